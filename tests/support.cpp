@@ -1,0 +1,137 @@
+#include "support.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/internal.h"
+
+namespace tavtest {
+
+void fresh_state() {
+  std::memset(g_ivray, 0, sizeof g_ivray);
+  std::memset(g_xvray, 0, sizeof g_xvray);
+  std::memset(&g_control, 0, sizeof g_control);
+  std::memset(g_cycles, 0, sizeof g_cycles);
+  std::memset(&g_fonts, 0, sizeof g_fonts);
+  std::memset(&g_labels, 0, sizeof g_labels);
+  std::memset(&g_titles, 0, sizeof g_titles);
+  std::memset(&g_legend, 0, sizeof g_legend);
+  std::memset(&g_scales, 0, sizeof g_scales);
+  std::memset(&g_light, 0, sizeof g_light);
+  tav::ensure_first_call_defaults();
+  tav::load_first_call_defaults();
+  tav::set_current_routine("");
+}
+
+std::string capture_stdout(const std::function<void()> &fn) {
+  std::fflush(stdout);
+  char path[] = "/tmp/tavcapXXXXXX";
+  const int fd = mkstemp(path);
+  const int saved = dup(1);
+  dup2(fd, 1);
+  fn();
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  close(fd);
+  std::string text = read_file(path);
+  unlink(path);
+  return text;
+}
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+namespace {
+
+std::string drain(int fd) {
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  return text;
+}
+
+}  // namespace
+
+ProcessResult run_program(const std::vector<std::string> &argv, const std::string &dir) {
+  ProcessResult result;
+  char out_path[] = "/tmp/tavoutXXXXXX";
+  char err_path[] = "/tmp/taverrXXXXXX";
+  const int out_fd = mkstemp(out_path);
+  const int err_fd = mkstemp(err_path);
+  int in_pipe[2];
+  if (pipe(in_pipe) != 0) return result;
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in_pipe[0], 0);
+    close(in_pipe[1]);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char *> args;
+    for (const auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(in_pipe[0]);
+  close(in_pipe[1]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  lseek(out_fd, 0, SEEK_SET);
+  lseek(err_fd, 0, SEEK_SET);
+  result.out = drain(out_fd);
+  result.err = drain(err_fd);
+  close(out_fd);
+  close(err_fd);
+  unlink(out_path);
+  unlink(err_path);
+  return result;
+}
+
+ProcessResult run_fresh(const std::string &scenario, const std::string &dir) {
+  return run_program({TAV_FRESH, scenario}, dir);
+}
+
+void TavTest::SetUp() {
+  old_cwd_ = std::filesystem::current_path().string();
+  const char *tmp = std::getenv("TMPDIR");
+  std::string templ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tavtestXXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  ASSERT_NE(mkdtemp(buf.data()), nullptr);
+  dir_ = buf.data();
+  tavrin_dir_ = dir_ + "/tavrin";
+  std::filesystem::create_directories(tavrin_dir_);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  setenv("TAVRIN", tavrin_dir_.c_str(), 1);
+  unsetenv("DISPLAY");
+  fresh_state();
+}
+
+void TavTest::TearDown() {
+  if (chdir(old_cwd_.c_str()) != 0) {
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+}  // namespace tavtest

@@ -1,0 +1,47 @@
+// Shared test support: a private working directory per test, fresh library
+// state, message capture and scenarios run in a process of their own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavtest {
+
+// Zeroes every parameter block and loads the pre-initialisation defaults, as a
+// new process would see them after its first level check.
+void fresh_state();
+
+// Runs fn with standard output captured; returns what it printed.
+std::string capture_stdout(const std::function<void()> &fn);
+
+struct ProcessResult {
+  int exit_status = -1;  // exit code, or -1 when the process did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs a program with arguments in dir, standard input from an empty pipe.
+ProcessResult run_program(const std::vector<std::string> &argv, const std::string &dir);
+
+// Runs a named scenario of tav_fresh in a new process.
+ProcessResult run_fresh(const std::string &scenario, const std::string &dir);
+
+std::string read_file(const std::string &path);
+
+// Test fixture: private temp directory as working directory, TAVRIN inside
+// it, DISPLAY unset, fresh library state.
+class TavTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string dir_;
+  std::string tavrin_dir_;
+
+ private:
+  std::string old_cwd_;
+};
+
+}  // namespace tavtest

@@ -1,0 +1,118 @@
+// Plotting levels, the level checks and the scenarios of a new process.
+#include "core/internal.h"
+#include "support.h"
+#include "tavrin.h"
+
+using namespace tav;
+using tavtest::capture_stdout;
+
+namespace {
+
+class Levels : public tavtest::TavTest {};
+
+TEST_F(Levels, FailedCheckWarnsWithTheLevelAndTheRoutine) {
+  g_ivray[iv::plot_level] = 1;
+  int result = -1;
+  const std::string out = capture_stdout([&] { result = jqqlev(2, 3, "curve"); });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(out, " <<<< Warning   3: Incorrect level in curve!   (   1)\n");
+  EXPECT_EQ(g_ivray[iv::plot_level], 1);
+  EXPECT_EQ(g_ivray[iv::warning_count], 1);
+}
+
+TEST_F(Levels, PassingCheckIsSilentAndNamesTheRoutine) {
+  g_ivray[iv::plot_level] = 2;
+  const std::string out = capture_stdout([] {
+    EXPECT_EQ(jqqlev(2, 3, "curve"), 0);
+    EXPECT_EQ(chkini("height"), 0);
+  });
+  EXPECT_EQ(out, "");
+  EXPECT_STREQ(current_routine(), "height");
+}
+
+TEST_F(Levels, LevelZeroFailureIsShownEvenWhenSilenced) {
+  g_ivray[iv::message_unit] = 0;
+  const std::string out = capture_stdout([] { EXPECT_EQ(jqqlev(1, 1, "newpag"), 1); });
+  EXPECT_EQ(out, " <<<< Warning   3: Incorrect level in newpag!   (   0)\n");
+  EXPECT_EQ(g_ivray[iv::message_unit], 6);
+}
+
+TEST_F(Levels, SilencedFailureAboveLevelZeroIsCountedOnly) {
+  g_ivray[iv::plot_level] = 3;
+  g_ivray[iv::message_unit] = 0;
+  const std::string out = capture_stdout([] { EXPECT_EQ(jqqlev(1, 1, "newpag"), 1); });
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(g_ivray[iv::message_unit], 0);
+  EXPECT_EQ(g_ivray[iv::warning_count], 1);
+}
+
+TEST_F(Levels, ChkiniCoversLevelsOneToThree) {
+  for (int level = 0; level <= 3; ++level) {
+    g_ivray[iv::plot_level] = level;
+    const std::string out = capture_stdout([&] { EXPECT_EQ(chkini("x"), level == 0 ? 1 : 0); });
+    EXPECT_EQ(out.empty(), level != 0) << "level " << level;
+  }
+}
+
+TEST_F(Levels, GetlevReadsTheLevelWithoutWarning) {
+  g_ivray[iv::plot_level] = 2;
+  const std::string out = capture_stdout([] { EXPECT_EQ(getlev(), 2); });
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(Levels, FirstCallDefaults) {
+  EXPECT_EQ(g_ivray[iv::message_unit], 6);
+  EXPECT_EQ(g_ivray[iv::screen_mode], 4);
+  EXPECT_EQ(g_ivray[iv::page_size], 2969);
+  EXPECT_EQ(g_ivray[iv::page_size + 1], 2099);
+  EXPECT_STREQ(g_control.page_format_name, "DA4L");
+  EXPECT_FLOAT_EQ(g_xvray[xv::plot_scale_factor], 1.0f);
+  EXPECT_EQ(g_ivray[iv::x11_drawing_mode], 2);
+  EXPECT_EQ(g_ivray[iv::little_endian_host], 1);  // x86 and every host we build for
+  EXPECT_EQ(g_ivray[iv::cgm_version], 1);
+  EXPECT_EQ(g_ivray[iv::pdf_compression], 1);
+  EXPECT_EQ(g_control.message_stream, stdout);
+}
+
+// ---- a process of its own ---------------------------------------------------
+
+struct FreshCase {
+  const char *scenario;
+  const char *expected_out;
+};
+
+void PrintTo(const FreshCase &c, std::ostream *os) { *os << c.scenario; }
+
+class FreshProcess : public tavtest::TavTest, public ::testing::WithParamInterface<FreshCase> {};
+
+TEST_P(FreshProcess, PrintsExactly) {
+  const FreshCase &c = GetParam();
+  const tavtest::ProcessResult r = tavtest::run_fresh(c.scenario, dir_);
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out, c.expected_out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, FreshProcess,
+    ::testing::Values(
+        FreshCase{"first_getlev",
+                  "getlev=0 page=0,0 unit=0\n"
+                  " <<<< Warning   3: Incorrect level in getpag!   (   0)\n"
+                  "getpag=2970,2100 format=DA4L unit=6\n"},
+        FreshCase{"first_call_keeps_later_setting",
+                  " <<<< Warning   3: Incorrect level in getpag!   (   0)\npage=1999,999 format=PAGE\n"},
+        FreshCase{"reset_all_before_tavini",
+                  " <<<< Warning   3: Incorrect level in reset!   (   0)\nunit=6 height=36 stream_is_stdout=1\n"},
+        FreshCase{"reset_unit_before_tavini",
+                  " <<<< Warning   3: Incorrect level in reset!   (   0)\n"
+                  " <<<< Warning   2: Incorrect parameter in reset!\nunit=6\n"},
+        FreshCase{"closed_error_file_then_warning",
+                  " <<<< Warning   3: Incorrect level in reset!   (   0)\n"
+                  " <<<< Warning   3: Incorrect level in reset!   (   0)\n"
+                  " <<<< Warning   2: Incorrect parameter in reset!\nunit=6\n"},
+        FreshCase{"silenced_level0_check_still_warns",
+                  " <<<< Warning   3: Incorrect level in getrgb!   (   0)\nunit=6 rgb=-1.0,-1.0,-1.0 count=1\n"},
+        FreshCase{"warning_above_100_without_text", " <<<< Warning 101:   in circ3p!\n"}),
+    [](const ::testing::TestParamInfo<FreshCase> &info) { return std::string(info.param.scenario); });
+
+}  // namespace

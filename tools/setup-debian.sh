@@ -1,0 +1,13 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing tavrin need.
+# Run as root on Debian 12 or later; does nothing when all are present.
+set -e
+PACKAGES="cmake ninja-build g++ make libgtest-dev libbenchmark-dev python3 faketime"
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+fi
