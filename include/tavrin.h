@@ -25,6 +25,14 @@ extern "C" {
    3 in a colour or 3-D axis system. Makes no check and never warns. */
 TAV_API int getlev(void);
 
+/* ---- Initialisation and termination ---------------------------------- */
+
+/* ---- Output files, error file and messages ----------------------------- */
+
+/* ---- Installation files, bits and bytes -------------------------------- */
+
+/* ---- Dates -------------------------------------------------------------- */
+
 /* ---- Text helpers ------------------------------------------------------ */
 
 /* Upper-cases the letters a..z of a terminated text in place. */

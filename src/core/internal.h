@@ -44,6 +44,13 @@ std::FILE *message_out();
 // of it (message, plot output and error file streams) to standard output.
 void close_stream(std::FILE *stream);
 
+// Ends the process after a fatal condition: runs print (which writes the
+// condition's message, normally on standard output), flushes every stream,
+// closes the plot and error files, and exits with status 1.
+[[noreturn]] void fatal_stop(void (*print)());
+// The same with a fixed message line printed on standard output as given.
+[[noreturn]] void fatal_stop(const char *line);
+
 // ---- Keyword and range checks ----------------------------------------------
 
 // The first four characters of a keyword, upper-cased (ASCII a..z only). With

@@ -1,5 +1,6 @@
 // Numbered warnings on the message stream.
 #include <cstdio>
+#include <cstdlib>
 
 #include "internal.h"
 
@@ -91,6 +92,27 @@ void close_stream(std::FILE *stream) {
   if (g_control.message_stream == stream) g_control.message_stream = stdout;
   if (g_control.error_file_stream == stream) g_control.error_file_stream = stdout;
   if (g_control.plot_output_stream == stream) g_control.plot_output_stream = nullptr;
+}
+
+[[noreturn]] void fatal_stop(void (*print)()) {
+  if (print != nullptr) print();
+  std::fflush(nullptr);
+  std::FILE *plot = g_control.plot_output_stream;
+  std::FILE *err = g_control.error_file_stream;
+  close_stream(plot);
+  if (err != plot) close_stream(err);
+  std::fflush(nullptr);
+  std::exit(1);
+}
+
+namespace {
+const char *g_fatal_line = "";
+void print_fatal_line() { std::fputs(g_fatal_line, stdout); }
+}  // namespace
+
+[[noreturn]] void fatal_stop(const char *line) {
+  g_fatal_line = line != nullptr ? line : "";
+  fatal_stop(print_fatal_line);
 }
 
 void errmes(int n) {
