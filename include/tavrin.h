@@ -33,6 +33,17 @@ TAV_API int getlev(void);
 
 /* ---- Dates -------------------------------------------------------------- */
 
+/* ---- Devices and colours ---------------------------------------------- */
+
+/* Chooses the output device by keyword ("TAVM", "POST", "PDF", "PNG", ...). */
+TAV_API void metafl(const char *keyword);
+/* Sets the current colour index (0..255). */
+TAV_API void setclr(int colour);
+/* Clears the page or screen. */
+TAV_API void erase(void);
+/* Flushes buffered drawing to the device. */
+TAV_API void sendbf(void);
+
 /* ---- Text helpers ------------------------------------------------------ */
 
 /* Upper-cases the letters a..z of a terminated text in place. */

@@ -1,0 +1,106 @@
+// The device dispatcher: device choice, opening, and the routines through
+// which every drawing operation reaches the current device.
+#include <algorithm>
+#include <cmath>
+#include <climits>
+#include <cstring>
+
+#include "../core/internal.h"
+#include "../pipeline/pipeline.h"
+#include "device.h"
+#include "tavrin.h"
+
+namespace tav {
+namespace {
+
+std::unique_ptr<Device> g_device;
+std::function<void(float, float, int)> g_recorder;
+
+// Device keywords in the order of their codes below.
+constexpr const char *kDeviceKeywords =
+    "TAVM+CGM +KYOC+HPGL+HPA4+HPA3+HPA2+HPA1+CONS+TEKT+VT34+LN03+POST+PSCL+XWIN+XWI1+XWI2+XWI3+XWI4+XWI5+"
+    "XWND+TIFF+IMAG+VIRT+PNG +JAVA+WMF +PPM +PDF ";
+constexpr int kDeviceCodes[29] = {201, 211, 301, 401, 402, 403, 404, 405, 101, 151, 103, 161, 501, 502, 75,
+                                  75,  76,  77,  78,  79,  80,  601, 602, 603, 604, 701, 221, 605, 511};
+
+}  // namespace
+
+Device *current_device() { return g_device.get(); }
+void set_current_device(std::unique_ptr<Device> device) { g_device = std::move(device); }
+void set_draw_recorder(std::function<void(float, float, int)> recorder) { g_recorder = std::move(recorder); }
+
+int round_device(float v) {
+  if (!(v == v)) return 0;
+  const double r = static_cast<double>(v) + 0.5;
+  if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(r);  // truncates toward zero
+}
+
+void xjdraw(float x, float y, int pen) {
+  ++g_ivray[iv::vector_count];
+  if (g_recorder) g_recorder(x, y, pen);
+  if (g_device) g_device->line(x, y, pen);
+}
+
+void dbox(int x1, int y1, int x2, int y2, int colour) {
+  const int64_t sx = g_ivray[iv::origin_shift];
+  const int64_t sy = g_ivray[iv::origin_shift + 1];
+  const int32_t *w = &g_ivray[iv::clip_window];
+  const int64_t a = std::max<int64_t>(x1 + sx, w[0]);
+  const int64_t b = std::max<int64_t>(y1 + sy, w[1]);
+  const int64_t c = std::min<int64_t>(x2 + sx, w[2]);
+  const int64_t d = std::min<int64_t>(y2 + sy, w[3]);
+  if (a > c || b > d) return;
+  if (g_device) g_device->box(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d), colour);
+}
+
+void qqsclr(int colour) {
+  if (g_device) g_device->colour(colour);
+  g_ivray[iv::current_colour] = colour;
+}
+
+void set_current_colour(int index) { qqsclr(index); }
+
+}  // namespace tav
+
+using namespace tav;
+
+extern "C" void metafl(const char *keyword) {
+  if (jqqlev(0, 0, "metafl") != 0) return;
+  g_ivray[iv::message_unit] = 6;
+  g_control.message_stream = stdout;
+  const std::string key = keyword_key(keyword, false);
+  int code = 0;
+  if (key.size() == 4 && key >= "MET1" && key <= "MET9") {
+    code = 80;
+  } else {
+    const int index = jqqind(kDeviceKeywords, 29, keyword);
+    if (index == 0) return;
+    code = kDeviceCodes[index - 1];
+    // The console is a graphics window when a display answers.
+    if (code == 101 && x11_display_available()) code = 80;
+  }
+  g_ivray[iv::device_code] = code;
+  copy_field(g_control.output_format_name, sizeof g_control.output_format_name, key.c_str());
+  g_ivray[iv::metafl_called] = 1;
+}
+
+extern "C" void setclr(int colour) {
+  if (jqqlev(1, 3, "setclr") != 0) return;
+  if (jqqval(colour, 0, 255) != 0) return;
+  qqstrk();
+  qqsclr(colour);
+}
+
+extern "C" void erase(void) {
+  if (jqqlev(1, 3, "erase") != 0) return;
+  qqstrk();
+  if (current_device() != nullptr) current_device()->erase();
+}
+
+extern "C" void sendbf(void) {
+  if (jqqlev(1, 3, "sendbf") != 0) return;
+  qqstrk();
+  if (current_device() != nullptr) current_device()->flush();
+}

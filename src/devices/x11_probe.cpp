@@ -1,0 +1,11 @@
+// Whether an X display answers.
+#include "device.h"
+
+namespace tav {
+
+bool x11_display_available() {
+  // No window device is built in: the console is always a terminal stream.
+  return false;
+}
+
+}  // namespace tav
