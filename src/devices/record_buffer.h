@@ -1,0 +1,61 @@
+// The output record buffer of the stream devices.
+//
+// The Tektronix, TAVMET, CGM, Kyocera, HPGL and PostScript writers append
+// their output to one 80-character record instead of writing to the plot
+// stream directly. A full record is written as a text line, as an exact
+// 80-byte binary record (CGM), or as a terminal line whose successor restarts
+// Tektronix graph mode at the last address. record_length and
+// record_position of g_ivray mirror the buffer's size and fill.
+#pragma once
+
+#include <cstddef>
+
+namespace tav {
+
+// Data bytes of one record.
+inline constexpr int kRecordCapacity = 80;
+
+// Makes a fresh, zero-filled record buffer for a new plot: record_length =
+// 80, record_position = 0. Called for every file or terminal device that
+// opens; a buffer of a previous plot is released first. Out of memory is
+// fatal (warning 53, exit status 1).
+void allocate_record_buffer();
+// Releases the buffer; later appends are ignored until the next allocation.
+void release_record_buffer();
+// True while a buffer is allocated.
+bool record_buffer_allocated();
+
+// Appends n bytes (any values). A full record is written out as the device
+// code requires: terminal devices (codes below 200) write a line and start
+// the next record with tek_graph_prefix and the last Tektronix address, CGM
+// (211) writes exact 80-byte records and carries the rest of the item over,
+// every other device writes a line and starts the item on the next one. An
+// item longer than a whole record is split over records.
+void qqsbuf(const char *bytes, int n);
+inline void qqsbuf(const unsigned char *bytes, int n) { qqsbuf(reinterpret_cast<const char *>(bytes), n); }
+
+// Appends the blank-terminated tokens of the first n characters of text (a
+// terminating zero also ends the text). A lone blank is skipped, characters
+// after the last blank are ignored; a token that does not fit into the
+// current line starts a new one, and a token longer than a whole record is
+// written on a line of its own.
+void qpsbuf(const char *text, int n);
+
+// Terminal flush of the Tektronix stream devices on standard output: writes
+// the pending record as a line, starts the next with the graph-mode prefix
+// and the last address, and flushes the stream.
+void flush_terminal_record();
+
+// End of a plot, for every device code above 100: writes what the record
+// buffer holds (CGM pads the record with blanks to 80 bytes, the other
+// stream devices end it with a newline; PDF 511 and WMF 221 do not use the
+// buffer), closes plot_output_stream unless the device writes to standard
+// output (101, 103), and releases the buffer.
+void finish_record_output();
+
+// Number of bytes of the restart prefix of a terminal record on the current
+// device: the graph-mode byte and 4 address bytes (5 on the 12-bit device
+// 161).
+int terminal_prefix_length();
+
+}  // namespace tav

@@ -1,0 +1,274 @@
+// The record buffer of the stream devices: line records, exact CGM records,
+// restarted Tektronix lines and PostScript tokens.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/internal.h"
+#include "devices/record_buffer.h"
+#include "support.h"
+
+using namespace tav;
+using tavtest::read_file;
+
+namespace {
+
+constexpr char GS = 0x1d;
+
+class RecordBuffer : public tavtest::TavTest {
+ protected:
+  // Opens an output file for the device code and a fresh record buffer.
+  void open_device(int code) {
+    g_ivray[iv::device_code] = code;
+    g_control.plot_output_stream = std::fopen("out.bin", "wb");
+    ASSERT_NE(g_control.plot_output_stream, nullptr);
+    allocate_record_buffer();
+  }
+  // Ends the plot and returns everything written.
+  std::string finish() {
+    finish_record_output();
+    EXPECT_EQ(g_control.plot_output_stream, nullptr);
+    EXPECT_FALSE(record_buffer_allocated());
+    return read_file("out.bin");
+  }
+  void TearDown() override {
+    if (g_control.plot_output_stream != nullptr) close_stream(g_control.plot_output_stream);
+    release_record_buffer();
+    TavTest::TearDown();
+  }
+  static void put(const std::string &item) { qqsbuf(item.data(), static_cast<int>(item.size())); }
+  static void put_ps(const std::string &text) { qpsbuf(text.data(), static_cast<int>(text.size())); }
+};
+
+std::string field(char c, int n = 10) { return std::string(static_cast<std::size_t>(n), c); }
+
+TEST_F(RecordBuffer, LineRecordsBreakBeforeTheItemThatDoesNotFit) {
+  const struct {
+    const char *label;
+    int filled;     // bytes already in the record
+    int item;       // length of the next item
+    bool new_line;  // the item starts a new line
+  } cases[] = {
+      {"item ends at byte 79", 70, 9, false},
+      {"item ends exactly at byte 80", 70, 10, false},
+      {"item would end at byte 81", 70, 11, true},
+      {"10-character field at position 80", 80, 10, true},
+      {"full-length item into an empty record", 0, 80, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    open_device(201);
+    if (c.filled > 0) put(field('a', c.filled));
+    put(field('b', c.item));
+    const std::string expected = c.new_line ? field('a', c.filled) + "\n" + field('b', c.item) + "\n"
+                                            : field('a', c.filled) + field('b', c.item) + "\n";
+    EXPECT_EQ(finish(), expected);
+  }
+}
+
+TEST_F(RecordBuffer, MetafileLinesHoldEightTenCharacterFields) {
+  open_device(201);
+  for (int i = 0; i < 20; ++i) put(field(static_cast<char>('A' + i)));
+  const std::string out = finish();
+  std::string expected;
+  for (int i = 0; i < 20; ++i) {
+    expected += field(static_cast<char>('A' + i));
+    if (i % 8 == 7 || i == 19) expected += '\n';
+  }
+  EXPECT_EQ(out, expected);
+}
+
+TEST_F(RecordBuffer, CgmItemCrossesTheRecordBoundary) {
+  open_device(211);
+  put(field('a', 75));
+  std::string item = "0123456789";
+  item[2] = '\0';
+  item[7] = '\n';
+  put(item);
+  EXPECT_EQ(g_ivray[iv::record_position], 5);
+  const std::string out = finish();
+  ASSERT_EQ(out.size(), 160u);
+  EXPECT_EQ(out.substr(0, 80), field('a', 75) + item.substr(0, 5));
+  EXPECT_EQ(out.substr(80), item.substr(5) + field(' ', 75));
+}
+
+TEST_F(RecordBuffer, CgmFileIsAlwaysWholeRecords) {
+  // Items of every length up to three records, in a chain, from a moving start.
+  open_device(211);
+  std::string stream;
+  for (int n = 1; n <= 240; n += 7) {
+    std::string item;
+    for (int i = 0; i < n; ++i) item += static_cast<char>((n + i) % 256);
+    put(item);
+    stream += item;
+  }
+  const std::string out = finish();
+  ASSERT_EQ(out.size() % 80, 0u);
+  EXPECT_EQ(out.substr(0, stream.size()), stream);
+  EXPECT_EQ(out.substr(stream.size()), field(' ', static_cast<int>(out.size() - stream.size())));
+}
+
+TEST_F(RecordBuffer, CgmFullRecordLeavesNothingToPad) {
+  open_device(211);
+  put(field('z', 80));
+  EXPECT_EQ(finish(), field('z', 80));
+}
+
+TEST_F(RecordBuffer, TektronixLinesRestartGraphModeAtTheLastAddress) {
+  const struct {
+    int code;
+    const char *address;
+    int prefix;
+  } cases[] = {{151, "ABCD", 5}, {161, "ABCDE", 6}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.code);
+    open_device(c.code);
+    g_control.tek_graph_prefix = GS;
+    std::memcpy(g_control.tek_last_address, c.address, std::strlen(c.address));
+    EXPECT_EQ(terminal_prefix_length(), c.prefix);
+    put(field('v', 78));
+    put("xyz");  // does not fit: a new line begins with the restart prefix
+    EXPECT_EQ(g_ivray[iv::record_position], c.prefix + 3);
+    put(field('w', 80 - c.prefix - 3));  // fills the second record exactly
+    put("q");
+    const std::string restart = std::string(1, GS) + c.address;
+    EXPECT_EQ(finish(), field('v', 78) + "\n" + restart + "xyz" + field('w', 80 - c.prefix - 3) + "\n" +
+                            restart + "q\n");
+  }
+}
+
+TEST_F(RecordBuffer, TektronixRecordsNeverExceedEightyBytes) {
+  open_device(151);
+  g_control.tek_graph_prefix = GS;
+  std::memcpy(g_control.tek_last_address, "1234", 4);
+  for (int i = 0; i < 200; ++i) put(std::string(static_cast<std::size_t>(1 + i % 6), 'a'));
+  put(field('L', 200));  // longer than any record: split, never overflowing
+  const std::string out = finish();
+  std::size_t start = 0;
+  int lines = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LE(end - start, 80u);
+    if (lines > 0) {
+      EXPECT_EQ(out.substr(start, 5), std::string(1, GS) + "1234");
+    }
+    start = end + 1;
+    ++lines;
+  }
+  EXPECT_GT(lines, 8);
+}
+
+TEST_F(RecordBuffer, TerminalFlushWritesTheLineAndRestarts) {
+  open_device(101);
+  g_control.tek_graph_prefix = GS;
+  std::memcpy(g_control.tek_last_address, "WXYZ", 4);
+  put("abc");
+  flush_terminal_record();
+  flush_terminal_record();  // nothing new: no line of only the prefix
+  EXPECT_EQ(g_ivray[iv::record_position], 5);
+  put("d");
+  flush_terminal_record();
+  std::FILE *f = g_control.plot_output_stream;
+  finish_record_output();  // standard-output devices are not closed here
+  EXPECT_EQ(g_control.plot_output_stream, f);
+  close_stream(f);
+  EXPECT_EQ(read_file("out.bin"), "abc\n" + std::string(1, GS) + "WXYZd\n" + std::string(1, GS) + "WXYZ\n");
+}
+
+TEST_F(RecordBuffer, PostScriptTokens) {
+  const struct {
+    const char *label;
+    std::vector<std::string> texts;
+    const char *expected;
+  } cases[] = {
+      {"a whole token", {"showpage "}, "showpage \n"},
+      {"one character appends nothing", {"p"}, ""},
+      {"lone blanks are skipped", {"   ", "a  b "}, "a b \n"},
+      {"text after the last blank is ignored", {"1 2 tail"}, "1 2 \n"},
+      {"the count limits the scan", {std::string("x y z ", 3)}, "x \n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    open_device(501);
+    for (const auto &t : c.texts) put_ps(t);
+    EXPECT_EQ(finish(), c.expected);
+  }
+}
+
+TEST_F(RecordBuffer, PostScriptLinesNeverBreakAToken) {
+  open_device(501);
+  std::string all;
+  for (int i = 0; i < 300; ++i) {
+    const std::string text = std::to_string(i * 37 % 100000) + " " + std::to_string(i) + " d ";
+    put_ps(text);
+    all += text;
+  }
+  const std::string out = finish();
+  std::string joined;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = out.substr(start, end - start);
+    EXPECT_LE(line.size(), 80u);
+    EXPECT_EQ(line.back(), ' ');
+    // The next line's first token would not have fitted.
+    const std::size_t next_blank = out.find(' ', end + 1);
+    if (next_blank != std::string::npos) {
+      EXPECT_GT(line.size() + (next_blank - end), 80u);
+    }
+    joined += line;
+    start = end + 1;
+  }
+  EXPECT_EQ(joined, all);
+}
+
+TEST_F(RecordBuffer, PostScriptTokenLongerThanARecordIsALineOfItsOwn) {
+  open_device(501);
+  put_ps("1 2 moveto ");
+  const std::string big = field('k', 90) + " ";
+  put_ps(big + "stroke ");
+  EXPECT_EQ(finish(), "1 2 moveto \n" + big + "\nstroke \n");
+}
+
+TEST_F(RecordBuffer, NewAllocationStartsAnEmptyRecord) {
+  open_device(201);
+  put("discarded");
+  allocate_record_buffer();
+  EXPECT_EQ(g_ivray[iv::record_position], 0);
+  put("kept");
+  EXPECT_EQ(finish(), "kept\n");
+}
+
+TEST_F(RecordBuffer, PdfAndWmfDoNotUseTheRecord) {
+  for (int code : {221, 511}) {
+    open_device(code);
+    put("x");
+    std::FILE *f = g_control.plot_output_stream;
+    finish_record_output();  // their writers own the file
+    EXPECT_EQ(g_control.plot_output_stream, f);
+    close_stream(f);
+    EXPECT_EQ(read_file("out.bin"), "");
+  }
+}
+
+TEST_F(RecordBuffer, NoBufferOrNoStreamIsHarmless) {
+  g_ivray[iv::device_code] = 501;
+  put("x");
+  put_ps("abc ");
+  flush_terminal_record();
+  EXPECT_EQ(g_ivray[iv::record_position], 0);
+  allocate_record_buffer();
+  g_control.plot_output_stream = nullptr;
+  for (int i = 0; i < 100; ++i) put_ps("token ");
+  for (int i = 0; i < 100; ++i) put("bytes");
+  qqsbuf(static_cast<const char *>(nullptr), 5);
+  qpsbuf(nullptr, 5);
+  put("");
+  finish_record_output();
+  EXPECT_FALSE(record_buffer_allocated());
+}
+
+}  // namespace
