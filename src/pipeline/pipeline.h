@@ -1,10 +1,112 @@
 // Internal entry points of the drawing pipeline used by the rest of the library.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
+
 namespace tav {
+
+// A double as float; values beyond the float range become infinite (and are
+// then rejected as points), never undefined.
+inline float narrow(double v) {
+  if (v > FLT_MAX) return INFINITY;
+  if (v < -FLT_MAX) return -INFINITY;
+  return static_cast<float>(v);
+}
+
+// ---- stroke pipeline -------------------------------------------------------
+//
+// Points pass strtqq/connqq (origin shift, parallel offset, dash walk) and
+// xmove/xdraw (3-D plane projection, affine plot transform) into a buffer of
+// 100 points; qqstrk flushes the buffer through the clipper and the segment
+// output step to the device. Non-finite points are skipped and break the
+// polyline. After anything that flushes, the next xdraw (also through
+// connqq) starts a new polyline whose first segment is not drawn, so callers
+// that flush in the middle of a polyline (colour, width, ...) restart it with
+// strtqq or restart_polyline.
 
 // Flushes the polyline buffer to the device.
 void qqstrk();
+// Starts a polyline at (x, y), plot coordinates before the origin shift.
+void strtqq(float x, float y);
+// Continues the polyline to (x, y), plot coordinates before the origin shift,
+// with the parallel offset and the dash pattern.
+void connqq(float x, float y);
+// Starts a new polyline at the current pen position of strtqq/connqq (a
+// no-op when there is none), keeping the dash phase: the next connqq draws
+// from there although something flushed in between.
+void restart_polyline();
+// Flushes and starts a new buffered polyline at (x, y), final plot
+// coordinates (origin shift included); no dash pattern.
+void xmove(float x, float y);
+// Appends (x, y), final plot coordinates, to the buffered polyline.
+void xdraw(float x, float y);
+// Span of a solid fill: xmove(xs[0], ys[0]) and xdraw(xs[1], ys[1]).
+void xline(const float *xs, const float *ys);
+// A line between two plot points (before the origin shift); no level check.
+void lineqq(int nx, int ny, int nu, int nv);
+// The angle of a segment direction: atan2(dy, dx), +-pi/2 when |dx| <= 1e-6.
+float qqatan(float dy, float dx);
+// Projects a plot point into the open 3-D plane in place; false (and the
+// point unchanged) when it has no finite image.
+bool proj3d(float *x, float *y);
+// Page x and y of an absolute 3-D point through view_matrix_3d; a point in
+// the plane of the eye (w = 0) gives the projection centre.
+float x3dabs(float x, float y, float z);
+float y3dabs(float x, float y, float z);
+// Fractions t0 <= t1 of the segment (x1, y1)-(x2, y2), given as for
+// xmove/xdraw, outside of which its final image lies beyond the clipping
+// window grown by margin. False when no part can be visible. Gives 0..1 when
+// the image is not a plain segment (it passes the plane of the eye).
+bool visible_fraction(double x1, double y1, double x2, double y2, double margin, double *t0, double *t1);
+// Segment output of a visible segment whose start the pen is at: the
+// hidden-line filter, the shield cutter or a draw to (x2, y2).
+void segment_output(float x1, float y1, float x2, float y2);
+
+// ---- stages of the segment output --------------------------------------------
+
+// Applies the affine plot transform plot_transform to a point in place.
+void btrf01(float *x, float *y);
+// Draws the segment from the pen at (x1, y1) to (x2, y2) with the parts inside
+// shield regions left out; the pen ends at (x2, y2). Without a shield cutter
+// the segment is drawn whole.
+void qqbl01(float x1, float y1, float x2, float y2);
+// Hidden-line filter of a point: mode 3 move, 2 draw (0 initialise and 999
+// free are accepted). Without a filter the points go straight to the device.
+void dhline(float x, float y, int mode);
+// Draws the outline passes of a software line width around the n buffered
+// points of a flushed polyline; without an outline stage it draws nothing.
+void thick_line_stage(const float *xs, const float *ys, int n);
+
+// ---- clipping ----------------------------------------------------------------
+
+// 1 when (x, y) lies outside the clipping window (rectangle or circle).
+int jqqclp(float x, float y);
+// Region codes of (x, y) against the rectangle (1 below, 2 inside, 3 above,
+// per axis) and the number of axes on which it is outside.
+int chkval(double x, double y, int *cx, int *cy, double x1, double y1, double x2, double y2);
+// x of the line through two points at y = yv (x1 for a horizontal line).
+double xcut(double x1, double y1, double x2, double y2, double yv);
+// y of the line through two points at x = xv (y1 for a vertical line).
+double ycut(double x1, double y1, double x2, double y2, double xv);
+// Intersections of the line through two points with the ellipse
+// x^2/a^2 + y^2/b^2 = 1: writes two points into xs, ys and returns 2, 1 for a
+// tangent, 0 when the line misses.
+int cutcrc(double a, double b, double x1, double y1, double x2, double y2, double xs[2], double ys[2]);
+// Clips a segment to the clipping window and outputs the visible part, with
+// a move first when its start was cut.
+void clip2d(float x1, float y1, float x2, float y2);
+// Flag 0 saves the clipping window and narrows it to the axis system by
+// clipping_mode; flag 1 restores the saved window. Does nothing while the
+// axis window was fixed with clpbor.
+void sclpax(int flag);
+
+// ---- line styles ---------------------------------------------------------------
+
+// The dash walk along the segment from (x1, y1) to (x2, y2) (coordinates as
+// for xmove/xdraw): drawn elements with xdraw, gaps with xmove, the phase
+// carried on; the pen ends at (x2, y2).
+void dash_walk(double x1, double y1, double x2, double y2);
 // Loads a dash pattern of n lengths (1..10, each >= 1; checked by callers) and
 // restarts the dash walk.
 void set_dash_pattern(const int *lengths, int n);

@@ -1,0 +1,91 @@
+// Test support for the drawing pipeline: a fixture at level 1 with the
+// defaults loaded that records every point reaching the device.
+#pragma once
+
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+#include "core/internal.h"
+#include "devices/device.h"
+#include "pipeline/pipeline.h"
+#include "support.h"
+
+namespace tavtest {
+
+struct Draw {
+  float x, y;
+  int pen;
+};
+
+inline bool operator==(const Draw &a, const Draw &b) { return a.x == b.x && a.y == b.y && a.pen == b.pen; }
+inline std::ostream &operator<<(std::ostream &out, const Draw &d) {
+  return out << "(" << d.x << ", " << d.y << ", " << d.pen << ")";
+}
+
+// A drawn piece of line: from the pen position to a point drawn with pen 2.
+struct Piece {
+  float x1, y1, x2, y2;
+};
+inline std::ostream &operator<<(std::ostream &out, const Piece &p) {
+  return out << "[(" << p.x1 << ", " << p.y1 << ")-(" << p.x2 << ", " << p.y2 << ")]";
+}
+
+class PipelineTest : public TavTest {
+ protected:
+  void SetUp() override {
+    TavTest::SetUp();
+    g_ivray[tav::iv::plot_level] = 1;
+    g_control.error_file_stream = stdout;
+    tav::defvar();
+    tav::resall();
+    tav::set_draw_recorder([this](float x, float y, int pen) { draws_.push_back({x, y, pen}); });
+  }
+  void TearDown() override {
+    tav::set_draw_recorder(nullptr);
+    TavTest::TearDown();
+  }
+
+  // Flushes the pipeline and returns (and forgets) everything recorded.
+  std::vector<Draw> flush() {
+    tav::qqstrk();
+    std::vector<Draw> out;
+    out.swap(draws_);
+    return out;
+  }
+
+  // The drawn pieces of a recording, pieces of length 0 left out.
+  static std::vector<Piece> pieces(const std::vector<Draw> &draws) {
+    std::vector<Piece> out;
+    float px = NAN, py = NAN;
+    for (const Draw &d : draws) {
+      if (d.pen == 2 && (d.x != px || d.y != py)) out.push_back({px, py, d.x, d.y});
+      px = d.x;
+      py = d.y;
+    }
+    return out;
+  }
+
+  // Sets the rectangular clipping window directly (corners inclusive).
+  static void window(int x1, int y1, int x2, int y2) {
+    g_ivray[tav::iv::clip_window] = x1;
+    g_ivray[tav::iv::clip_window + 1] = y1;
+    g_ivray[tav::iv::clip_window + 2] = x2;
+    g_ivray[tav::iv::clip_window + 3] = y2;
+  }
+
+  std::vector<Draw> draws_;
+};
+
+// Expects the pieces to match (x1, y1, x2, y2) rows within tol.
+inline void expect_pieces(const std::vector<Piece> &got, const std::vector<Piece> &want, double tol = 1e-3) {
+  ASSERT_EQ(got.size(), want.size()) << ::testing::PrintToString(got);
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].x1, want[i].x1, tol) << i << " " << ::testing::PrintToString(got);
+    EXPECT_NEAR(got[i].y1, want[i].y1, tol) << i << " " << ::testing::PrintToString(got);
+    EXPECT_NEAR(got[i].x2, want[i].x2, tol) << i << " " << ::testing::PrintToString(got);
+    EXPECT_NEAR(got[i].y2, want[i].y2, tol) << i << " " << ::testing::PrintToString(got);
+  }
+}
+
+}  // namespace tavtest

@@ -1,0 +1,270 @@
+// The stroke pipeline: buffering, flushes, offsets, projections and the
+// points that reach the device.
+#include <cmath>
+#include <limits>
+
+#include "pipeline_support.h"
+#include "tavrin.h"
+
+using namespace tav;
+using tavtest::capture_stdout;
+using tavtest::Draw;
+using tavtest::Piece;
+
+namespace {
+
+class Stroke : public tavtest::PipelineTest {};
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TEST_F(Stroke, OnePointBufferOnlyMoves) {
+  strtqq(10, 20);
+  EXPECT_EQ(flush(), (std::vector<Draw>{{10, 20, 3}}));
+  // Also with a software line width, and nothing at all outside the window.
+  g_ivray[iv::line_width] = 5;
+  strtqq(30, 40);
+  EXPECT_EQ(flush(), (std::vector<Draw>{{30, 40, 3}}));
+  strtqq(-5, 40);
+  EXPECT_TRUE(flush().empty());
+}
+
+TEST_F(Stroke, LongPolylineIsFlushedInBatchesThatShareTheirSeams) {
+  // Points 1..250 with a zigzag, so every segment is different.
+  const auto p = [](int i) { return Draw{static_cast<float>(10 * i), static_cast<float>(100 + (i % 2) * 7), 2}; };
+  strtqq(p(1).x, p(1).y);
+  for (int i = 2; i <= 250; ++i) {
+    connqq(p(i).x, p(i).y);
+    if (i == 100 || i == 199) {
+      EXPECT_EQ(g_ivray[iv::polyline_point_count], 1) << i;
+    }
+  }
+  EXPECT_EQ(g_ivray[iv::polyline_point_count], 52);
+  std::vector<Draw> want;
+  const auto batch = [&](int first, int last) {
+    want.push_back({p(first).x, p(first).y, 3});
+    for (int i = first + 1; i <= last; ++i) want.push_back(p(i));
+  };
+  batch(1, 100);
+  batch(100, 199);
+  batch(199, 250);
+  EXPECT_EQ(flush(), want);
+  EXPECT_EQ(g_ivray[iv::polyline_point_count], 0);
+}
+
+TEST_F(Stroke, FirstPointOutsideGivesNoInitialMove) {
+  window(0, 0, 100, 100);
+  strtqq(-50, 50);
+  connqq(50, 50);
+  connqq(50, 80);
+  EXPECT_EQ(flush(), (std::vector<Draw>{{0, 50, 3}, {50, 50, 2}, {50, 80, 2}}));
+}
+
+TEST_F(Stroke, ParallelOffsetMovesSegmentsToTheLeftAsSeenOnThePage) {
+  window(-100, -100, 1000, 1000);
+  g_xvray[xv::stroke_parallel_offset] = 2;
+  strtqq(0, 0);
+  EXPECT_EQ(g_ivray[iv::deferred_move_pending], 1);
+  EXPECT_EQ(g_ivray[iv::polyline_point_count], 0);
+  connqq(100, 0);
+  EXPECT_EQ(g_ivray[iv::deferred_move_pending], 0);
+  EXPECT_EQ(g_xvray[xv::polyline_pen_position], 100.0f);
+  EXPECT_EQ(g_xvray[xv::polyline_pen_position + 1], 0.0f);
+  // Turning down the page: the left side is +x; the corner is joined straight.
+  connqq(100, 100);
+  EXPECT_EQ(flush(), (std::vector<Draw>{{0, -2, 3}, {100, -2, 2}, {102, 0, 2}, {102, 100, 2}}));
+  EXPECT_EQ(g_xvray[xv::polyline_pen_position + 1], 100.0f);
+}
+
+TEST_F(Stroke, DeferredMoveFollowsTheOffset) {
+  g_xvray[xv::stroke_parallel_offset] = 2;
+  strtqq(10, 10);
+  EXPECT_EQ(g_ivray[iv::deferred_move_pending], 1);
+  g_xvray[xv::stroke_parallel_offset] = 0;
+  strtqq(20, 20);
+  EXPECT_EQ(g_ivray[iv::deferred_move_pending], 0);
+  // An offset switched off between strtqq and connqq: the line starts at the
+  // pen instead of continuing whatever was buffered before.
+  tav::xmove(500, 500);
+  tav::xdraw(600, 500);
+  g_xvray[xv::stroke_parallel_offset] = 2;
+  strtqq(10, 10);
+  g_xvray[xv::stroke_parallel_offset] = 0;
+  connqq(50, 10);
+  EXPECT_EQ(flush(), (std::vector<Draw>{{20, 20, 3}, {500, 500, 3}, {600, 500, 2}, {10, 10, 3}, {50, 10, 2}}));
+}
+
+TEST_F(Stroke, AfterAFlushTheNextPointStartsANewPolyline) {
+  strtqq(0, 10);
+  connqq(10, 10);
+  qqstrk();
+  connqq(20, 10);
+  EXPECT_EQ(flush(), (std::vector<Draw>{{0, 10, 3}, {10, 10, 2}, {20, 10, 3}}));
+  // restart_polyline keeps the line whole across a flush.
+  strtqq(0, 10);
+  connqq(10, 10);
+  qqstrk();
+  restart_polyline();
+  connqq(20, 10);
+  EXPECT_EQ(flush(), (std::vector<Draw>{{0, 10, 3}, {10, 10, 2}, {10, 10, 3}, {20, 10, 2}}));
+}
+
+TEST_F(Stroke, NonFinitePointsAreSkippedAndBreakThePolyline) {
+  strtqq(0, 10);
+  connqq(10, 10);
+  connqq(kNaN, 5);
+  connqq(20, 10);
+  connqq(30, 10);
+  connqq(kInf, 10);
+  connqq(40, 10);
+  connqq(50, -kInf);
+  strtqq(kNaN, 0);
+  connqq(60, 10);
+  connqq(70, 10);
+  auto got = pieces(flush());
+  tavtest::expect_pieces(got, {{0, 10, 10, 10}, {20, 10, 30, 10}, {60, 10, 70, 10}});
+
+  tav::xmove(0, 20);
+  tav::xdraw(10, 20);
+  tav::xdraw(kNaN, 20);
+  tav::xdraw(20, 20);
+  tav::xdraw(30, 20);
+  tav::xmove(kInf, 0);
+  tav::xdraw(40, 20);
+  tav::xdraw(50, 20);
+  // Finite points whose transformed image overflows are skipped too.
+  g_ivray[iv::transform_initialised] = 1;
+  const float huge[6] = {1e30f, 0, 0, 0, 1e30f, 0};
+  std::copy(huge, huge + 6, g_scales.plot_transform);
+  tav::xdraw(1e20f, 1e20f);
+  g_ivray[iv::transform_initialised] = 0;
+  tav::xdraw(60, 20);
+  const auto draws = flush();
+  for (const Draw &d : draws) EXPECT_TRUE(std::isfinite(d.x) && std::isfinite(d.y)) << d;
+  tavtest::expect_pieces(pieces(draws), {{0, 20, 10, 20}, {20, 20, 30, 20}, {40, 20, 50, 20}});
+}
+
+TEST_F(Stroke, SegmentDirections) {
+  struct Case {
+    float dy, dx, want;
+  };
+  const Case cases[] = {{1, 0, 1.570796f},   {0, 0, 1.570796f},      {-1, 1e-7f, -1.570796f},
+                        {1, 1, 0.7853982f},  {0, -1, 3.1415927f},    {-1, -1, -2.3561945f}};
+  for (const Case &c : cases) EXPECT_FLOAT_EQ(qqatan(c.dy, c.dx), c.want) << c.dy << " " << c.dx;
+}
+
+TEST_F(Stroke, AffinePlotTransformActsOnlyWhileInForce) {
+  const float shift[6] = {1, 0, 100, 0, 1, 50};
+  std::copy(shift, shift + 6, g_scales.plot_transform);
+  tav::xmove(0, 0);
+  tav::xdraw(10, 0);
+  EXPECT_EQ(flush(), (std::vector<Draw>{{0, 0, 3}, {10, 0, 2}}));
+  g_ivray[iv::transform_initialised] = 1;
+  // A quarter turn: (x, y) -> (y, -x), then shifted.
+  const float turn[6] = {0, 1, 100, -1, 0, 500};
+  std::copy(turn, turn + 6, g_scales.plot_transform);
+  strtqq(0, 0);
+  connqq(10, 0);
+  EXPECT_EQ(flush(), (std::vector<Draw>{{100, 500, 3}, {100, 490, 2}}));
+}
+
+// A plane of 100 x 100 box units over the axis system, seen through a view
+// whose w row is 2: every page coordinate is halved.
+void open_plane() {
+  g_ivray[iv::plane3d_active] = 1;
+  g_ivray[iv::axis_position] = 200;
+  g_ivray[iv::axis_position + 1] = 1200;
+  g_ivray[iv::axis_length] = 1001;
+  g_ivray[iv::axis_length + 1] = 501;
+  const float plane[9] = {0, 0, 0, 100, 0, 0, 0, 100, 0};
+  std::copy(plane, plane + 9, g_scales.projection_plane_3d);
+  std::fill(g_scales.view_matrix_3d, g_scales.view_matrix_3d + 16, 0.0f);
+  g_scales.view_matrix_3d[0] = 1;
+  g_scales.view_matrix_3d[5] = 1;
+  g_scales.view_matrix_3d[10] = 1;
+  g_scales.view_matrix_3d[15] = 2;
+  g_xvray[xv::projection_3d_scale] = 4;
+  g_xvray[xv::projection_3d_centre] = 1000;
+  g_xvray[xv::projection_3d_centre + 1] = 800;
+}
+
+TEST_F(Stroke, PointsAreProjectedOnceIntoAnOpenPlane) {
+  open_plane();
+  // Box point (X, Y, 0) -> page (1000 + 2 X, 800 - 2 Y).
+  EXPECT_FLOAT_EQ(tav::x3dabs(50, 25, 7), 1100);
+  EXPECT_FLOAT_EQ(tav::y3dabs(50, 25, 7), 750);
+  struct Case {
+    float x, y, px, py;
+  };
+  const Case corners[] = {{200, 1200, 1000, 800}, {1200, 1200, 1200, 800}, {200, 700, 1000, 600}, {700, 950, 1100, 700}};
+  for (const Case &c : corners) {
+    float x = c.x, y = c.y;
+    ASSERT_TRUE(proj3d(&x, &y));
+    EXPECT_FLOAT_EQ(x, c.px) << c.x << " " << c.y;
+    EXPECT_FLOAT_EQ(y, c.py) << c.x << " " << c.y;
+  }
+  // 150 points across a flush: the seam repeats the projected point and is
+  // not projected a second time.
+  strtqq(200, 1200);
+  for (int i = 1; i < 150; ++i) connqq(200 + static_cast<float>(i), 1200);
+  const auto draws = flush();
+  ASSERT_EQ(draws.size(), 151u);
+  EXPECT_EQ(draws[100], (Draw{draws[99].x, draws[99].y, 3}));
+  EXPECT_FLOAT_EQ(draws.back().x, 1000 + 149 * 0.2f);
+  for (const Draw &d : draws) EXPECT_FLOAT_EQ(d.y, 800);
+}
+
+TEST_F(Stroke, PointsWithoutAnImageInThePlaneAreSkipped) {
+  open_plane();
+  g_scales.view_matrix_3d[15] = 0;  // w = 0 everywhere: the plane of the eye
+  EXPECT_FLOAT_EQ(tav::x3dabs(50, 25, 7), 1000);
+  EXPECT_FLOAT_EQ(tav::y3dabs(50, 25, 7), 800);
+  float x = 300, y = 1000;
+  EXPECT_FALSE(proj3d(&x, &y));
+  EXPECT_EQ(x, 300);
+  strtqq(300, 1000);
+  connqq(400, 1000);
+  EXPECT_TRUE(flush().empty());
+}
+
+TEST_F(Stroke, HiddenLineModeSendsEachSegmentAsMoveAndDraw) {
+  g_ivray[iv::hidden_line_mode] = 1;
+  strtqq(0, 10);
+  connqq(10, 10);
+  connqq(20, 10);
+  EXPECT_EQ(flush(), (std::vector<Draw>{{0, 10, 3}, {0, 10, 3}, {10, 10, 2}, {10, 10, 3}, {20, 10, 2}}));
+}
+
+TEST_F(Stroke, PublicRoutinesAndTheirLevels) {
+  line(10, 20, 30, 40);
+  pagera();
+  EXPECT_EQ(draws_.size(), 2u);  // the line; the border waits for the next flush
+  EXPECT_EQ(flush(), (std::vector<Draw>{{10, 20, 3}, {30, 40, 2}, {0, 0, 3}, {0, 2099, 2}, {2969, 2099, 2}, {2969, 0, 2}, {0, 0, 2}}));
+
+  g_ivray[iv::origin_shift] = 5;
+  line(10, 20, 30, 40);
+  ::xmove(1, 2);  // the origin shift is not added
+  ::xdraw(3, 4);
+  EXPECT_EQ(flush(), (std::vector<Draw>{{15, 20, 3}, {35, 40, 2}, {1, 2, 3}, {3, 4, 2}}));
+
+  g_ivray[iv::plot_level] = 0;
+  const std::string out = capture_stdout([] {
+    line(10, 20, 30, 40);
+    pagera();
+  });
+  EXPECT_EQ(out,
+            " <<<< Warning   3: Incorrect level in line!   (   0)\n"
+            " <<<< Warning   3: Incorrect level in pagera!   (   0)\n");
+  EXPECT_TRUE(flush().empty());
+  // The point routines make no level check.
+  EXPECT_EQ(capture_stdout([] {
+              ::xmove(1, 2);
+              ::xdraw(3, 4);
+              EXPECT_FLOAT_EQ(::x3dabs(1, 2, 3), 0);
+              EXPECT_FLOAT_EQ(::y3dabs(1, 2, 3), 0);
+            }),
+            "");
+  EXPECT_EQ(flush(), (std::vector<Draw>{{1, 2, 3}, {3, 4, 2}}));
+}
+
+}  // namespace
