@@ -27,11 +27,80 @@ TAV_API int getlev(void);
 
 /* ---- Initialisation and termination ---------------------------------- */
 
+/* Opens the plot: the device chosen with metafl (TAVMET when none), its
+   output file, the error file when one is wanted, and every default. */
+TAV_API void tavini(void);
+/* Completes and closes the plot and prints the end protocol. */
+TAV_API void tavfin(void);
+/* Version number of the library. */
+TAV_API float getver(void);
+/* Patch level of the library. */
+TAV_API int getplv(void);
+
 /* ---- Output files, error file and messages ----------------------------- */
+
+/* Names the plot file (at most 80 characters) for this and every later plot. */
+TAV_API void setfil(const char *name);
+/* Names the error file (at most 80 characters); default "tavrin.err". */
+TAV_API void errfil(const char *name);
+/* Where warnings go: "CONS" the screen, "FILE" the error file. */
+TAV_API void errdev(const char *keyword);
+/* An existing output file: "COUN" new version, "DELE" delete it, "BREA" stop. */
+TAV_API void filmod(const char *keyword);
+/* Sends messages to a stream; NULL switches them off. */
+TAV_API void unit(FILE *stream);
 
 /* ---- Installation files, bits and bytes -------------------------------- */
 
+/* Copies the nbits bits that start at bit input_position (0 = most
+   significant) of a 16-bit word to bit output_position, or-ed into output. */
+TAV_API short bitsi2(int nbits, short input, int input_position, short output, int output_position);
+/* The same bit-field copy on 32-bit words. */
+TAV_API int bitsi4(int nbits, int input, int input_position, int output, int output_position);
+/* Reverses the byte order of each of count 16-bit words in place. */
+TAV_API void swapi2(short *array, int count);
+/* Reverses the byte order of each of count 32-bit words in place. */
+TAV_API void swapi4(int *array, int count);
+
 /* ---- Dates -------------------------------------------------------------- */
+
+/* Sets the base date of day numbers. */
+TAV_API void basdat(int day, int month, int year);
+/* Day number of a date: days from the base date, negative before it. */
+TAV_API int incdat(int day, int month, int year);
+/* The date of a day number relative to the base date. */
+TAV_API void trfdat(int ndays, int *day, int *month, int *year);
+/* Weekday of a date: 1 Monday .. 7 Sunday. */
+TAV_API int nwkday(int day, int month, int year);
+/* Current local date "dd.mm.yyyy" (11 bytes) and time "hh:mm:ss" (9 bytes). */
+TAV_API void dattim(char *date, char *time);
+
+/* ---- Page format, scaling and new pages -------------------------------- */
+
+/* Named page format ("DA4L", "DA4P", "HP3L", "PS4L", ...); before tavini.
+   Without a metafl call it also selects the TAVMET metafile. */
+TAV_API void setpag(const char *keyword);
+/* Free page size in plot units of 0.1 mm (1..100000 each); before tavini. */
+TAV_API void page(int width, int height);
+/* Page orientation on the device: "LAND", "PORT", "COMI", "MOVI", "NONE". */
+TAV_API void pagmod(const char *keyword);
+/* How the page is scaled to the device: "DOWN", "FULL" or "NONE". */
+TAV_API void sclmod(const char *keyword);
+/* Plot scale factor (> 0); also selects the scaling mode "DOWN". */
+TAV_API void sclfac(float factor);
+/* Hardware page size of PostScript and PDF paper (1..100000 each). */
+TAV_API void hwpage(int width, int height);
+/* Hardware origin of PostScript output (-100000..100000 each). */
+TAV_API void hworig(int x, int y);
+/* Shifts every following plot coordinate by (x, y); level 1 only. */
+TAV_API void origin(int x, int y);
+/* Ends the current page and starts a new one; level 1 only. */
+TAV_API void newpag(void);
+/* Fills the page with a colour index (0..255). */
+TAV_API void pagfll(int colour);
+/* Writes a header line: first text, date, time, version and second text, at
+   a page corner (position 1..4) horizontally (0) or vertically (1). */
+TAV_API void paghdr(const char *first, const char *second, int position, int direction);
 
 /* ---- Devices and colours ---------------------------------------------- */
 
@@ -43,6 +112,49 @@ TAV_API void setclr(int colour);
 TAV_API void erase(void);
 /* Flushes buffered drawing to the device. */
 TAV_API void sendbf(void);
+
+/* ---- Lines, line styles and clipping ---------------------------------- */
+
+/* Draws a line between two plot points (origin shift added, current line style). */
+TAV_API void line(int nx, int ny, int nu, int nv);
+/* Draws the border of the page (output with the next flush). */
+TAV_API void pagera(void);
+/* Starts a new polyline at a plot point (origin shift included); no line style. */
+TAV_API void xmove(float x, float y);
+/* Continues the polyline to a plot point (origin shift included); no line style. */
+TAV_API void xdraw(float x, float y);
+/* Page x coordinate of an absolute 3-D point projected through the view. */
+TAV_API float x3dabs(float x, float y, float z);
+/* Page y coordinate of an absolute 3-D point projected through the view. */
+TAV_API float y3dabs(float x, float y, float z);
+/* Selects the built-in line style n (0 solid ... 7 long dashes). */
+TAV_API void lintyp(int n);
+/* Sets a user dash pattern of n (1..10) lengths, drawn and skipped in turn. */
+TAV_API void myline(const int *lengths, int n);
+/* Line style 0: solid lines. */
+TAV_API void solid(void);
+/* Line style 1: dotted lines. */
+TAV_API void dot(void);
+/* Line style 2: dashed lines. */
+TAV_API void dash(void);
+/* Line style 3: long and short dashes in turn. */
+TAV_API void chndsh(void);
+/* Line style 4: dots and dashes in turn. */
+TAV_API void chndot(void);
+/* Line style 5: medium dashes. */
+TAV_API void dashm(void);
+/* Line style 6: widely spaced dots. */
+TAV_API void dotl(void);
+/* Line style 7: long dashes. */
+TAV_API void dashl(void);
+/* Sets a rectangular clipping window: corner (nx, ny), width nw, height nh. */
+TAV_API void clpwin(int nx, int ny, int nw, int nh);
+/* Clips to the page ("PAGE") or to the current axis system ("AXIS"). */
+TAV_API void clpbor(const char *copt);
+/* How data plots are clipped: "AUTO", "NONE", "CIRC" or "RECT". */
+TAV_API void clpmod(const char *copt);
+/* Data plots are not clipped to the axis system (clipping mode NONE). */
+TAV_API void noclip(void);
 
 /* ---- Text helpers ------------------------------------------------------ */
 
