@@ -29,6 +29,11 @@ class Device {
   // A filled box, corners in plot coordinates already shifted and clipped,
   // x1 <= x2 and y1 <= y2.
   virtual void box(int x1, int y1, int x2, int y2, int colour) = 0;
+  // Fills a polygon natively with the even-odd rule in the current colour;
+  // points are plot coordinates with the origin shift added, all inside the
+  // clipping window. False when the device has no native fill: the caller
+  // then fills in software through the stroke pipeline.
+  virtual bool fill_polygon(const float * /*x*/, const float * /*y*/, int /*n*/) { return false; }
   // Selects a colour index; current_colour still holds the previous one.
   virtual void colour(int index) = 0;
   virtual void erase() {}
