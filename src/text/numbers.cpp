@@ -1,0 +1,166 @@
+// Numbers as texts.
+#include "numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "../core/internal.h"
+#include "tavrin.h"
+
+namespace tav {
+namespace {
+
+// printf of a double into a string of any length.
+std::string printf_double(const char *format, int precision, double v) {
+  const int n = std::snprintf(nullptr, 0, format, precision, v);
+  std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+  std::snprintf(s.data(), s.size() + 1, format, precision, v);
+  return s;
+}
+
+// x rounded half away from zero, saturated to the long range (NaN gives 0).
+long round_half_away(double x) {
+  if (!(x == x)) return 0;
+  const double r = x < 0 ? std::ceil(x - 0.5) : std::floor(x + 0.5);
+  if (r >= 9.2e18) return 9200000000000000000L;
+  if (r <= -9.2e18) return -9200000000000000000L;
+  return static_cast<long>(r);
+}
+
+// Digits before the decimal point of |x| printed with ndig decimals, so the
+// width always agrees with the text.
+int integer_digits(float x, int ndig) {
+  if (ndig < 0) {
+    const std::string s = std::to_string(std::labs(round_half_away(x)));
+    return static_cast<int>(s.size());
+  }
+  const std::string s = printf_double("%.*f", ndig, std::fabs(static_cast<double>(x)));
+  const std::size_t dot = s.find('.');
+  return static_cast<int>(dot == std::string::npos ? s.size() : dot);
+}
+
+}  // namespace
+
+int number_length(float x, int ndig) {
+  const int sign = (x < 0 && (ndig >= 0 || round_half_away(x) != 0)) ? 1 : 0;
+  const int c = integer_digits(x, ndig);
+  if (ndig < 0) return c + sign;
+  return ndig + sign + c + 1;
+}
+
+std::string number_text(float x, int ndig) {
+  if (ndig < 0) return std::to_string(round_half_away(x));
+  std::string s = printf_double("%.*f", ndig, static_cast<double>(x));
+  const int width = number_length(x, ndig);
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  return s;
+}
+
+std::string integer_text(int n) { return std::to_string(n); }
+
+std::string apply_number_mode(const std::string &text) {
+  const char decimal = g_control.number_mode_chars[0];
+  const char group = g_control.number_mode_chars[1];
+  const char sign = g_control.number_mode_chars[2];
+  // Fill blanks and a minus sign stay in front of the digits.
+  std::size_t lead = 0;
+  while (lead < text.size() && text[lead] == ' ') ++lead;
+  const bool negative = lead < text.size() && text[lead] == '-';
+  if (negative) ++lead;
+  const std::string prefix = text.substr(0, lead);
+  const std::string body = text.substr(lead);
+  const std::size_t dot = body.find('.');
+  std::string whole = dot == std::string::npos ? body : body.substr(0, dot);
+  std::string fraction = dot == std::string::npos ? std::string() : body.substr(dot + 1);
+  if (group != '0' && group != '\0') {
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      if (i > 0 && (whole.size() - i) % 3 == 0) grouped.push_back(group);
+      grouped.push_back(whole[i]);
+    }
+    whole = grouped;
+    std::string fgrouped;
+    for (std::size_t i = 0; i < fraction.size(); ++i) {
+      if (i > 0 && i % 3 == 0) fgrouped.push_back(group);
+      fgrouped.push_back(fraction[i]);
+    }
+    fraction = fgrouped;
+  }
+  std::string out = prefix + whole;
+  if (dot != std::string::npos) out += std::string(1, decimal) + fraction;
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (sign != '0' && sign != '\0' && !negative) out.insert(0, 1, sign);
+  return out;
+}
+
+std::string gexpno(float x, int digits, int mode) {
+  double m = x;
+  int k = 0;
+  if (m != 0.0 && std::isfinite(m)) {
+    double a = std::fabs(m);
+    while (a >= 10.0) {
+      a /= 10.0;
+      ++k;
+    }
+    while (a < 1.0) {
+      a *= 10.0;
+      --k;
+    }
+    // A mantissa that rounds up to 10 is written as 1 of the next power.
+    if (std::fabs(std::stod(number_text(static_cast<float>(a), digits < 0 ? 0 : digits))) >= 10.0) {
+      a /= 10.0;
+      ++k;
+    }
+    m = m < 0 ? -a : a;
+  }
+  std::string mantissa = number_text(static_cast<float>(m), digits);
+  mantissa.erase(0, mantissa.find_first_not_of(' '));
+  if (mode == 1) return mantissa + "*10" + std::string(1, g_control.mix_control_chars[0]) + std::to_string(k);
+  return mantissa + "E" + std::to_string(k);
+}
+
+}  // namespace tav
+
+using namespace tav;
+
+extern "C" int flen(float x, int ndig) { return number_length(x, ndig); }
+
+extern "C" int fcha(float x, int ndig, char *text) {
+  const std::string s = number_text(x, ndig);
+  if (text != nullptr) std::memcpy(text, s.c_str(), s.size() + 1);
+  return static_cast<int>(s.size());
+}
+
+extern "C" int intcha(int n, char *text) {
+  const std::string s = integer_text(n);
+  if (text != nullptr) std::memcpy(text, s.c_str(), s.size() + 1);
+  return static_cast<int>(s.size());
+}
+
+extern "C" int intlen(int n) {
+  const std::string s = integer_text(n);
+  return static_cast<int>(s.size());
+}
+
+extern "C" void numfmt(const char *keyword) {
+  chkini("numfmt");
+  const int index = jqqind("FLOA+EXP +FEXP+LOG ", 4, keyword);
+  if (index != 0) g_ivray[iv::number_format] = index - 1;
+}
+
+extern "C" void numode(const char *decimal, const char *grouping, const char *sign, const char *width) {
+  if (jqqlev(1, 3, "numode") != 0) return;
+  static const char kDecimal[] = ".,";
+  static const char kGroup[] = "0 .,";
+  static const char kSign[] = "0 +";
+  static const char kWidth[] = "01";
+  int i = jqqind("POIN+COMM", 2, decimal);
+  if (i != 0) g_control.number_mode_chars[0] = kDecimal[i - 1];
+  i = jqqind("NONE+SPAC+POIN+COMM", 4, grouping);
+  if (i != 0) g_control.number_mode_chars[1] = kGroup[i - 1];
+  i = jqqind("NONE+SPAC+PLUS", 3, sign);
+  if (i != 0) g_control.number_mode_chars[2] = kSign[i - 1];
+  i = jqqind("NOEQ+EQUA", 2, width);
+  if (i != 0) g_control.number_mode_chars[3] = kWidth[i - 1];
+}

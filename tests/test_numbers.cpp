@@ -1,0 +1,152 @@
+// Numbers as texts: widths, rounding, number modes and exponent texts.
+#include <cstring>
+#include <random>
+#include <sstream>
+
+#include "core/internal.h"
+#include "support.h"
+#include "tavrin.h"
+#include "text/numbers.h"
+
+using namespace tav;
+using tavtest::capture_stdout;
+
+namespace {
+
+class Numbers : public tavtest::TavTest {
+ protected:
+  void SetUp() override {
+    TavTest::SetUp();
+    g_ivray[iv::plot_level] = 1;
+    g_control.error_file_stream = stdout;
+    resall();
+  }
+};
+
+TEST_F(Numbers, WidthsAndTexts) {
+  struct NumberCase {
+    float x;
+    int ndig;
+    const char *text;
+  };
+  const NumberCase cases[] = {
+      {-3.14159f, 2, "-3.14"}, {9.96f, 1, "10.0"},  {12.0f, 0, " 12"},   {-2.5f, -1, "-3"},  {2.5f, -1, "3"},
+      {0.0f, 3, "0.000"},      {-0.001f, 2, "-0.00"}, {-0.3f, -1, "0"},   {999.5f, 0, " 1000"},
+      {1e20f, 1, "100000002004087734272.0"},
+  };
+  for (const auto &c : cases) {
+    char buf[64];
+    EXPECT_EQ(fcha(c.x, c.ndig, buf), static_cast<int>(std::strlen(c.text))) << c.x;
+    EXPECT_STREQ(buf, c.text) << c.x;
+    EXPECT_EQ(flen(c.x, c.ndig), static_cast<int>(std::strlen(c.text))) << c.x;
+  }
+  EXPECT_EQ(intlen(-100), 4);
+  EXPECT_EQ(intlen(123456789), 9);
+  char buf[16];
+  EXPECT_EQ(intcha(-2147483647 - 1, buf), 11);
+  EXPECT_STREQ(buf, "-2147483648");
+}
+
+TEST_F(Numbers, HundredDecimalsAreWrittenWhole) {
+  const std::string s = number_text(1.0f / 3.0f, 100);
+  EXPECT_EQ(s.size(), 102u);
+  EXPECT_EQ(flen(1.0f / 3.0f, 100), 102);
+}
+
+// Widths agree with what is printed, at every rounding boundary.
+TEST_F(Numbers, LengthAgreesWithTextAndWithPython) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> mag(-6, 6);
+  std::ostringstream input;
+  std::vector<std::pair<float, int>> values = {{9.995f, 2}, {0.95f, 1}, {99.5f, 0}, {-9.5f, -1}};
+  for (int i = 0; i < 300; ++i) {
+    const float x = (i % 2 ? -1.0f : 1.0f) * std::pow(10.0f, mag(rng));
+    values.push_back({x, i % 5});
+  }
+  for (const auto &v : values) {
+    EXPECT_EQ(flen(v.first, v.second), static_cast<int>(number_text(v.first, v.second).size())) << v.first;
+    char repr[64];
+    std::snprintf(repr, sizeof repr, "%.17g %d\n", static_cast<double>(v.first), v.second);
+    input << repr;
+  }
+  const std::string script = dir_ + "/fmt.py";
+  std::FILE *f = std::fopen(script.c_str(), "w");
+  std::fputs(
+      "import sys, decimal\n"
+      "for line in open(sys.argv[1]):\n"
+      "    x, n = line.split(); x = float(x); n = int(n)\n"
+      "    if n < 0:\n"
+      "        print(int(decimal.Decimal(x).quantize(0, rounding=decimal.ROUND_HALF_UP)))\n"
+      "    else:\n"
+      "        print(('%.*f' % (n, x)))\n",
+      f);
+  std::fclose(f);
+  std::FILE *in = std::fopen((dir_ + "/values.txt").c_str(), "w");
+  std::fputs(input.str().c_str(), in);
+  std::fclose(in);
+  const auto r = tavtest::run_program({"/usr/bin/python3", script, dir_ + "/values.txt"}, dir_);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  std::istringstream lines(r.out);
+  for (const auto &v : values) {
+    std::string expected;
+    std::getline(lines, expected);
+    std::string got = number_text(v.first, v.second);
+    got.erase(0, got.find_first_not_of(' '));
+    EXPECT_EQ(got, expected) << v.first << " " << v.second;
+  }
+}
+
+TEST_F(Numbers, NumberModes) {
+  struct ModeCase {
+    const char *decimal, *grouping, *sign;
+    const char *text;
+    const char *result;
+  };
+  const ModeCase cases[] = {
+      {"COMM", "POIN", "NONE", "12345.5", "12.345,5"},
+      {"COMM", "SPAC", "NONE", "1234567.891", "1 234 567,891"},
+      {"COMM", "SPAC", "NONE", "0.12345", "0,123 45"},
+      {"COMM", "POIN", "NONE", "1234567.891", "1.234.567,891"},  // no trailing separator
+      {"POIN", "COMM", "PLUS", "-123456", "-123,456"},           // digits only; no sign character on negatives
+      {"POIN", "COMM", "PLUS", "123456", "+123,456"},
+      {"POIN", "SPAC", "SPAC", " 12", "  12"},
+      {"POIN", "NONE", "NONE", "-3.14", "-3.14"},
+      {"POIN", "SPAC", "NONE", "123", "123"},
+  };
+  for (const auto &c : cases) {
+    numode(c.decimal, c.grouping, c.sign, "NOEQ");
+    EXPECT_EQ(apply_number_mode(c.text), c.result) << c.text;
+  }
+  // An unknown keyword leaves only its own character unchanged.
+  numode("POIN", "NONE", "NONE", "NOEQ");
+  EXPECT_EQ(capture_stdout([] { numode("COMM", "XXXX", "PLUS", "EQUA"); }),
+            " <<<< Warning   2: Incorrect parameter in numode!   (XXXX)\n");
+  EXPECT_EQ(std::string(g_control.number_mode_chars, 4), ",0+1");
+}
+
+TEST_F(Numbers, NumberFormatKeywords) {
+  numfmt("EXP");
+  EXPECT_EQ(g_ivray[iv::number_format], 1);
+  numfmt("log");
+  EXPECT_EQ(g_ivray[iv::number_format], 3);
+  EXPECT_EQ(capture_stdout([] { numfmt("XX"); }), " <<<< Warning   2: Incorrect parameter in numfmt!   (XX)\n");
+  EXPECT_EQ(g_ivray[iv::number_format], 3);
+  g_ivray[iv::plot_level] = 0;
+  EXPECT_EQ(capture_stdout([] { numfmt("FLOA"); }), " <<<< Warning   3: Incorrect level in numfmt!   (   0)\n");
+  EXPECT_EQ(g_ivray[iv::number_format], 0);  // still stored
+}
+
+TEST_F(Numbers, ExponentTexts) {
+  struct ExpCase {
+    float x;
+    int digits, mode;
+    const char *text;
+  };
+  const ExpCase cases[] = {
+      {1234.5f, 2, 2, "1.23E3"},    {-0.00126f, 1, 2, "-1.3E-3"}, {0.0f, 1, 2, "0.0E0"},
+      {1234.5f, 1, 1, "1.2*10[3"},  {9.996f, 2, 2, "1.00E1"},     {NAN, 1, 2, "nanE0"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(gexpno(c.x, c.digits, c.mode), c.text) << c.x;
+}
+
+}  // namespace
