@@ -1,20 +1,12 @@
 // Stages that the segment output of the stroke pipeline passes through: the
-// affine plot transform, the shield cutter, the hidden-line filter and the
-// outline passes of software line widths. Each stage here is the plain form
+// shield cutter, the hidden-line filter and the outline passes of software
+// line widths. Each stage here is the plain form
 // that leaves the segment as it is; a full stage replaces its function.
 #include "../core/internal.h"
 #include "../devices/device.h"
 #include "pipeline.h"
 
 namespace tav {
-
-void btrf01(float *x, float *y) {
-  const float *m = g_scales.plot_transform;  // a, b, e; c, d, f
-  const float ox = *x;
-  const float oy = *y;
-  *x = m[0] * ox + m[1] * oy + m[2];
-  *y = m[3] * ox + m[4] * oy + m[5];
-}
 
 void qqbl01(float /*x1*/, float /*y1*/, float x2, float y2) { xjdraw(x2, y2, 2); }
 

@@ -1,0 +1,39 @@
+// Small numerical helpers shared by the whole library: safe float to int
+// conversion, rounding, angle conversion and normalisation, and the rotation
+// of point arrays.
+#pragma once
+
+#include <climits>
+#include <cmath>
+
+namespace tav {
+
+// Radians per degree of the coordinate conversions (3.141592654 / 180).
+inline constexpr double kDegreesToRadians = 0.017453292522222223;
+
+// A value truncated toward zero to an int, saturating at INT_MIN and INT_MAX;
+// NaN gives 0. Every float to int conversion of the library goes through
+// this (or through round_device for device coordinates), so no conversion is
+// ever undefined.
+inline int saturating_int(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+// The nearest integer, halves away from zero (saturating, NaN gives 0).
+int nintqq(float x);
+// An angle in degrees in radians, in single precision (x 0.017453292).
+float qqang1(float degrees);
+// An angle in radians normalised into -1e-5 .. 2 pi + 1e-5: angles already in
+// that range are returned as they are, others are moved into it by whole
+// turns. A value that is not finite has no direction and gives 0.
+float qqang2(float radians);
+// The smaller of two floats.
+float amin1(float a, float b);
+// Rotates n points in place by the angle of sine s and cosine c:
+// x' = c x - s y, y' = s x + c y.
+void trfro2(float *x, float *y, int n, float s, float c);
+
+}  // namespace tav
