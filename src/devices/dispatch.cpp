@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "../core/internal.h"
+#include "../pipeline/area_fill.h"
 #include "../pipeline/pipeline.h"
 #include "device.h"
 #include "tavrin.h"
@@ -44,6 +45,12 @@ void xjdraw(float x, float y, int pen) {
 }
 
 void dbox(int x1, int y1, int x2, int y2, int colour) {
+  // Under the affine transform or in an open 3-D plane a box follows the
+  // mapping as lines do: it is filled as a polygon through the pipeline.
+  if (g_ivray[iv::transform_initialised] == 1 || g_ivray[iv::plane3d_active] == 1) {
+    fill_box(x1, y1, x2, y2, colour);
+    return;
+  }
   const int64_t sx = g_ivray[iv::origin_shift];
   const int64_t sy = g_ivray[iv::origin_shift + 1];
   const int32_t *w = &g_ivray[iv::clip_window];

@@ -1,0 +1,101 @@
+// Area fill, hatching and shading patterns: what other units need.
+//
+// A filled polygon goes to the device's native even-odd fill when that lands
+// exactly where the software fill would (a solid pattern, the polygon wholly
+// inside the rectangular clipping window, no transform, 3-D plane, clip
+// circle, shields or hidden-line filter). Everything else is drawn by the
+// scan filler gkwfa: the polygon is rotated so that the hatch lines become
+// horizontal scan lines, and a span callback draws every span of the polygon
+// on a scan line through the stroke pipeline.
+#pragma once
+
+#include <cstdint>
+
+namespace tav {
+
+// A span callback: the span from (xs[0], ys[0]) to (xs[1], ys[1]) on one
+// scan line (ys[0] == ys[1]).
+using SpanFunc = void (*)(const float *xs, const float *ys);
+
+// The most vertices a filled polygon may have: the vertex sort keeps 16-bit
+// links and needs 20 entries beyond the vertices.
+inline constexpr int kMaxFillPoints = 32767 - 20;
+
+// How points of the scan frame reach the page, so that the scan can be
+// limited to the scan lines that may show inside the clipping window. The
+// scan frame is the polygon rotated by the angle of the given sine and
+// cosine (x' = c x - s y, y' = s x + c y); origin_shift tells whether the
+// span callback adds the origin shift (strtqq) or not (xmove).
+struct ScanFrame {
+  double sin = 0.0;
+  double cos = 1.0;
+  bool origin_shift = false;
+};
+
+// Sorts n values ascending into a linked list: link[n] holds the 1-based
+// index of the smallest value, link[i - 1] the index of the value after value
+// i, 0 ends the list; equal values keep their order. n <= 1 gives link[0] = 0
+// and link[1] = 1. False (nothing written) when the nlink entries cannot hold
+// the links.
+bool gksort(const float *v, int n, int16_t *link, int nlink);
+
+// Scan-fills the polygon (x, y) of n vertices with horizontal scan lines at
+// the multiples of spacing, even-odd rule, and calls span for every span.
+// link1 (nlink1 >= n + 1 entries) and link2 (nlink2 >= maxcross + 1) are
+// work arrays of the two sorts, cross holds maxcross crossings. Spans are
+// drawn in passes: pass k <= 4 draws span k of each scan line, serpentine,
+// pass 5 every span from the fifth on. Only scan lines that can show inside
+// the clipping window (seen through frame) are walked. Returns 0, or 1 after
+// warning 26 when a scan line has more than maxcross crossings (the spans
+// drawn before stay); a polygon with points that are not finite, a spacing
+// that is not positive or work arrays too small draw nothing and return 0.
+int gkwfa(int n, const float *x, const float *y, float spacing, int nlink1, int16_t *link1, int maxcross, float *cross,
+          int nlink2, int16_t *link2, SpanFunc span, const ScanFrame &frame = ScanFrame());
+
+// The closed outline of a polygon of plot points (before the origin shift)
+// through strtqq/connqq: dash pattern and parallel offset apply.
+void arealx(const float *x, const float *y, int n);
+
+// Fills a polygon of n plot points (before the origin shift) with the current
+// shading pattern. The arrays are work space: the software fill leaves them
+// rotated by the angle of its last pass. Fewer than 3 points, more than
+// kMaxFillPoints or points that are not finite give warning 2 and no fill.
+void dareaf(float *x, float *y, int n);
+
+// Span callback of the hatch fill: rotates the span back and draws it with
+// strtqq/connqq when the line grouping of the pattern draws its scan line.
+void dlinef(const float *xs, const float *ys);
+// Span callback of the glyph fill: rotates the span back by -90 degrees and
+// draws it with xmove/xdraw.
+void ffllin(const float *xs, const float *ys);
+// Fills the n-point glyph outline in glyph_fill_polygon with vertical lines 2
+// plot units apart when shaded_characters is 1.
+void shdfll(int n);
+
+// A box (plot coordinates before the origin shift, corners inclusive) drawn
+// as a solid polygon through the fill path in colour, for boxes that must
+// follow the affine transform or an open 3-D plane. The current colour,
+// shading pattern and line style are kept.
+void fill_box(int x1, int y1, int x2, int y2, int colour);
+
+// ---- shading patterns ----------------------------------------------------------
+
+// The current shading pattern: the number and its decoded parts, so that a
+// drawing routine can restore exactly what it found (restoring only the
+// number would turn a code built by mypat below 18 into a predefined
+// pattern).
+struct ShadingState {
+  int32_t pattern;
+  int32_t angle, cross, type, density;
+  int32_t groups[2];
+  float spacing;
+};
+ShadingState save_shading();
+void restore_shading(const ShadingState &state);
+
+// Sets the parts of a pattern after checking each (warning 2 for every part
+// out of range, then false and nothing changed): angle 0..179, cross 0..1,
+// type 0..7, density 0..9. Stores the code in shading_pattern.
+bool set_pattern_parts(int angle, int type, int density, int cross);
+
+}  // namespace tav
