@@ -1,0 +1,773 @@
+// PDF 1.3 files, written directly.
+//
+// A document is a sequence of numbered objects: per page one or more content
+// streams (deflated through a 300000-byte buffer unless compression is off),
+// the Type 1 standard fonts that text used, and the page object; at the end
+// the page tree (object 2), the catalog (object 1), an information
+// dictionary, the cross-reference table and the trailer. Objects 1 and 2 are
+// reserved at the start because every page names its parent before the page
+// tree exists.
+//
+// Device units are points. A landscape page that is not kept in its own
+// orientation is drawn rotated onto portrait paper: plot x goes up the paper,
+// plot y to the right.
+#include "devices/pdf.h"
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/internal.h"
+#include "core/output_files.h"
+#include "core/page.h"
+#include "devices/device.h"
+#include "devices/latin1.h"
+#include "pipeline/pipeline.h"
+#include "tavrin.h"
+
+namespace tav {
+namespace {
+
+// Content bytes deflated in one piece; more content on a page starts another
+// stream.
+constexpr std::size_t kStreamCapacity = 300000;
+// Deflate level of the content streams: zlib's balance of size and speed
+// (level 4 is about four times faster for some 10 % more bytes).
+constexpr int kDeflateLevel = Z_DEFAULT_COMPRESSION;
+// Objects 1 (catalog) and 2 (page tree) are written last.
+constexpr int kFirstFreeObject = 3;
+
+const char *const kFontNames[kPdfFontCount] = {
+    "Times-Roman",
+    "Times-Bold",
+    "Times-Italic",
+    "Times-BoldItalic",
+    "Helvetica",
+    "Helvetica-Bold",
+    "Helvetica-Oblique",
+    "Helvetica-BoldOblique",
+    "Helvetica-Narrow",
+    "Helvetica-Narrow-Bold",
+    "Helvetica-Narrow-Oblique",
+    "Helvetica-Narrow-BoldOblique",
+    "NewCenturySchlbk-Roman",
+    "NewCenturySchlbk-Italic",
+    "NewCenturySchlbk-Bold",
+    "NewCenturySchlbk-BoldItalic",
+    "ZapfChancery-MediumItalic",
+    "ZapfDingbats",
+    "Courier",
+    "Courier-Bold",
+    "Courier-Oblique",
+    "Courier-BoldOblique",
+    "AvantGarde-Book",
+    "AvantGarde-Demi",
+    "AvantGarde-BookOblique",
+    "AvantGarde-DemiOblique",
+    "Bookman-Light",
+    "Bookman-LightItalic",
+    "Bookman-Demi",
+    "Bookman-DemiItalic",
+    "Palatino-Roman",
+    "Palatino-Italic",
+    "Palatino-Bold",
+    "Palatino-BoldItalic",
+    "Symbol",
+};
+constexpr int kZapfDingbats = 17;
+constexpr int kSymbol = 34;
+
+// Line state of a new page as this library draws it, and the values a PDF
+// page starts with.
+constexpr float kInitialWidth = 0.709f;
+constexpr int kInitialCap = 2;
+constexpr int kInitialJoin = 2;
+constexpr float kPdfDefaultWidth = 1.0f;
+constexpr float kPdfDefaultMiter = 10.0f;
+
+enum class FontState : unsigned char { unused, pending, written };
+
+struct Rgb {
+  int r = -1, g = -1, b = -1;  // -1: not set on this page
+  bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
+  bool operator!=(const Rgb &o) const { return !(*this == o); }
+};
+
+std::string format(const char *fmt, long long a) {
+  char text[64];
+  std::snprintf(text, sizeof text, fmt, a);
+  return text;
+}
+
+// One colour component: "0 ", "1 " or c / 255 with three decimals.
+void append_component(std::string &out, int c) {
+  if (c <= 0) {
+    out += "0 ";
+  } else if (c >= 255) {
+    out += "1 ";
+  } else {
+    char text[32];
+    std::snprintf(text, sizeof text, "%5.3f ", c / 255.0f);
+    out += text;
+  }
+}
+
+class PdfWriter {
+ public:
+  // Takes over the open file; starts the document and its first page.
+  PdfWriter(std::FILE *file, std::string path, int width, int height, bool compress)
+      : file_(file), path_(std::move(path)), width_(width), height_(height), compress_(compress) {
+    offsets_.assign(kFirstFreeObject, 0);
+    if (compress_) buffer_.reserve(kStreamCapacity);
+    write_file("%PDF-1.3\n");
+    open_stream();
+    // The line state of the first page; every later page gets the current
+    // line state written again when it starts.
+    put("0.709 w\n2 J\n2 j\n");
+  }
+
+  ~PdfWriter() {
+    if (file_ != nullptr) std::fclose(file_);  // a document left unfinished
+  }
+
+  PdfWriter(const PdfWriter &) = delete;
+  PdfWriter &operator=(const PdfWriter &) = delete;
+
+  bool open() const { return file_ != nullptr; }
+
+  void operation(float x, float y, int op) {
+    if (!open()) return;
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    end_text();
+    if (path_pending_ && op != 2 && op != 5) {
+      put("S\n");
+      path_pending_ = false;
+    }
+    switch (op) {
+      case 2:
+        if (!path_pending_) {
+          // A line needs a current point: after a stroke, a fill or a
+          // colour change the path continues from the last point drawn.
+          if (have_point_) {
+            point_op(last_x_, last_y_, " m\n");
+          } else {
+            point_op(x, y, " m\n");
+          }
+        }
+        point_op(x, y, " l\n");
+        break;
+      case 3:
+        point_op(x, y, " m\n");
+        break;
+      case 5:
+        if (path_pending_) {
+          put("h\nf*\n");
+          path_pending_ = false;  // the fill consumed the path
+        }
+        break;
+      case 6:
+        set_width(x);
+        break;
+      case 7:
+        set_join(static_cast<int>(x + 0.5f));
+        break;
+      case 8:
+        set_cap(static_cast<int>(x + 0.5f));
+        break;
+      case 9:
+        set_miter(x);
+        break;
+      case 4:
+        end_page();
+        open_stream();
+        restore_line_state();
+        break;
+      case 1:
+        end_document();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void colour(int r, int g, int b, int mode) {
+    if (!open()) return;
+    stroke_pending();
+    end_text();
+    const Rgb c{clamp_byte(r), clamp_byte(g), clamp_byte(b)};
+    scratch_.clear();
+    append_component(scratch_, c.r);
+    append_component(scratch_, c.g);
+    append_component(scratch_, c.b);
+    scratch_ += mode == 1 ? "rg\n" : "RG\n";
+    put(scratch_);
+    if (mode == 1) fill_ = c;
+  }
+
+  Rgb fill_colour() const { return fill_; }
+
+  void rectangle(float x, float y, float w, float h) {
+    if (!open()) return;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
+    // A pending path would otherwise be filled together with the rectangle.
+    stroke_pending();
+    end_text();
+    scratch_.clear();
+    append_fixed3(scratch_, x);
+    scratch_ += ' ';
+    append_fixed3(scratch_, y);
+    scratch_ += ' ';
+    append_fixed3(scratch_, w);
+    scratch_ += ' ';
+    append_fixed3(scratch_, h);
+    scratch_ += " re\nf\n";
+    put(scratch_);
+  }
+
+  void character(int code, const float matrix[6], float angle, int font, int size) {
+    if (!open() || matrix == nullptr) return;
+    // Codes above 255 would need more than three octal digits.
+    if (code < 0 || code > 255 || font < 0 || font >= kPdfFontCount) return;
+    for (int i = 0; i < 6; ++i)
+      if (!std::isfinite(matrix[i])) return;
+    if (!std::isfinite(angle)) return;
+    stroke_pending();
+    if (text_open_ && (font != text_font_ || size != text_size_)) end_text();
+    if (font_state_[font] == FontState::unused) font_state_[font] = FontState::pending;
+    text_used_ = true;
+    scratch_.clear();
+    if (!text_open_) {
+      scratch_ += "BT\n";
+      scratch_ += "/F" + std::to_string(font + 1) + " " + std::to_string(size) + " Tf\n";
+      text_open_ = true;
+      text_font_ = font;
+      text_size_ = size;
+    }
+    if (angle == 0.0f) {
+      scratch_ += "1 0 0 1 ";
+    } else if (angle == 90.0f) {
+      scratch_ += "0 1 -1 0 ";
+    } else {
+      for (int i = 0; i < 4; ++i) {
+        append_fixed3(scratch_, matrix[i]);
+        scratch_ += ' ';
+      }
+    }
+    append_fixed3(scratch_, matrix[4]);
+    scratch_ += ' ';
+    append_fixed3(scratch_, matrix[5]);
+    scratch_ += " Tm\n";
+    int byte = code;
+    if (code >= 127 && code <= 177) byte = qqgiso(code);
+    if (byte >= 32 && byte < 127 && byte != '(' && byte != ')' && byte != '\\') {
+      scratch_ += '(';
+      scratch_ += static_cast<char>(byte);
+      scratch_ += ") Tj\n";
+    } else {
+      char text[16];
+      std::snprintf(text, sizeof text, "(%c%o) Tj\n", 92, static_cast<unsigned>(byte));
+      scratch_ += text;
+    }
+    put(scratch_);
+  }
+
+ private:
+  static int clamp_byte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+  // ---- output ----
+
+  void write_file(const char *bytes, std::size_t n) {
+    if (file_ == nullptr || n == 0) return;
+    if (std::fwrite(bytes, 1, n, file_) != n) write_failed_ = true;
+    offset_ += static_cast<long long>(n);
+  }
+  void write_file(const std::string &text) { write_file(text.data(), text.size()); }
+
+  // Content of the open stream: into the deflate buffer, or straight into
+  // the file when compression is off.
+  void put(const char *bytes, std::size_t n) {
+    if (!stream_open_ || !compress_) {
+      write_file(bytes, n);
+      return;
+    }
+    if (!buffer_.empty() && buffer_.size() + n > kStreamCapacity) {
+      close_stream();
+      open_stream();
+    }
+    buffer_.append(bytes, n);
+  }
+  void put(const std::string &text) { put(text.data(), text.size()); }
+  void put(const char *text) { put(text, std::char_traits<char>::length(text)); }
+
+  void point_op(float x, float y, const char *op) {
+    scratch_.clear();
+    append_fixed3(scratch_, x);
+    scratch_ += ' ';
+    append_fixed3(scratch_, y);
+    scratch_ += op;
+    put(scratch_);
+    path_pending_ = true;
+    have_point_ = true;
+    last_x_ = x;
+    last_y_ = y;
+  }
+
+  void stroke_pending() {
+    if (!path_pending_) return;
+    put("S\n");
+    path_pending_ = false;
+  }
+
+  void end_text() {
+    if (!text_open_) return;
+    put("ET\n");
+    text_open_ = false;
+  }
+
+  // ---- line state ----
+
+  void put_value(float v, const char *op) {
+    scratch_.clear();
+    append_fixed3(scratch_, v);
+    scratch_ += op;
+    put(scratch_);
+  }
+
+  void set_width(float w) {
+    width_pt_ = w < 0.0f ? 0.0f : w;
+    put_value(width_pt_, " w\n");
+  }
+  void set_join(int j) {
+    join_ = j < 0 ? 0 : (j > 2 ? 2 : j);
+    put(std::to_string(join_) + " j\n");
+  }
+  void set_cap(int c) {
+    cap_ = c < 0 ? 0 : (c > 2 ? 2 : c);
+    put(std::to_string(cap_) + " J\n");
+  }
+  void set_miter(float m) {
+    miter_ = m < 1.0f ? 1.0f : m;  // a limit below 1 is not allowed
+    put_value(miter_, " M\n");
+  }
+
+  // Every page starts from the viewer's default graphics state: the line
+  // state of the previous page is written again where it differs.
+  void restore_line_state() {
+    if (width_pt_ != kPdfDefaultWidth) put_value(width_pt_, " w\n");
+    if (cap_ != 0) put(std::to_string(cap_) + " J\n");
+    if (join_ != 0) put(std::to_string(join_) + " j\n");
+    if (miter_ != kPdfDefaultMiter) put_value(miter_, " M\n");
+  }
+
+  // ---- objects ----
+
+  int allocate_object() {
+    offsets_.push_back(0);
+    return static_cast<int>(offsets_.size()) - 1;
+  }
+
+  void begin_object(int n) {
+    offsets_[static_cast<std::size_t>(n)] = offset_;
+    write_file(format("%lld 0 obj\n", n));
+  }
+
+  void open_stream() {
+    const int n = allocate_object();
+    begin_object(n);
+    page_streams_.push_back(n);
+    if (!compress_) {
+      length_object_ = allocate_object();
+      write_file(format("<< /Length %lld 0 R >>\n", length_object_));
+      write_file("stream\n");
+    }
+    data_start_ = offset_;
+    buffer_.clear();
+    stream_open_ = true;
+  }
+
+  void close_stream() {
+    if (!stream_open_) return;
+    stream_open_ = false;
+    if (!compress_) {
+      const long long length = offset_ - data_start_;
+      write_file("endstream\nendobj\n");
+      begin_object(length_object_);
+      write_file(format("%lld\n", length));
+      write_file("endobj\n");
+      return;
+    }
+    bool deflated = false;
+    uLongf size = compressBound(static_cast<uLong>(buffer_.size()));
+    try {
+      if (deflated_.size() < size) deflated_.resize(size);
+      deflated = compress2(deflated_.data(), &size, reinterpret_cast<const Bytef *>(buffer_.data()),
+                           static_cast<uLong>(buffer_.size()), kDeflateLevel) == Z_OK;
+    } catch (const std::bad_alloc &) {
+      deflated = false;
+    }
+    if (deflated) {
+      write_file(format("<< /Length %lld\n", static_cast<long long>(size)));
+      write_file("/Filter /FlateDecode\n>>\nstream\n");
+      write_file(reinterpret_cast<const char *>(deflated_.data()), size);
+    } else {
+      write_file(format("<< /Length %lld >>\n", static_cast<long long>(buffer_.size())));
+      write_file("stream\n");
+      write_file(buffer_);
+    }
+    // The deflated data end anywhere: an end-of-line keeps "endstream" a
+    // keyword of its own (it is not counted in the length).
+    if (deflated) write_file("\n");
+    write_file("endstream\nendobj\n");
+    buffer_.clear();
+  }
+
+  void write_fonts() {
+    for (int i = 0; i < kPdfFontCount; ++i) {
+      if (font_state_[i] != FontState::pending) continue;
+      const int n = allocate_object();
+      begin_object(n);
+      std::string text = "<< /Type /Font\n/Subtype /Type1\n/BaseFont /";
+      text += kFontNames[i];
+      text += "\n";
+      // The symbol fonts have encodings of their own.
+      if (i != kSymbol && i != kZapfDingbats) text += "/Encoding /WinAnsiEncoding\n";
+      text += ">>\nendobj\n";
+      write_file(text);
+      font_state_[i] = FontState::written;
+      font_objects_[i] = n;
+    }
+  }
+
+  void write_page() {
+    const int n = allocate_object();
+    begin_object(n);
+    pages_.push_back(n);
+    std::string text = "<<\n/Type /Page\n";
+    text += "/MediaBox [0 0 " + std::to_string(width_) + " " + std::to_string(height_) + "]\n";
+    text += "/Parent 2 0 R\n";
+    if (text_used_) {
+      text += "/Resources << /ProcSet [/PDF /Text]\n/Font <<\n";
+      for (int i = 0; i < kPdfFontCount; ++i)
+        if (font_state_[i] == FontState::written)
+          text += "/F" + std::to_string(i + 1) + " " + std::to_string(font_objects_[i]) + " 0 R\n";
+      text += ">>\n";
+    } else {
+      text += "/Resources << /ProcSet [/PDF]\n";
+    }
+    text += ">>\n";
+    if (page_streams_.size() == 1) {
+      text += "/Contents " + std::to_string(page_streams_[0]) + " 0 R\n";
+    } else {
+      text += "/Contents [\n";
+      for (const int s : page_streams_) text += std::to_string(s) + " 0 R\n";
+      text += "]\n";
+    }
+    text += ">>\nendobj\n";
+    write_file(text);
+    page_streams_.clear();
+  }
+
+  void end_page() {
+    close_stream();
+    write_fonts();
+    write_page();
+    path_pending_ = false;
+    have_point_ = false;
+    fill_ = Rgb();
+  }
+
+  void end_document() {
+    end_page();
+    std::string text = "2 0 obj\n<< /Type /Pages /Kids [\n";
+    offsets_[2] = offset_;
+    for (const int p : pages_) text += std::to_string(p) + " 0 R\n";
+    text += "] /Count " + std::to_string(pages_.size()) + "\n>>\nendobj\n";
+    write_file(text);
+    offsets_[1] = offset_;
+    write_file("1 0 obj\n<< /Type /Catalog /Pages 2 0 R\n>>\nendobj\n");
+    const int info = allocate_object();
+    begin_object(info);
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char line[96];
+    std::snprintf(line, sizeof line, "<< /CreationDate (D:%04d%02d%02d%02d%02d%02d)\n", t.tm_year + 1900,
+                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    write_file(line);
+    std::snprintf(line, sizeof line, "/Producer (TAVRIN %3.1f)\n", static_cast<double>(getver()));
+    write_file(line);
+    write_file(">>\nendobj\n");
+    const long long xref = offset_;
+    const std::size_t count = offsets_.size();
+    text = "xref\n0 " + std::to_string(count) + "\n0000000000 65535 f \n";
+    char entry[32];
+    for (std::size_t i = 1; i < count; ++i) {
+      std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", offsets_[i]);
+      text += entry;
+    }
+    text += "trailer\n<< /Size " + std::to_string(count) + " /Root 1 0 R /Info " + std::to_string(info) +
+            " 0 R\n>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    write_file(text);
+    finish_file();
+  }
+
+  // Closes the file; a document that did not reach the disk whole is
+  // removed after warning 36 rather than left as a broken file.
+  void finish_file() {
+    bool failed = write_failed_;
+    if (std::fflush(file_) != 0 || std::ferror(file_) != 0) failed = true;
+    if (std::fclose(file_) != 0) failed = true;
+    file_ = nullptr;
+    if (failed) {
+      warnc1(36, path_.c_str());
+      ::unlink(path_.c_str());
+    }
+  }
+
+  std::FILE *file_;
+  std::string path_;
+  int width_, height_;  // MediaBox in points
+  bool compress_;
+  bool write_failed_ = false;
+  long long offset_ = 0;
+  std::vector<long long> offsets_;  // file offset of each object, 0 reserved
+
+  bool stream_open_ = false;
+  long long data_start_ = 0;
+  int length_object_ = 0;
+  std::string buffer_;
+  std::vector<Bytef> deflated_;
+  std::vector<int> page_streams_;
+  std::vector<int> pages_;
+
+  bool path_pending_ = false;
+  bool have_point_ = false;
+  float last_x_ = 0.0f, last_y_ = 0.0f;
+  bool text_open_ = false;
+  int text_font_ = -1, text_size_ = 0;
+  bool text_used_ = false;
+  FontState font_state_[kPdfFontCount] = {};
+  int font_objects_[kPdfFontCount] = {};
+
+  float width_pt_ = kInitialWidth;
+  int cap_ = kInitialCap;
+  int join_ = kInitialJoin;
+  float miter_ = kPdfDefaultMiter;
+  Rgb fill_;  // the fill colour in effect on this page
+
+  std::string scratch_;
+};
+
+// The document being written (one at a time).
+std::unique_ptr<PdfWriter> g_writer;
+
+void report_no_memory() { warnin(53); }
+void nothing_more() {}  // the warning is out already
+
+Rgb table_colour(int index) {
+  const int i = ((index % 256) + 256) % 256;
+  const int32_t entry = g_cycles[cy::colour_table_entries + i];
+  return Rgb{(entry >> 16) & 255, (entry >> 8) & 255, entry & 255};
+}
+
+// The paper in points, rounded: the hardware page when one was set, else
+// 3900 x 5600 plot units.
+void paper_points(int *w, int *h) {
+  float pw = 3900.0f, ph = 5600.0f;
+  if (g_ivray[iv::hardware_page_set] == 1) {
+    pw = 2.0f * static_cast<float>(g_ivray[iv::hardware_page_size]);
+    ph = 2.0f * static_cast<float>(g_ivray[iv::hardware_page_size + 1]);
+  }
+  *w = round_device(pw * (0.5f * 72.0f / 254.0f));
+  *h = round_device(ph * (0.5f * 72.0f / 254.0f));
+}
+
+// True when the page is drawn rotated onto the paper.
+bool rotated_page() {
+  return g_ivray[iv::page_size + 1] < g_ivray[iv::page_size] && g_ivray[iv::page_orientation] != 2;
+}
+
+class PdfDevice final : public Device {
+ public:
+  ~PdfDevice() override { g_writer.reset(); }
+
+  void open() override {
+    g_writer.reset();
+    int w = 0, h = 0;
+    paper_points(&w, &h);
+    std::FILE *file = create_output_file(g_control.plot_file_name, sizeof g_control.plot_file_name, "wb");
+    if (file == nullptr) fatal_stop(nothing_more);
+    try {
+      g_writer = std::make_unique<PdfWriter>(file, g_control.plot_file_name, w, h,
+                                             g_ivray[iv::pdf_compression] != 0);
+    } catch (const std::bad_alloc &) {
+      std::fclose(file);
+      ::unlink(g_control.plot_file_name);
+      fatal_stop(report_no_memory);
+    }
+    if (g_ivray[iv::screen_background_mode] != 2) {
+      qqpdf3(0, 0, 0, 1);
+      qqpdf4(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
+    }
+  }
+
+  void line(float x, float y, int pen) override {
+    const float s = g_xvray[xv::device_scale_factor];
+    switch (pen) {
+      case 2:
+      case 3: {
+        const float height = static_cast<float>(g_ivray[iv::page_size + 1]);
+        if (rotated_page()) {
+          qqpdf2(y * s, x * s, pen);
+        } else {
+          qqpdf2(x * s, (height - y) * s, pen);
+        }
+        break;
+      }
+      case pdf_pen::width:
+      case pdf_pen::join:
+      case pdf_pen::cap:
+      case pdf_pen::miter:
+        qqpdf2(x * s, x * s, pen);
+        break;
+      case pdf_pen::end_document:
+      case pdf_pen::new_page:
+      case pdf_pen::close_and_fill:
+        qqpdf2(0.0f, 0.0f, pen);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The box covers the plot units x1..x2 and y1..y2 whole: the rectangle
+  // reaches x2 + 1 and y2 + 1.
+  void box(int x1, int y1, int x2, int y2, int colour) override {
+    if (!g_writer) return;
+    qqstrk();
+    const float s = g_xvray[xv::device_scale_factor];
+    const float du = static_cast<float>(static_cast<int64_t>(x2) - x1 + 1) * s;
+    const float dv = static_cast<float>(static_cast<int64_t>(y2) - y1 + 1) * s;
+    const Rgb c = table_colour(colour);
+    const Rgb before = g_writer->fill_colour();
+    qqpdf3(c.r, c.g, c.b, 1);
+    if (rotated_page()) {
+      qqpdf4(static_cast<float>(y1) * s, static_cast<float>(x1) * s, dv, du);
+    } else {
+      const float height = static_cast<float>(g_ivray[iv::page_size + 1]);
+      qqpdf4(static_cast<float>(x1) * s, (height - static_cast<float>(y1)) * s, du, -dv);
+    }
+    // Native polygon fills use the fill colour: it goes back to the colour
+    // the plot has selected.
+    if (before.r >= 0 && before != c) qqpdf3(before.r, before.g, before.b, 1);
+  }
+
+  bool fill_polygon(const float *x, const float *y, int n) override {
+    if (x == nullptr || y == nullptr || n < 3) return true;  // nothing to fill
+    for (int i = 0; i < n; ++i)
+      if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return true;
+    xjdraw(x[0], y[0], 3);
+    for (int i = 1; i < n; ++i) xjdraw(x[i], y[i], 2);
+    xjdraw(0.0f, 0.0f, pdf_pen::close_and_fill);
+    return true;
+  }
+
+  void colour(int index) override {
+    const Rgb c = table_colour(index);
+    qqpdf3(c.r, c.g, c.b, 0);
+    qqpdf3(c.r, c.g, c.b, 1);
+  }
+
+  void new_page() override {
+    xjdraw(0.0f, 0.0f, pdf_pen::new_page);
+    if (g_ivray[iv::screen_background_mode] != 2) fill_page_background();
+    qqsclr(g_ivray[iv::current_colour]);
+  }
+
+  void trailer() override {
+    xjdraw(0.0f, 0.0f, pdf_pen::end_document);
+    g_writer.reset();
+  }
+};
+
+}  // namespace
+
+const char *pdf_font_name(int index) {
+  if (index < 0 || index >= kPdfFontCount) return "";
+  return kFontNames[index];
+}
+
+void qqpdf2(float x, float y, int op) {
+  if (g_writer) g_writer->operation(x, y, op);
+}
+
+void qqpdf3(int r, int g, int b, int mode) {
+  if (g_writer) g_writer->colour(r, g, b, mode);
+}
+
+void qqpdf4(float x, float y, float w, float h) {
+  if (g_writer) g_writer->rectangle(x, y, w, h);
+}
+
+void qqpdf5(int code, const float matrix[6], float angle, int font, int size) {
+  if (g_writer) g_writer->character(code, matrix, angle, font, size);
+}
+
+void append_fixed3(std::string &out, double v) {
+  if (!std::isfinite(v)) v = 0.0;
+  const bool negative = std::signbit(v);
+  const double a = std::fabs(v);
+  if (a >= 1e15) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    out += text;
+    return;
+  }
+  // Thousandths, rounded half to even on the exact value of a * 1000 (the
+  // product's rounding error decides a tie the rounded product shows).
+  const double p = a * 1000.0;
+  const double error = std::fma(a, 1000.0, -p);
+  double r = std::nearbyint(p);
+  const double below = std::floor(p);
+  if (p - below == 0.5 && error != 0.0) r = error > 0.0 ? below + 1.0 : below;
+  const long long units = static_cast<long long>(r);
+  char digits[32];
+  int n = 0;
+  long long whole = units / 1000;
+  const int frac = static_cast<int>(units % 1000);
+  do {
+    digits[n++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  if (negative) out += '-';
+  while (n > 0) out += digits[--n];
+  out += '.';
+  out += static_cast<char>('0' + frac / 100);
+  out += static_cast<char>('0' + frac / 10 % 10);
+  out += static_cast<char>('0' + frac % 10);
+}
+
+std::unique_ptr<Device> make_pdf_device() { return std::make_unique<PdfDevice>(); }
+
+}  // namespace tav
+
+using namespace tav;
+
+extern "C" void pdfmod(const char *mode, const char *key) {
+  if (jqqlev(0, 0, "pdfmod") != 0) return;
+  if (keyword_key(key, false) != "COMP") {
+    warnc1(2, key != nullptr ? key : "");
+    return;
+  }
+  const int index = jqqind("OFF +ON  ", 2, mode);
+  if (index == 0) return;
+  g_ivray[iv::pdf_compression] = index - 1;
+}

@@ -1,0 +1,50 @@
+// The PDF device (code 511): what the line-width setters, the hardware-font
+// text and the depth-sort fill need from the PDF writer.
+#pragma once
+
+#include <string>
+
+namespace tav {
+
+inline constexpr int kPdfDeviceCode = 511;
+
+// Pen codes that xjdraw passes to the PDF device besides 3 (move) and 2
+// (draw). For the width, join, cap and miter codes the value goes in both
+// coordinates divided by device_scale_factor; the device multiplies it back.
+namespace pdf_pen {
+inline constexpr int end_document = 1;
+inline constexpr int new_page = 4;
+inline constexpr int close_and_fill = 5;  // closes the current path, fills it (even-odd)
+inline constexpr int width = 6;           // line width in points
+inline constexpr int join = 7;            // 0 miter, 1 round, 2 bevel
+inline constexpr int cap = 8;             // 0 butt, 1 round, 2 projecting square
+inline constexpr int miter = 9;           // miter limit
+}  // namespace pdf_pen
+
+// The 35 standard Type 1 fonts, index 0..34 ("Times-Roman" .. "Symbol").
+inline constexpr int kPdfFontCount = 35;
+// Name of standard font index (0..34); "" for any other index.
+const char *pdf_font_name(int index);
+
+// The writer operations of the open PDF document; each does nothing when no
+// PDF document is open. Coordinates and values are in points.
+//
+// One operation: op 1 ends the document, 2 line to, 3 move to, 4 new page,
+// 5 closes and fills the path, 6 line width x, 7 line join x, 8 line cap x,
+// 9 miter limit x.
+void qqpdf2(float x, float y, int op);
+// A colour of components 0..255: mode 1 the fill colour, otherwise the
+// stroke colour.
+void qqpdf3(int r, int g, int b, int mode);
+// A filled rectangle in the fill colour; a negative height extends downwards.
+void qqpdf4(float x, float y, float w, float h);
+// One character of standard font (0..34) at size points: code 0..255 in the
+// library's character codes (127..177 become Latin-1). matrix is the text
+// matrix a b c d e f; for angle 0 and 90 only its translation e f is used.
+void qqpdf5(int code, const float matrix[6], float angle, int font, int size);
+
+// Appends v as printf's "%.3f" would (round half to even, "-0.000" for small
+// negative values); non-finite values are written as 0.000.
+void append_fixed3(std::string &out, double v);
+
+}  // namespace tav
