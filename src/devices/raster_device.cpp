@@ -1,0 +1,115 @@
+// The raster devices: "TIFF" (601), "IMAG" (602), "VIRT" (603), "PNG" (604)
+// and "PPM" (605) draw into the memory raster; at the end of the plot the
+// picture is written as a file of its kind (none for "VIRT") and the raster
+// is freed.
+#include <algorithm>
+#include <utility>
+
+#include "../core/internal.h"
+#include "../pipeline/pipeline.h"
+#include "device.h"
+#include "image_files.h"
+#include "pixels.h"
+#include "raster.h"
+
+namespace tav {
+namespace {
+
+class RasterDevice final : public Device {
+ public:
+  explicit RasterDevice(int code) : code_(code) {}
+
+  // The plot file name is prepared by tavini like that of any file device;
+  // the picture itself is written by trailer().
+  bool writes_file() const override { return true; }
+
+  void open() override {
+    int page_w = g_ivray[iv::page_size];
+    int page_h = g_ivray[iv::page_size + 1];
+    if (g_ivray[iv::page_orientation] == 1) std::swap(page_w, page_h);
+    int w = g_ivray[iv::device_pixel_size];
+    int h = g_ivray[iv::device_pixel_size + 1];
+    qqvini(page_w, page_h, &w, &h, g_ivray[iv::window_geometry_mode], g_ivray[iv::screen_background_mode]);
+    g_ivray[iv::device_pixel_size] = w;
+    g_ivray[iv::device_pixel_size + 1] = h;
+    g_xvray[xv::device_scale_factor] = device_scale(code_, w, h);
+    last_x_ = last_y_ = 0;
+  }
+
+  void line(float x, float y, int pen) override {
+    int px, py;
+    to_device(x, y, &px, &py);
+    if (pen == 2) qqvlin(last_x_, last_y_, px, py);
+    last_x_ = px;
+    last_y_ = py;
+  }
+
+  void box(int x1, int y1, int x2, int y2, int colour) override {
+    qqstrk();
+    int ax, ay, bx, by;
+    if (g_ivray[iv::page_orientation] == 1) {
+      // The page is turned: the corners swap their x ends.
+      to_device(static_cast<float>(x2), static_cast<float>(y1), &ax, &ay);
+      to_device(static_cast<float>(x1), static_cast<float>(y2), &bx, &by);
+    } else {
+      to_device(static_cast<float>(x1), static_cast<float>(y1), &ax, &ay);
+      to_device(static_cast<float>(x2), static_cast<float>(y2), &bx, &by);
+    }
+    qqvfll(ax, ay, bx, by, ((colour % 256) + 256) % 256);
+  }
+
+  void colour(int index) override { qqvclr(index); }
+  void erase() override { qqvers(); }
+
+  void trailer() override {
+    char *name = g_control.plot_file_name;
+    switch (code_) {
+      case 601:
+        write_tiff_file(name);
+        break;
+      case 602:
+        qqvfil(name, sizeof g_control.plot_file_name, 1);
+        break;
+      case 604:
+        write_png_file(name);
+        break;
+      case 605:
+        write_ppm_file(name);
+        break;
+      default:  // "VIRT" keeps no picture
+        break;
+    }
+    g_ivray[iv::image_access_open] = 0;
+    qqvfin();
+  }
+
+  int protocol_mode() const override { return code_ == 603 ? 0 : 1; }
+
+ private:
+  // Device pixel of a plot point: x to the right and y downwards on the
+  // picture; a turned page runs along the picture's height.
+  static void to_device(float x, float y, int *px, int *py) {
+    const float s = g_xvray[xv::device_scale_factor];
+    if (g_ivray[iv::page_orientation] == 1) {
+      const float w = static_cast<float>(g_ivray[iv::page_size]);
+      *px = round_device(y * s);
+      *py = round_device((w - x) * s);
+    } else {
+      *px = round_device(x * s);
+      *py = round_device(y * s);
+    }
+  }
+
+  int code_;
+  int last_x_ = 0;
+  int last_y_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> make_raster_device() {
+  const int code = g_ivray[iv::device_code];
+  return std::make_unique<RasterDevice>(code >= 601 && code <= 605 ? code : 603);
+}
+
+}  // namespace tav
