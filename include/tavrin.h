@@ -75,6 +75,40 @@ TAV_API int nwkday(int day, int month, int year);
 /* Current local date "dd.mm.yyyy" (11 bytes) and time "hh:mm:ss" (9 bytes). */
 TAV_API void dattim(char *date, char *time);
 
+/* ---- Numerical utilities ---------------------------------------------- */
+
+/* Bezier curve of the n (2..21) control points xray, yray as np (2..32000)
+   points in x, y. */
+TAV_API void bezier(const float *xray, const float *yray, int n, float *x, float *y, int np);
+/* Centre (xm, ym) and radius r of the circle through three points. */
+TAV_API void circ3p(float x1, float y1, float x2, float y2, float x3, float y3, float *xm, float *ym, float *r);
+/* A statistic of n values: "MEAN", "AVER", "VARI", "STAN", "THIR" or "FOUR". */
+TAV_API float moment(const float *x, int n, const char *keyword);
+/* Sorts n values in place: "A" ascending, "D" descending (first letter). */
+TAV_API void sortr1(float *x, int n, const char *keyword);
+/* Sorts x as sortr1 does and permutes y alike. */
+TAV_API void sortr2(float *x, float *y, int n, const char *keyword);
+/* Spline through n points into xs, ys (room for the number of spline points
+   + 1 values each, see splmod); ns receives the count, 0 after a warning. */
+TAV_API void spline(const float *x, const float *y, int n, float *xs, float *ys, int *ns);
+/* Converts n angles in place between "DEGR" and "RADI". */
+TAV_API void trfco1(float *x, int n, const char *from, const char *to);
+/* Converts n points in place between "RECT" (x, y) and "POLA" (angle, radius). */
+TAV_API void trfco2(float *x, float *y, int n, const char *from, const char *to);
+/* Converts n points in place between "RECT", "SPHE" and "CYLI" coordinates. */
+TAV_API void trfco3(float *x, float *y, float *z, int n, const char *from, const char *to);
+
+/* ---- Affine plot transform -------------------------------------------- */
+
+/* Rotates everything drawn afterwards by angle degrees about the plot point (x, y). */
+TAV_API void trfrot(float angle, int x, int y);
+/* Scales everything drawn afterwards about the upper-left page corner. */
+TAV_API void trfscl(float xfactor, float yfactor);
+/* Shifts everything drawn afterwards by (x, y) plot units. */
+TAV_API void trfshf(int x, int y);
+/* Switches the affine plot transform off. */
+TAV_API void trfres(void);
+
 /* ---- Page format, scaling and new pages -------------------------------- */
 
 /* Named page format ("DA4L", "DA4P", "HP3L", "PS4L", ...); before tavini.
@@ -112,6 +146,74 @@ TAV_API void setclr(int colour);
 TAV_API void erase(void);
 /* Flushes buffered drawing to the device. */
 TAV_API void sendbf(void);
+/* PDF option before tavini: pdfmod("OFF"/"ON", "COMP") switches stream compression. */
+TAV_API void pdfmod(const char *mode, const char *key);
+
+/* ---- Colour tables and colour names ------------------------------------ */
+
+/* Loads a predefined colour table: "SMAL", "RAIN", "SPEC", "GREY", "RRAI",
+   "RSPE", "RGRE", "VGA" or "TEMP". */
+TAV_API void setvlt(const char *copt);
+/* Loads n (1..256) user colours, components 0..1, into entries 0..n-1. */
+TAV_API void myvlt(const float *red, const float *green, const float *blue, int n);
+/* Sets the colour table entry index (0..255) to an RGB colour (0..1 each). */
+TAV_API void setind(int index, float red, float green, float blue);
+/* The RGB components (0..1) of the colour table entry index (0..255). */
+TAV_API void getind(int index, float *red, float *green, float *blue);
+/* Name of the current colour table ("SMALL", "RAIN", ..., "TEMP"). */
+TAV_API const char *getvlt(void);
+/* Exchanges background and foreground colours in the colour table. */
+TAV_API void revscr(void);
+/* How X11 windows allocate colour cells: "NONE", "FULL" or "CONT"; before tavini. */
+TAV_API void clrmod(const char *copt);
+/* Selects a colour by name: "WHIT", "RED", ..., "BLAC", "FORE" or "BACK". */
+TAV_API void color(const char *cname);
+/* Selects the colour table entry nearest to an RGB colour (0..1 each). */
+TAV_API void setrgb(float red, float green, float blue);
+/* Converts hue (0..360 degrees), saturation and value (0..1) to RGB. */
+TAV_API void hsvrgb(float hue, float saturation, float value, float *red, float *green, float *blue);
+/* Converts RGB (0..1 each) to hue (0 <= h < 360), saturation and value. */
+TAV_API void rgbhsv(float red, float green, float blue, float *hue, float *saturation, float *value);
+
+/* ---- Image and pixel routines ------------------------------------------ */
+
+/* Opens pixel access to the raster (warning 54 when already open). */
+TAV_API void imgini(void);
+/* Closes pixel access (warning 55 when not open). */
+TAV_API void imgfin(void);
+/* Writes the colour index of one pixel; a pixel outside is ignored. */
+TAV_API void wpixel(int x, int y, int colour);
+/* Writes n colour indices to the right of (x, y), clipped to the picture. */
+TAV_API void wpxrow(const unsigned char *colours, int x, int y, int n);
+/* Writes a w x h block of colour indices (row-major), clipped to the picture. */
+TAV_API void wpixls(const unsigned char *colours, int x, int y, int w, int h);
+/* Reads the colour index of one pixel (warning 58 outside the picture). */
+TAV_API void rpixel(int x, int y, int *colour);
+/* Reads n colour indices to the right of (x, y); all must lie inside. */
+TAV_API void rpxrow(unsigned char *colours, int x, int y, int n);
+/* Reads a w x h block of colour indices (row-major); all must lie inside. */
+TAV_API void rpixls(unsigned char *colours, int x, int y, int w, int h);
+/* Writes the raster to a "!Bitmap" file (the name is versioned as plot files). */
+TAV_API void rimage(const char *name);
+/* Reads a "!Bitmap" file into the raster. */
+TAV_API void wimage(const char *name);
+/* Position in the picture where wtiff places a TIFF image (pixels). */
+TAV_API void tiforg(int x, int y);
+/* Part of a TIFF image that wtiff reads: corner (x, y), width w, height h. */
+TAV_API void tifwin(int x, int y, int w, int h);
+
+/* ---- PNG, PPM and TIFF image files ------------------------------------ */
+
+/* Writes the window or raster as a PNG file (the name is versioned as plot files). */
+TAV_API void rpng(const char *cfile);
+/* Writes the window or raster as a binary PPM file (P6). */
+TAV_API void rppm(const char *cfile);
+/* Writes the PNG image into buf of nmax bytes; returns its size (nmax 0: only the size). */
+TAV_API int rbfpng(unsigned char *buf, int nmax);
+/* Writes the window or raster as an uncompressed palette TIFF file. */
+TAV_API void rtiff(const char *cfile);
+/* Reads a TIFF file written by rtiff into the picture and its colour table. */
+TAV_API void wtiff(const char *cfile);
 
 /* ---- Lines, line styles and clipping ---------------------------------- */
 
@@ -156,12 +258,62 @@ TAV_API void clpmod(const char *copt);
 /* Data plots are not clipped to the axis system (clipping mode NONE). */
 TAV_API void noclip(void);
 
+/* ---- Numbers as text --------------------------------------------------- */
+
+/* Characters needed for x with ndig decimals (ndig -1: a rounded integer). */
+TAV_API int flen(float x, int ndig);
+/* Writes x with ndig decimals into text (flen(x, ndig) + 1 bytes); returns its length. */
+TAV_API int fcha(float x, int ndig, char *text);
+/* Writes the decimal text of n into text (at least 12 bytes); returns its length. */
+TAV_API int intcha(int n, char *text);
+/* Characters of the decimal text of n. */
+TAV_API int intlen(int n);
+/* Number format of number and nlnumb: "FLOA", "EXP", "FEXP" or "LOG". */
+TAV_API void numfmt(const char *keyword);
+/* Decimal character ("POIN", "COMM"), digit grouping ("NONE", "SPAC", "POIN",
+   "COMM"), sign character ("NONE", "SPAC", "PLUS") and equal-width digits
+   ("NOEQ", "EQUA") of numbers drawn with number. */
+TAV_API void numode(const char *decimal, const char *grouping, const char *sign, const char *width);
+
+/* ---- Area fill and shading patterns ----------------------------------- */
+
+/* Draws the outline (unless switched off) of a polygon of n plot points and
+   fills it with the current shading pattern. */
+TAV_API void areaf(const int *nx, const int *ny, int n);
+/* Builds a shading pattern: angle 0..179, type 0..7, density 0..9, cross 0..1. */
+TAV_API void mypat(int angle, int type, int density, int cross);
+/* Selects shading pattern n: 0..17 predefined (16 solid), larger n a pattern code. */
+TAV_API void shdpat(int n);
+
 /* ---- Text helpers ------------------------------------------------------ */
 
 /* Upper-cases the letters a..z of a terminated text in place. */
 TAV_API void upstr(char *text);
 /* Length of a text without its trailing blanks. */
 TAV_API int trmlen(const char *text);
+
+/* ---- Vector fonts ------------------------------------------------------ */
+
+/* Default alphabet: strokes on a 6 x 7 grid, fixed pitch (the initial font). */
+TAV_API void tavalf(void);
+/* Complex stroked font: serif roman with all accented letters, complex italic. */
+TAV_API void complx(void);
+/* Simplex stroked font: single-stroke roman and Greek. */
+TAV_API void simplx(void);
+/* Duplex stroked font: double-stroke roman. */
+TAV_API void duplx(void);
+/* Triplex stroked font: triple-stroke serif roman. */
+TAV_API void triplx(void);
+/* Gothic stroked font: gothic roman, italic and script parts. */
+TAV_API void gothic(void);
+/* Filled sans-serif font; interiors are filled while shdcha is on. */
+TAV_API void helve(void);
+/* Filled bold sans-serif font. */
+TAV_API void helves(void);
+/* Filled italic sans-serif font. */
+TAV_API void helvet(void);
+/* Filled serif font. */
+TAV_API void serif(void);
 
 /* ---- Defaults ---------------------------------------------------------- */
 

@@ -218,7 +218,7 @@ TEST_F(Defaults, EachKeyRestoresExactlyItsGroup) {
       {"FRME", {{IV, iv::message_frame, 0}}},
       {"GAPC", {{IV, iv::curve_gap_on, 0}}},
       {"GRAC", {{IV, iv::clip_grace, -1}}},
-      {"HEIG", {{IV, iv::character_height, 36}}},
+      {"HEIG", {{IV, iv::character_height, 36}, {IV, iv::selected_alphabet_part, 0}}},
       {"HNAM", {{IV, iv::axis_name_height, 36}}},
       {"HTIT", {{IV, iv::title_height, 0}}},
       {"IANG", {{XV, xv::italic_angle_cot, 3.732f}}},
@@ -287,7 +287,8 @@ TEST_F(Defaults, EachKeyRestoresExactlyItsGroup) {
       {"SETR", {{IV, iv::colour_rect_size, 1}, {IV, iv::colour_rect_size + 1, 1}}},
       {"SETS", {}, [] { return g_scales.auto_scaling_flags[0] == 0 && g_scales.auto_scaling_flags[2] == 0; }},
       {"SHDC", {{IV, iv::shaded_characters, 0}}},
-      {"SHDP", {{CY, cy::shading_pattern, 0}}},
+      {"SHDP", {{CY, cy::shading_pattern, 0}, {IV, iv::hatch_angle, 0}, {IV, iv::hatch_cross, 0}, {IV, iv::hatch_type, 0},
+                {IV, iv::hatch_density, 0}, {XV, xv::hatch_line_spacing, 1.9999}}},
       {"SHIE", {{IV, iv::shield_words_used, 0}, {IV, iv::shield_region_count, 0}},
        [] { return g_control.auto_shield_flags[0] == 0 && g_control.auto_shield_flags[4] == 0; }},
       {"SHLS", {{IV, iv::keep_surface_horizon, 0}, {IV, iv::hidden_line_mode, 0}}},
@@ -370,7 +371,8 @@ TEST_F(Defaults, AllInAnyCaseRestoresEverything) {
     EXPECT_EQ(g_ivray[iv::character_height], 36) << keyword;
     EXPECT_EQ(g_ivray[iv::window_delay], 10) << keyword;
     EXPECT_EQ(g_ivray[iv::ticks_between_labels + 2], 2) << keyword;
-    EXPECT_EQ(g_cycles[cy::colour_cycle + 29], 10 + 29 % 8) << keyword;
+    // The colour table load sets the named colours again: ORAN of RAIN.
+    EXPECT_EQ(g_cycles[cy::colour_cycle + 29], 223) << keyword;
   }
 }
 

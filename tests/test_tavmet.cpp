@@ -47,10 +47,11 @@ TEST_F(Tavmet, HeaderPointsModesAndEnd) {
     xjdraw(2969, 0, 2);
     xjdraw(2969, 2099, 2);
   });
+  // The default colour table selects its foreground colour 255 at tavini.
   EXPECT_EQ(text,
             "      29.7      21.0\n"
-            " 0.0000000 0.7069720 3.0000000 1.0000000 0.7069720 2.0000000 1.0000000 0.0000000\n"
-            " 0.0000000 0.7069720 3.0000000 9.0000000\n");
+            "99.000000099.000000086.0000000 0.0000000 0.7069720 3.0000000 1.0000000 0.7069720\n"
+            " 2.0000000 1.0000000 0.0000000 0.0000000 0.7069720 3.0000000 9.0000000\n");
 }
 
 TEST_F(Tavmet, RotatedPageSwapsTheHeaderAndTheAxes) {
@@ -58,7 +59,7 @@ TEST_F(Tavmet, RotatedPageSwapsTheHeaderAndTheAxes) {
   const std::string text = plot([] { xjdraw(2969, 1000, 3); });
   EXPECT_EQ(text.substr(0, 21), "      21.0      29.7\n");
   // x' = y s, y' = x s.
-  EXPECT_EQ(records(text)[0].substr(0, 30), " 0.3368137 1.0000000 3.0000000");
+  EXPECT_EQ(records(text)[0].substr(30, 30), " 0.3368137 1.0000000 3.0000000");
 }
 
 TEST_F(Tavmet, ColourFields) {
@@ -75,15 +76,17 @@ TEST_F(Tavmet, ColourFields) {
       {0, "99.000000099.000000087.0000000"},
   };
   for (const auto &c : cases) {
-    g_ivray[iv::current_colour] = 0;  // as in a new process
     const std::string text = plot([&] {
       qqsclr(c.colour == 1 ? 2 : 1);  // a different colour first, then the one under test
       qqsclr(c.colour);
       qqsclr(c.colour);  // the same colour again writes nothing
     });
     const std::string first = c.colour == 1 ? "11.0000000" : "10.0000000";
-    // resall selects colour 0 at tavini already: the first change from 0 writes.
-    EXPECT_EQ(records(text)[0], first + c.fields + " 0.0000000 0.7069720 3.0000000 9.0000000") << c.colour;
+    std::string all;
+    for (const auto &line : records(text)) all += line;
+    // After the foreground colour 255 that tavini selects.
+    EXPECT_EQ(all, "99.000000099.000000086.0000000" + first + c.fields + " 0.0000000 0.7069720 3.0000000 9.0000000")
+        << c.colour;
     std::remove((dir_ + "/tavrin.met").c_str());
   }
 }
@@ -113,7 +116,7 @@ TEST_F(Tavmet, PointsOffThePageStayInTheFieldGrid) {
     xjdraw(-5000, 9000, 3);
     xjdraw(1e9f, -1e9f, 2);
   });
-  EXPECT_EQ(records(text)[0].substr(0, 60), " 0.0000000 0.0000000 3.0000000 1.0000000 1.0000000 2.0000000");
+  EXPECT_EQ(records(text)[0].substr(30, 50), " 0.0000000 0.0000000 3.0000000 1.0000000 1.0000000");
 }
 
 TEST_F(Tavmet, BoxesArriveAsStrokesInTheirColour) {
@@ -139,6 +142,7 @@ TEST_F(Tavmet, IndependentReaderSeesTheSameDrawing) {
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.out,
             "page 29.7 21.0\n"
+            "colour 255\n"
             "move 0.0000000 0.7069720\n"
             "draw 0.5000000 0.3534860\n"
             "colour 200\n"

@@ -172,6 +172,7 @@ inline constexpr int metafile_last_mode = 218;
 inline constexpr int hatch_angle = 219;
 inline constexpr int hatch_cross = 220;
 inline constexpr int hatch_type = 221;
+inline constexpr int hatch_density = 222;
 inline constexpr int hatch_line_groups = 223;  // 2 elements
 inline constexpr int surface_bottom_colour = 226;
 inline constexpr int hidden_line_state = 227;

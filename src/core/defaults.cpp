@@ -727,7 +727,9 @@ void defvar() {
 void resall() {
   r_constants();
   r_solid_pattern();
-  set_current_colour(0);
+  // The colour table load selects its foreground colour on the device; the
+  // plain default below only starts the comparison of a fresh plot.
+  g_ivray[iv::current_colour] = 0;
   r_colour_table();
   r_line_spacing();
   r_message_unit();

@@ -8,6 +8,10 @@ std::unique_ptr<Device> make_tek_console_device();
 std::unique_ptr<Device> make_tek_vt34_device();
 std::unique_ptr<Device> make_tek_file_device();
 std::unique_ptr<Device> make_tek_ln03_device();
+std::unique_ptr<Device> make_raster_device();
+std::unique_ptr<Device> make_pdf_device();
+std::unique_ptr<Device> make_postscript_device();
+std::unique_ptr<Device> make_pscl_device();
 
 namespace {
 
@@ -23,6 +27,10 @@ const DeviceRange kDevices[] = {
     {151, 151, make_tek_file_device},
     {161, 161, make_tek_ln03_device},
     {201, 201, make_tavmet_device},
+    {601, 605, make_raster_device},
+    {511, 511, make_pdf_device},
+    {501, 501, make_postscript_device},
+    {502, 502, make_pscl_device},
 };
 
 }  // namespace
