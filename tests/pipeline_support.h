@@ -31,14 +31,10 @@ inline std::ostream &operator<<(std::ostream &out, const Piece &p) {
   return out << "[(" << p.x1 << ", " << p.y1 << ")-(" << p.x2 << ", " << p.y2 << ")]";
 }
 
-class PipelineTest : public TavTest {
+class PipelineTest : public PlotTest {
  protected:
   void SetUp() override {
-    TavTest::SetUp();
-    g_ivray[tav::iv::plot_level] = 1;
-    g_control.error_file_stream = stdout;
-    tav::defvar();
-    tav::resall();
+    PlotTest::SetUp();
     tav::set_draw_recorder([this](float x, float y, int pen) { draws_.push_back({x, y, pen}); });
   }
   void TearDown() override {

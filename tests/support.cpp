@@ -127,6 +127,14 @@ void TavTest::SetUp() {
   fresh_state();
 }
 
+void PlotTest::SetUp() {
+  TavTest::SetUp();
+  g_ivray[tav::iv::plot_level] = 1;
+  g_control.error_file_stream = stdout;
+  tav::defvar();
+  tav::resall();
+}
+
 void TavTest::TearDown() {
   if (chdir(old_cwd_.c_str()) != 0) {
   }

@@ -44,4 +44,11 @@ class TavTest : public ::testing::Test {
   std::string old_cwd_;
 };
 
+// A TavTest at level 1 with every default loaded, as after tavini but with
+// no device open and messages on standard output.
+class PlotTest : public TavTest {
+ protected:
+  void SetUp() override;
+};
+
 }  // namespace tavtest

@@ -83,15 +83,8 @@ class RecordingDevice : public Device {
   std::vector<std::string> *calls_;
 };
 
-class Colour : public tavtest::TavTest {
+class Colour : public tavtest::PlotTest {
  protected:
-  void SetUp() override {
-    TavTest::SetUp();
-    g_ivray[iv::plot_level] = 1;
-    g_control.error_file_stream = stdout;
-    defvar();
-    resall();
-  }
   void TearDown() override {
     set_current_device(nullptr);
     TavTest::TearDown();

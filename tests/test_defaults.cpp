@@ -12,15 +12,7 @@ using tavtest::capture_stdout;
 
 namespace {
 
-class Defaults : public tavtest::TavTest {
- protected:
-  void SetUp() override {
-    TavTest::SetUp();
-    g_ivray[iv::plot_level] = 1;
-    g_control.error_file_stream = stdout;
-    defvar();
-    resall();
-  }
+class Defaults : public tavtest::PlotTest {
 };
 
 TEST_F(Defaults, DefvarFollowsThePage) {

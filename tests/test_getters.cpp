@@ -10,15 +10,7 @@ using tavtest::capture_stdout;
 
 namespace {
 
-class Getters : public tavtest::TavTest {
- protected:
-  void SetUp() override {
-    TavTest::SetUp();
-    g_ivray[iv::plot_level] = 1;
-    g_control.error_file_stream = stdout;
-    defvar();
-    resall();
-  }
+class Getters : public tavtest::PlotTest {
 };
 
 TEST_F(Getters, DefaultsOfANewPlot) {

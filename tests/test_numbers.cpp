@@ -13,15 +13,7 @@ using tavtest::capture_stdout;
 
 namespace {
 
-class Numbers : public tavtest::TavTest {
- protected:
-  void SetUp() override {
-    TavTest::SetUp();
-    g_ivray[iv::plot_level] = 1;
-    g_control.error_file_stream = stdout;
-    resall();
-  }
-};
+class Numbers : public tavtest::PlotTest {};
 
 TEST_F(Numbers, WidthsAndTexts) {
   struct NumberCase {

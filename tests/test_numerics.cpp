@@ -39,15 +39,8 @@ class Random {
   unsigned state_;
 };
 
-class Numerics : public tavtest::TavTest {
+class Numerics : public tavtest::PlotTest {
  protected:
-  void SetUp() override {
-    TavTest::SetUp();
-    g_ivray[iv::plot_level] = 1;
-    g_control.error_file_stream = stdout;
-    defvar();
-    resall();
-  }
 
   struct Oracle {
     int status = -1;

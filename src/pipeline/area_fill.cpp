@@ -156,26 +156,8 @@ bool plane_matrix(Mat3 *out) {
 // is not bounded or cannot be computed.
 bool scan_limits(const ScanFrame &frame, double *lo, double *hi) {
   double wx1, wy1, wx2, wy2;
-  if (g_ivray[iv::circular_clipping] == 1) {
-    const double cx = g_xvray[xv::clip_circle];
-    const double cy = g_xvray[xv::clip_circle + 1];
-    const double r = std::fabs(g_xvray[xv::clip_circle + 2]);
-    wx1 = cx - r;
-    wy1 = cy - r;
-    wx2 = cx + r;
-    wy2 = cy + r;
-  } else {
-    wx1 = g_ivray[iv::clip_window];
-    wy1 = g_ivray[iv::clip_window + 1];
-    wx2 = g_ivray[iv::clip_window + 2];
-    wy2 = g_ivray[iv::clip_window + 3];
-  }
   const double margin = std::fabs(static_cast<double>(g_ivray[iv::line_width])) + kScanMargin;
-  wx1 -= margin;
-  wy1 -= margin;
-  wx2 += margin;
-  wy2 += margin;
-  if (!std::isfinite(wx1) || !std::isfinite(wy1) || !std::isfinite(wx2) || !std::isfinite(wy2)) return false;
+  if (!clip_bounds(margin, &wx1, &wy1, &wx2, &wy2)) return false;
 
   // Scan frame -> plot point -> origin shift -> 3-D plane -> transform.
   const double s = frame.sin, c = frame.cos;

@@ -281,6 +281,28 @@ void sclpax(int flag) {
   w[3] = clamp_int(std::min<int64_t>(w[3], area[3]));
 }
 
+bool clip_bounds(double margin, double *x1, double *y1, double *x2, double *y2) {
+  if (g_ivray[iv::circular_clipping] == 1) {
+    const double cx = g_xvray[xv::clip_circle];
+    const double cy = g_xvray[xv::clip_circle + 1];
+    const double r = std::fabs(static_cast<double>(g_xvray[xv::clip_circle + 2]));
+    *x1 = cx - r;
+    *y1 = cy - r;
+    *x2 = cx + r;
+    *y2 = cy + r;
+  } else {
+    *x1 = g_ivray[iv::clip_window];
+    *y1 = g_ivray[iv::clip_window + 1];
+    *x2 = g_ivray[iv::clip_window + 2];
+    *y2 = g_ivray[iv::clip_window + 3];
+  }
+  *x1 -= margin;
+  *y1 -= margin;
+  *x2 += margin;
+  *y2 += margin;
+  return std::isfinite(*x1) && std::isfinite(*y1) && std::isfinite(*x2) && std::isfinite(*y2);
+}
+
 }  // namespace tav
 
 using namespace tav;

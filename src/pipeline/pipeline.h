@@ -93,6 +93,10 @@ double ycut(double x1, double y1, double x2, double y2, double xv);
 // x^2/a^2 + y^2/b^2 = 1: writes two points into xs, ys and returns 2, 1 for a
 // tangent, 0 when the line misses.
 int cutcrc(double a, double b, double x1, double y1, double x2, double y2, double xs[2], double ys[2]);
+// The box of the clipping window (the rectangle, or the box of the circle
+// under circular clipping) grown by margin on every side; false when it is
+// not finite.
+bool clip_bounds(double margin, double *x1, double *y1, double *x2, double *y2);
 // Clips a segment to the clipping window and outputs the visible part, with
 // a move first when its start was cut.
 void clip2d(float x1, float y1, float x2, float y2);

@@ -317,25 +317,7 @@ bool visible_fraction(double x1, double y1, double x2, double y2, double margin,
   if (!finite2(ax, ay) || !finite2(bx, by)) return true;
 
   double wx1, wy1, wx2, wy2;
-  if (g_ivray[iv::circular_clipping] == 1) {
-    const double cx = g_xvray[xv::clip_circle];
-    const double cy = g_xvray[xv::clip_circle + 1];
-    const double r = g_xvray[xv::clip_circle + 2];
-    if (!finite2(cx, cy) || !std::isfinite(r)) return true;
-    wx1 = cx - r;
-    wy1 = cy - r;
-    wx2 = cx + r;
-    wy2 = cy + r;
-  } else {
-    wx1 = g_ivray[iv::clip_window];
-    wy1 = g_ivray[iv::clip_window + 1];
-    wx2 = g_ivray[iv::clip_window + 2];
-    wy2 = g_ivray[iv::clip_window + 3];
-  }
-  wx1 -= margin;
-  wy1 -= margin;
-  wx2 += margin;
-  wy2 += margin;
+  if (!clip_bounds(margin, &wx1, &wy1, &wx2, &wy2)) return true;
 
   // Liang-Barsky on the image segment.
   const double dx = bx - ax, dy = by - ay;
