@@ -451,6 +451,43 @@ TEST_F(Page, PaghdrPositionsAndDirections) {
   }
 }
 
+// With a font loaded the header is really drawn: measured with nlmess at 0.6
+// times the height and drawn where its length puts it.
+TEST_F(Page, PaghdrDrawsTheMeasuredHeader) {
+  page(3000, 2000);
+  open_plot();
+  resall();
+  ASSERT_EQ(g_ivray[iv::page_size], 2999);
+  g_ivray[iv::character_height] = 50;  // header height 30
+  rec_.calls.clear();
+  paghdr("T", "S", 2, 0);
+  ASSERT_EQ(drawn_.size(), 1u);
+  const DrawnText &t = drawn_[0];
+  set_character_height(30);
+  const int n = nlmess(t.text.c_str());
+  set_character_height(50);
+  sendbf();  // the last strokes are still buffered
+  EXPECT_EQ(n, static_cast<int>(t.text.size()) * 29) << t.text;  // the fixed pitch
+  EXPECT_EQ(t.x, 2999 - 100 - n);
+  EXPECT_EQ(t.y, 1999 - 15 - 30);
+
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY;
+  for (const std::string &call : rec_.calls) {
+    float x = 0, y = 0;
+    int pen = 0;
+    if (std::sscanf(call.c_str(), "line %f %f %d", &x, &y, &pen) != 3) continue;
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+  }
+  ASSERT_TRUE(std::isfinite(x0)) << "nothing drawn";
+  EXPECT_NEAR(y0, t.y, 1e-3);  // capitals reach the top of the line
+  EXPECT_GE(x0, t.x);
+  EXPECT_LE(x1, t.x + n + 0.5);
+  EXPECT_GT(x1, t.x + n - 29);
+  EXPECT_EQ(g_ivray[iv::character_height], 50);
+}
+
 TEST_F(Page, PaghdrBadPositionOrDirectionWarnsAndUsesOne) {
   open_plot();
   g_ivray[iv::character_height] = 36;

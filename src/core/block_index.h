@@ -307,6 +307,7 @@ inline constexpr int dash_remaining_length = 33;
 inline constexpr int hatch_line_spacing = 34;
 inline constexpr int polyline_pen_position = 35;  // 2 elements
 inline constexpr int active_fixed_spacing_factor = 37;
+inline constexpr int fixed_spacing_factor = 38;
 inline constexpr int active_char_spacing = 39;
 inline constexpr int active_char_width_factor = 40;
 inline constexpr int active_char_slant = 41;

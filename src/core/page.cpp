@@ -184,11 +184,12 @@ extern "C" void paghdr(const char *first, const char *second, int position, int 
   int angle = 0;
   if (direction == 1) angle = (position == 1 || position == 4) ? 90 : 270;
   set_text_angle(angle);
-  const int h = static_cast<int>(0.6 * saved_height);
+  // At least one unit: a height of 0 would draw the glyphs mirrored.
+  const int h = std::max(1, static_cast<int>(0.6 * saved_height));
   set_character_height(h);
 
   // Worked in 64 bits: a huge character height must not overflow.
-  const int64_t n = text_length(header.c_str());
+  const int64_t n = nlmess(header.c_str());
   const int64_t w = g_ivray[iv::page_size];
   const int64_t ph = g_ivray[iv::page_size + 1];
   int64_t x = 0;
@@ -205,7 +206,7 @@ extern "C" void paghdr(const char *first, const char *second, int position, int 
       default: y = n + 100; break;
     }
   }
-  draw_text(header.c_str(), clamp_int(x), clamp_int(y));
+  qqmess(header.c_str(), clamp_int(x), clamp_int(y));
 
   set_text_angle(saved_angle);
   set_character_height(saved_height);

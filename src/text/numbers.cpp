@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "../core/internal.h"
+#include "text.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -120,9 +121,72 @@ std::string gexpno(float x, int digits, int mode) {
   return mantissa + "E" + std::to_string(k);
 }
 
+namespace {
+
+// The text number and nlnumb draw for x in the current number format and
+// number mode.
+std::string number_display_text(float x, int ndig) {
+  const int format = g_ivray[iv::number_format];
+  const char exp_char = g_control.mix_control_chars[0];
+  const char res_char = g_control.mix_control_chars[2];
+  std::string mantissa;
+  std::string exponent;  // "*10" EXP k or "E" k, kept apart from the number mode
+  if (format == 1 || format == 2) {
+    mantissa = gexpno(x, ndig, format);
+    const std::size_t cut = mantissa.find(format == 1 ? '*' : 'E');
+    if (cut != std::string::npos) {
+      exponent = mantissa.substr(cut);
+      mantissa.erase(cut);
+    }
+  } else {
+    mantissa = number_text(x, ndig);
+  }
+  mantissa = apply_number_mode(mantissa);
+  if (format == 3) return std::string("10") + exp_char + mantissa + res_char;
+  return mantissa + exponent;
+}
+
+// Runs draw with the number settings in force: equal-width digits as fixed
+// spacing and, for every format but FLOA, the exponent control characters.
+template <class Draw>
+auto with_number_settings(Draw draw) {
+  const int32_t fixed = g_ivray[iv::fixed_spacing];
+  const float factor = g_xvray[xv::fixed_spacing_factor];
+  const int32_t mix = g_ivray[iv::mix_alphabet_on];
+  if (g_control.number_mode_chars[3] == '1') {
+    g_ivray[iv::fixed_spacing] = 1;
+    g_xvray[xv::fixed_spacing_factor] = 0.7f;
+  }
+  if (g_ivray[iv::number_format] != 0) g_ivray[iv::mix_alphabet_on] = 1;
+  const auto result = draw();
+  g_ivray[iv::fixed_spacing] = fixed;
+  g_xvray[xv::fixed_spacing_factor] = factor;
+  g_ivray[iv::mix_alphabet_on] = mix;
+  return result;
+}
+
+}  // namespace
+
 }  // namespace tav
 
 using namespace tav;
+
+extern "C" void number(float x, int ndig, int nx, int ny) {
+  if (jqqlev(1, 3, "number") != 0) return;
+  if (jqqval(ndig, -1, 100) != 0) return;
+  const std::string text = number_display_text(x, ndig);
+  with_number_settings([&] {
+    draw_message(text.c_str(), nx, ny);
+    return 0;
+  });
+}
+
+extern "C" int nlnumb(float x, int ndig) {
+  if (jqqlev(1, 3, "nlnumb") != 0) return 0;
+  if (jqqval(ndig, -1, 100) != 0) return 0;
+  const std::string text = number_display_text(x, ndig);
+  return with_number_settings([&] { return nlmess(text.c_str()); });
+}
 
 extern "C" int flen(float x, int ndig) { return number_length(x, ndig); }
 

@@ -2,27 +2,84 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace tav {
 
-// Sets the character height in plot units.
+// Sets the character height in plot units. Every change of the height goes
+// through here: it forgets the selected alphabet part, whose glyph scale
+// depends on the height.
 void set_character_height(int height);
 // Sets the text angle in degrees.
 void set_text_angle(int degrees);
 // Loads the default vector alphabet.
 void load_default_alphabet();
 
-// ---- messages (texts at plot points) ----------------------------------------
+// ---- state of the current text ----------------------------------------------
 
-// Length of a text in plot units in the current character height and font.
-// No glyph tables are loaded yet, so every text measures 0.
-int text_length(const char *text);
-// Writes a text at the plot point (x, y) in the current character height and
-// angle. No glyph tables are loaded yet, so nothing is drawn.
-void draw_text(const char *text, int x, int y);
+struct TextRun {
+  int measure_only_pass = 0;  // 1: characters advance the pen but draw nothing
+  int start_height = 0;       // character height at the start of the text
+  int start_colour = 0;       // current colour at the start of the text
+};
+// The state of the text being drawn or measured.
+TextRun &text_run();
 
-// Test hooks: the observer sees every draw_text call (text, x, y) before it is
-// drawn; the measurer, when set, replaces the length text_length returns.
+// ---- glyph drawing -----------------------------------------------------------
+
+// Draws the character of a text byte at the text pen in the current alphabet
+// and advances the pen by its width plus the character gap. While
+// measure_only_pass is 1 the pen advances exactly as when drawing and nothing
+// reaches the pipeline.
+void alfcha(unsigned char code);
+// Draws point run first .. first + n - 1 of the selected part's coordinate
+// table, moved by (dx, dy) design units and scaled by (sx, sy), as a polyline
+// at the text pen.
+void alfcon(int first, int n, float dx, float dy, float sx, float sy);
+// Draws one closed contour of a filled glyph like alfcon and appends its page
+// points to glyph_fill_polygon at *count (with the bridge back to the end of
+// the previous contour), updating *count. False, with *count unchanged, when
+// the points would not fit into the polygon or are not finite; the outline is
+// drawn all the same.
+bool shdcon(int first, int n, float dx, float dy, float sx, float sy, int *count);
+// Advance width in plot units of the glyph record at word position start
+// (length words) of the selected part, offsets decoded with factor. With fixed
+// spacing the glyph is centred in its cell: the pen moves to the glyph's
+// start and the rest of the cell is returned.
+float gmxcln(int length, int start, float factor);
+
+// ---- texts at plot points ------------------------------------------------------
+
+// Draws a text with its upper left corner at the plot point (nx, ny) (origin
+// shift added) in the current height and angle, without justification;
+// (999, 999) continues after the previous text. Does nothing outside the
+// levels 1 to 3.
+void qqmess(const char *text, int nx, int ny);
+// messag without its level check: justification, then qqmess.
+void draw_message(const char *text, int nx, int ny);
+// Height above the baseline, depth below it and length of a text.
+void qqgmsg(const char *text, int *above, int *below, int *length);
+// Draws a text at its own angle and height; (999, 999) becomes (1000, 999).
+void dtext(const char *text, int nx, int ny, int angle, int height);
+// Draws the fcha text of a number.
+void dnumqq(float value, int ndig, int nx, int ny);
+// Removes every blank among the first n characters of text in place and ends
+// it with NUL; text must hold n + 1 bytes. Returns the new length.
+int dsblnk(char *text, int n);
+
+// ---- links to parts of the text engine built later ---------------------------
+
+// The mixed-alphabet switch: 1 when it consumes the character (a shift
+// character or part of an instruction section), possibly changing
+// *alphabet. Mixed alphabets are not built yet: nothing is consumed.
+int smixal(unsigned char code, int *alphabet);
+// Applies the accent escapes to a text in place. Accent escapes are not
+// built yet, so the text is left as it is (which is what happens while no
+// escape is switched on).
+void strsft(std::string &text);
+
+// Test hooks: the observer sees every qqmess call (text, x, y) before it is
+// drawn; the measurer, when set, replaces the length nlmess returns.
 // Pass an empty function to remove a hook.
 void set_text_observer(std::function<void(const char *, int, int)> observer);
 void set_text_measurer(std::function<int(const char *)> measurer);

@@ -3,12 +3,15 @@
 
 #include "../core/internal.h"
 #include "alphabets.h"
+#include "tavrin.h"
 #include "text.h"
 
 namespace tav {
 
-// Every change of the character height comes here: the glyph scale of the
-// selected alphabet part depends on it.
+// Every change of the character height comes here (height, exponents and
+// indices, dtext, page headers): the glyph scale of the selected alphabet
+// part depends on it. Device fonts, once the library has them, are
+// re-selected for the new size here too.
 void set_character_height(int height) {
   g_ivray[iv::character_height] = height;
   invalidate_alphabet_selection();
@@ -22,3 +25,13 @@ void set_text_angle(int degrees) {
 }
 
 }  // namespace tav
+
+extern "C" void basalf(const char *alphabet) {
+  tav::chkini("basalf");
+  const int index = tav::jqqind("STAN+GREE+MATH+ITAL+SCRI+RUSS", 6, alphabet);
+  if (index == 0) return;
+  g_ivray[tav::iv::base_alphabet] = index;
+  g_ivray[tav::iv::current_alphabet] = index;
+}
+
+extern "C" void shdcha(void) { g_ivray[tav::iv::shaded_characters] = 1; }
