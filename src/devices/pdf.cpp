@@ -39,8 +39,8 @@ namespace {
 // Content bytes deflated in one piece; more content on a page starts another
 // stream.
 constexpr std::size_t kStreamCapacity = 300000;
-// Deflate level of the content streams: zlib's balance of size and speed
-// (level 4 is about four times faster for some 10 % more bytes).
+// Deflate level of the content streams: zlib's default. (Level 4 would
+// deflate long paths three to four times faster for about 8 % more bytes.)
 constexpr int kDeflateLevel = Z_DEFAULT_COMPRESSION;
 // Objects 1 (catalog) and 2 (page tree) are written last.
 constexpr int kFirstFreeObject = 3;
@@ -734,25 +734,30 @@ void append_fixed3(std::string &out, double v) {
   // Thousandths, rounded half to even on the exact value of a * 1000 (the
   // product's rounding error decides a tie the rounded product shows).
   const double p = a * 1000.0;
-  const double error = std::fma(a, 1000.0, -p);
   double r = std::nearbyint(p);
   const double below = std::floor(p);
-  if (p - below == 0.5 && error != 0.0) r = error > 0.0 ? below + 1.0 : below;
+  if (p - below == 0.5) {
+    const double error = std::fma(a, 1000.0, -p);
+    if (error != 0.0) r = error > 0.0 ? below + 1.0 : below;
+  }
   const long long units = static_cast<long long>(r);
-  char digits[32];
-  int n = 0;
-  long long whole = units / 1000;
+  // Built from the right in a local buffer: this runs for every point of
+  // every path.
+  char text[32];
+  char *end = text + sizeof text;
+  char *q = end;
   const int frac = static_cast<int>(units % 1000);
+  *--q = static_cast<char>('0' + frac % 10);
+  *--q = static_cast<char>('0' + frac / 10 % 10);
+  *--q = static_cast<char>('0' + frac / 100);
+  *--q = '.';
+  long long whole = units / 1000;
   do {
-    digits[n++] = static_cast<char>('0' + whole % 10);
+    *--q = static_cast<char>('0' + whole % 10);
     whole /= 10;
   } while (whole > 0);
-  if (negative) out += '-';
-  while (n > 0) out += digits[--n];
-  out += '.';
-  out += static_cast<char>('0' + frac / 100);
-  out += static_cast<char>('0' + frac / 10 % 10);
-  out += static_cast<char>('0' + frac % 10);
+  if (negative) *--q = '-';
+  out.append(q, static_cast<std::size_t>(end - q));
 }
 
 std::unique_ptr<Device> make_pdf_device() { return std::make_unique<PdfDevice>(); }

@@ -133,14 +133,41 @@ Encoder &encoder() {
 // Appends one record: the text's blank-ended tokens.
 void put(const char *text) { qpsbuf(text, static_cast<int>(std::char_traits<char>::length(text))); }
 
+// Appends the decimal text of v and a blank; returns the end.
+char *append_token(char *out, int v) {
+  char digits[12];
+  int n = 0;
+  // The magnitude as unsigned, so that INT_MIN has one too.
+  unsigned int m = v < 0 ? 0u - static_cast<unsigned int>(v) : static_cast<unsigned int>(v);
+  do {
+    digits[n++] = static_cast<char>('0' + m % 10u);
+    m /= 10u;
+  } while (m != 0u);
+  if (v < 0) *out++ = '-';
+  while (n > 0) *out++ = digits[--n];
+  *out++ = ' ';
+  return out;
+}
+
+// The run as one text of tokens: the records "%5d %5d u ", "%5d %5d d " ...
+// and "p ". The field padding is left out: the token appender drops lone
+// blanks, so the file is the same.
 void write_run() {
   Encoder &e = encoder();
-  char item[64];
-  for (int i = 0; i < e.n; ++i) {
-    std::snprintf(item, sizeof item, i == 0 ? "%5d %5d u " : "%5d %5d d ", e.xs[i], e.ys[i]);
-    put(item);
+  // Two numbers of at most 11 characters, their blanks and the letter.
+  constexpr int kPointText = 2 * 12 + 2;
+  char text[kRunPoints * kPointText + 2];
+  char *p = text;
+  const int n = std::min(e.n, kRunPoints);
+  for (int i = 0; i < n; ++i) {
+    p = append_token(p, e.xs[i]);
+    p = append_token(p, e.ys[i]);
+    *p++ = i == 0 ? 'u' : 'd';
+    *p++ = ' ';
   }
-  put("p ");
+  *p++ = 'p';
+  *p++ = ' ';
+  qpsbuf(text, static_cast<int>(p - text));
 }
 
 bool landscape_mapping() {

@@ -1,0 +1,77 @@
+/* The peer of bench_polyline.c: the same polyline drawn with PLplot's plline.
+
+   Usage: bench_plplot DEVICE FILE [POINTS]
+     DEVICE  a PLplot device: "psc", "pdfcairo" or "pngcairo"
+     FILE    output file name
+     POINTS  number of points (default 1000000)
+
+   The page is DA4L (297 x 210 mm): 842 x 595 points on the vector devices and
+   853 x 603 pixels on "pngcairo", the raster size of the library's PNG
+   device. Built by bench/run_polyline.sh with cc and pkg-config (Debian:
+   libplplot-dev and plplot-driver-cairo), not by CMake. */
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <plplot.h>
+
+/* The curve of bench_polyline.c: point i of n in plot units (0.1 mm; x to the
+   right, y downwards from the top of the page). */
+static void curve_point(long i, long n, double *x, double *y) {
+  const double pi = 3.14159265358979323846;
+  const double t = n > 1 ? (double)i / (double)(n - 1) : 0.0;
+  *x = 100.0 + 2770.0 * t;
+  *y = 1050.0 - 700.0 * sin(2.0 * pi * 3.0 * t) - 60.0 * sin(2.0 * pi * 1000.0 * t);
+}
+
+int main(int argc, char **argv) {
+  long n = 1000000;
+  long i;
+  PLFLT *xs, *ys;
+
+  if (argc < 3) {
+    fprintf(stderr, "usage: %s DEVICE FILE [POINTS]\n", argv[0]);
+    return 2;
+  }
+  if (argc > 3) {
+    n = strtol(argv[3], NULL, 10);
+    if (n < 2 || n > 2147483647L) {
+      fprintf(stderr, "%s: POINTS must be 2 .. 2147483647\n", argv[0]);
+      return 2;
+    }
+  }
+  xs = malloc((size_t)n * sizeof *xs);
+  ys = malloc((size_t)n * sizeof *ys);
+  if (xs == NULL || ys == NULL) {
+    fprintf(stderr, "%s: out of memory\n", argv[0]);
+    return 1;
+  }
+  for (i = 0; i < n; i++) {
+    double x, y;
+    curve_point(i, n, &x, &y);
+    xs[i] = x;
+    ys[i] = 2100.0 - y; /* PLplot's y grows upwards */
+  }
+
+  plsdev(argv[1]);
+  plsfnam(argv[2]);
+  if (strcmp(argv[1], "pngcairo") == 0) {
+    plspage(0.0, 0.0, 853, 603, 0, 0);
+  } else {
+    plspage(72.0, 72.0, 842, 595, 0, 0);
+  }
+  plscolbg(255, 255, 255);
+  plscol0(1, 0, 0, 0);
+  plinit();
+  pladv(0);
+  plvpor(0.0, 1.0, 0.0, 1.0);
+  plwind(0.0, 2970.0, 0.0, 2100.0);
+  plcol0(1);
+  plline((PLINT)n, xs, ys);
+  plend();
+
+  free(xs);
+  free(ys);
+  return 0;
+}

@@ -1,0 +1,99 @@
+#!/bin/sh
+# Times one polyline of a million points drawn by tavrin (xmove/xdraw, devices
+# "POST", "PDF", "PNG") and by PLplot (plline, devices "psc", "pdfcairo",
+# "pngcairo") and prints a Markdown table: median wall time and peak memory of
+# each pair, the ratios tavrin / PLplot, and the output file sizes.
+#
+# Usage: sh bench/run_polyline.sh [RUNS]        (default 5 runs per program)
+# Environment: BUILD_DIR (default build-bench), POINTS (default 1000000).
+# Needs: cmake, a C compiler, pkg-config, GNU time (/usr/bin/time) and PLplot
+# with its cairo driver (Debian: time libplplot-dev plplot-driver-cairo).
+set -e
+cd "$(dirname "$0")/.."
+root=$(pwd)
+runs=${1:-5}
+points=${POINTS:-1000000}
+build=${BUILD_DIR:-build-bench}
+case $build in /*) ;; *) build="$root/$build" ;; esac
+
+if [ ! -x /usr/bin/time ]; then
+  echo "run_polyline.sh: GNU time (/usr/bin/time) is missing (Debian package: time)" >&2
+  exit 1
+fi
+if ! pkg-config --exists plplot; then
+  echo "run_polyline.sh: PLplot is missing (Debian packages: libplplot-dev plplot-driver-cairo)" >&2
+  exit 1
+fi
+
+# The library in Release, in a build directory of its own; the peer with cc.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target bench_polyline >/dev/null
+mkdir -p "$build/bench"
+# shellcheck disable=SC2046
+cc -O2 -o "$build/bench/bench_plplot" "$root/bench/bench_plplot.c" $(pkg-config --cflags --libs plplot) -lm
+
+ours="$build/bench/bench_polyline"
+peer="$build/bench/bench_plplot"
+out="$build/bench/polyline-out"
+mkdir -p "$out"
+cd "$out"
+
+# Wall time in seconds (nanosecond clock) and peak resident set size in KiB
+# of one run of a command; its output goes to /dev/null.
+measure() {
+  t0=$(date +%s%N)
+  /usr/bin/time -f %M -o "$out/rss.txt" "$@" >/dev/null 2>"$out/stderr.txt" || {
+    echo "run_polyline.sh: failed: $*" >&2
+    cat "$out/stderr.txt" >&2
+    exit 1
+  }
+  t1=$(date +%s%N)
+  echo "$(( (t1 - t0) / 1000 )) $(tail -n 1 "$out/rss.txt")"
+}
+
+# Median of the numbers on standard input.
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Runs tavrin's and PLplot's program $runs times each, in turns, so that both
+# see the same load of the machine; sets our_us, our_kb, peer_us and peer_kb
+# (medians in microseconds and KiB).
+bench_pair() {
+  : >"$out/ours.txt"
+  : >"$out/peer.txt"
+  i=0
+  while [ "$i" -lt "$runs" ]; do
+    measure "$ours" "$ourdev" "$ourfile" "$points" >>"$out/ours.txt"
+    measure "$peer" "$peerdev" "$peerfile" "$points" >>"$out/peer.txt"
+    i=$((i + 1))
+  done
+  our_us=$(cut -d' ' -f1 "$out/ours.txt" | median)
+  our_kb=$(cut -d' ' -f2 "$out/ours.txt" | median)
+  peer_us=$(cut -d' ' -f1 "$out/peer.txt" | median)
+  peer_kb=$(cut -d' ' -f2 "$out/peer.txt" | median)
+}
+
+size_of() { wc -c <"$1" | tr -d ' '; }
+
+echo "Polyline of $points points on a DA4L page, median of $runs runs ($(uname -m), $(nproc) CPUs)."
+echo
+echo "| Format | tavrin time (s) | PLplot time (s) | time ratio | tavrin peak RSS (MiB) | PLplot peak RSS (MiB) | memory ratio | tavrin file (bytes) | PLplot file (bytes) |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+for pair in "PostScript POST psc ps" "PDF PDF pdfcairo pdf" "PNG PNG pngcairo png"; do
+  # shellcheck disable=SC2086
+  set -- $pair
+  name=$1 ourdev=$2 peerdev=$3 ext=$4
+  ourfile="tavrin_polyline.$ext"
+  peerfile="plplot_polyline.$ext"
+  rm -f "$ourfile" "$peerfile"
+  bench_pair
+  awk -v n="$name" -v a="$our_us" -v b="$peer_us" -v c="$our_kb" -v d="$peer_kb" \
+      -v e="$(size_of "$ourfile")" -v f="$(size_of "$peerfile")" 'BEGIN {
+    printf "| %s | %.3f | %.3f | %.2f | %.1f | %.1f | %.2f | %d | %d |\n",
+      n, a / 1e6, b / 1e6, a / b, c / 1024, d / 1024, c / d, e, f
+  }'
+done
+rm -f "$out/rss.txt" "$out/stderr.txt" "$out/ours.txt" "$out/peer.txt"
+echo
+echo "Output files: $out"
