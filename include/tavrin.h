@@ -274,6 +274,11 @@ TAV_API void numfmt(const char *keyword);
    "COMM"), sign character ("NONE", "SPAC", "PLUS") and equal-width digits
    ("NOEQ", "EQUA") of numbers drawn with number. */
 TAV_API void numode(const char *decimal, const char *grouping, const char *sign, const char *width);
+/* Draws x with ndig (-1..100) decimals at (nx, ny) in the format of numfmt, as
+   messag draws texts. */
+TAV_API void number(float x, int ndig, int nx, int ny);
+/* Length in plot units of what number(x, ndig, ...) would draw. */
+TAV_API int nlnumb(float x, int ndig);
 
 /* ---- Area fill and shading patterns ----------------------------------- */
 
@@ -291,6 +296,14 @@ TAV_API void shdpat(int n);
 TAV_API void upstr(char *text);
 /* Length of a text without its trailing blanks. */
 TAV_API int trmlen(const char *text);
+
+/* ---- Text settings ---------------------------------------------------- */
+
+/* Base alphabet of the following texts: "STAN", "GREE", "MATH", "ITAL",
+   "SCRI" or "RUSS". */
+TAV_API void basalf(const char *alphabet);
+/* Outline fonts are drawn filled from now on. */
+TAV_API void shdcha(void);
 
 /* ---- Vector fonts ------------------------------------------------------ */
 
@@ -314,6 +327,19 @@ TAV_API void helves(void);
 TAV_API void helvet(void);
 /* Filled serif font. */
 TAV_API void serif(void);
+
+/* ---- Text output ------------------------------------------------------- */
+
+/* Draws a text with its upper left corner at the plot point (nx, ny) in the
+   current height, angle and justification; (999, 999) continues after the
+   previous text. */
+TAV_API void messag(const char *text, int nx, int ny);
+/* Length of a text in plot units as messag would draw it; draws nothing. */
+TAV_API int nlmess(const char *text);
+/* Character height in plot units (1..10000; default 36). */
+TAV_API void height(int n);
+/* Text angle in degrees, counter-clockwise (default 0). */
+TAV_API void angle(int n);
 
 /* ---- Defaults ---------------------------------------------------------- */
 
