@@ -142,3 +142,47 @@ TEST_F(Numbers, ExponentTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Grouped numbers and exponent texts against Python's own formatting: "," of
+// format() groups the integer digits (fractions of up to three digits are
+// never grouped), and "%e" gives mantissa and exponent.
+TEST_F(Numbers, GroupingAndExponentsAgreeWithPython) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> mag(-3, 7);
+  std::vector<std::pair<float, int>> values;
+  for (int i = 0; i < 200; ++i) values.push_back({(i % 3 ? 1.0f : -1.0f) * std::pow(10.0f, mag(rng)), i % 4});
+  std::string input;
+  for (const auto &v : values) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%.17g %d\n", static_cast<double>(v.first), v.second);
+    input += line;
+  }
+  const std::string script = dir_ + "/group.py";
+  std::FILE *f = std::fopen(script.c_str(), "w");
+  std::fputs(
+      "import sys\n"
+      "for line in open(sys.argv[1]):\n"
+      "    x, n = line.split(); x = float(x); n = int(n)\n"
+      "    m, e = ('%.*e' % (max(n, 1), x)).split('e')\n"
+      "    print(format(x, ',.%df' % n) + ' ' + m + 'E' + str(int(e)))\n",
+      f);
+  std::fclose(f);
+  f = std::fopen((dir_ + "/values.txt").c_str(), "w");
+  std::fputs(input.c_str(), f);
+  std::fclose(f);
+  const auto r = tavtest::run_program({"/usr/bin/python3", script, dir_ + "/values.txt"}, dir_);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  numode("POIN", "COMM", "NONE", "NOEQ");
+  std::istringstream lines(r.out);
+  for (const auto &v : values) {
+    std::string expected;
+    std::getline(lines, expected);
+    std::string grouped = apply_number_mode(number_text(v.first, v.second));
+    grouped.erase(0, grouped.find_first_not_of(' '));
+    EXPECT_EQ(grouped + " " + gexpno(v.first, std::max(v.second, 1), 2), expected) << v.first << " " << v.second;
+  }
+}
+
+}  // namespace
