@@ -2,6 +2,7 @@
 // defaults loaded that records every point reaching the device.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <vector>
@@ -29,6 +30,18 @@ struct Piece {
 };
 inline std::ostream &operator<<(std::ostream &out, const Piece &p) {
   return out << "[(" << p.x1 << ", " << p.y1 << ")-(" << p.x2 << ", " << p.y2 << ")]";
+}
+
+// Opens a 3-D plane of a box axis system at (200, 1200) of 1001 x 501 plot
+// units whose plane corners span (0..100, 0..100); the caller sets the view.
+inline void open_box_plane() {
+  g_ivray[tav::iv::plane3d_active] = 1;
+  g_ivray[tav::iv::axis_position] = 200;
+  g_ivray[tav::iv::axis_position + 1] = 1200;
+  g_ivray[tav::iv::axis_length] = 1001;
+  g_ivray[tav::iv::axis_length + 1] = 501;
+  const float plane[9] = {0, 0, 0, 100, 0, 0, 0, 100, 0};
+  std::copy(plane, plane + 9, g_scales.projection_plane_3d);
 }
 
 class PipelineTest : public PlotTest {

@@ -56,6 +56,17 @@ std::string read_file(const std::string &path) {
   return s.str();
 }
 
+std::string find_tool(const std::string &name) {
+  const char *path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    const std::string candidate = dir + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
 namespace {
 
 std::string drain(int fd) {

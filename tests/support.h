@@ -31,6 +31,9 @@ ProcessResult run_fresh(const std::string &scenario, const std::string &dir);
 
 std::string read_file(const std::string &path);
 
+// Full path of a program found on PATH, or "" when there is none.
+std::string find_tool(const std::string &name);
+
 // Test fixture: private temp directory as working directory, TAVRIN inside
 // it, DISPLAY unset, fresh library state.
 class TavTest : public ::testing::Test {

@@ -17,6 +17,7 @@
 
 #include "pipeline/area_fill.h"
 #include "pipeline_support.h"
+#include "render_support.h"
 #include "tavrin.h"
 
 using namespace tav;
@@ -530,13 +531,7 @@ TEST_F(AreaFill, FarOffVerticesFinishAtOnceUnderEveryMapping) {
        }},
       {"3-D plane in perspective",
        [] {
-         g_ivray[iv::plane3d_active] = 1;
-         g_ivray[iv::axis_position] = 200;
-         g_ivray[iv::axis_position + 1] = 1200;
-         g_ivray[iv::axis_length] = 1001;
-         g_ivray[iv::axis_length + 1] = 501;
-         const float plane[9] = {0, 0, 0, 100, 0, 0, 0, 100, 0};
-         std::copy(plane, plane + 9, g_scales.projection_plane_3d);
+         tavtest::open_box_plane();
          std::fill(g_scales.view_matrix_3d, g_scales.view_matrix_3d + 16, 0.0f);
          g_scales.view_matrix_3d[0] = 1;
          g_scales.view_matrix_3d[5] = 1;
@@ -686,44 +681,9 @@ TEST_F(AreaFill, GlyphFillDrawsVerticalLinesTwoUnitsApart) {
 
 constexpr const char *kGs = "/usr/bin/gs";
 
-// A binary graymap as ghostscript's pgmraw device writes it.
-struct Gray {
-  int width = 0, height = 0;
-  std::vector<unsigned char> pixels;
-};
-
-Gray read_gray(const std::string &bytes) {
-  Gray g;
-  size_t pos = 0;
-  // The next header field; comments run from "#" to the end of the line.
-  const auto field = [&]() {
-    std::string f;
-    while (pos < bytes.size()) {
-      const char c = bytes[pos];
-      if (c == '#' && f.empty()) {
-        while (pos < bytes.size() && bytes[pos] != '\n') ++pos;
-      } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-        if (!f.empty()) break;
-        ++pos;
-      } else {
-        f += c;
-        ++pos;
-      }
-    }
-    return f;
-  };
-  if (field() != "P5") return g;
-  const int w = std::atoi(field().c_str());
-  const int h = std::atoi(field().c_str());
-  const int maxval = std::atoi(field().c_str());
-  ++pos;  // the one blank after the header
-  if (maxval != 255 || w <= 0 || h <= 0 || bytes.size() < pos + static_cast<size_t>(w) * h) return g;
-  g.width = w;
-  g.height = h;
-  g.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(pos + static_cast<size_t>(w) * h));
-  return g;
-}
+// Ghostscript's pgmraw pictures.
+using Gray = tavtest::Image;
+Gray read_gray(const std::string &bytes) { return tavtest::read_pnm(bytes); }
 
 class FillRendering : public tavtest::TavTest {
  protected:

@@ -227,17 +227,6 @@ Features designed() {
   return f;
 }
 
-std::string find_tool(const std::string &name) {
-  const char *path = std::getenv("PATH");
-  std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::string candidate = dir + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
 class CrossDevice : public tavtest::TavTest {
  protected:
   // Plots the test plot on a device; returns the device scale of the plot
@@ -381,7 +370,7 @@ TEST_F(CrossDevice, RasterMatchesTheDrawing) {
 }
 
 TEST_F(CrossDevice, PostScriptAgreesWithTheRaster) {
-  const std::string gs = find_tool("gs");
+  const std::string gs = tavtest::find_tool("gs");
   if (gs.empty()) GTEST_SKIP() << "ghostscript is not installed (Debian package ghostscript)";
   const Rendering reference = raster();
   const Rendering r = postscript(gs);
@@ -389,7 +378,7 @@ TEST_F(CrossDevice, PostScriptAgreesWithTheRaster) {
 }
 
 TEST_F(CrossDevice, PdfAgreesWithTheRaster) {
-  const std::string pdftoppm = find_tool("pdftoppm");
+  const std::string pdftoppm = tavtest::find_tool("pdftoppm");
   if (pdftoppm.empty()) GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils)";
   const Rendering reference = raster();
   const Rendering r = pdf(pdftoppm);

@@ -227,13 +227,7 @@ std::vector<Piece> merged(const std::vector<Piece> &in) {
 
 TEST_F(LineStyle, LongSegmentsInAPerspectivePlaneMatchShortSteps) {
   // A 3-D plane seen in perspective: w grows along the box x axis.
-  g_ivray[iv::plane3d_active] = 1;
-  g_ivray[iv::axis_position] = 200;
-  g_ivray[iv::axis_position + 1] = 1200;
-  g_ivray[iv::axis_length] = 1001;
-  g_ivray[iv::axis_length + 1] = 501;
-  const float plane[9] = {0, 0, 0, 100, 0, 0, 0, 100, 0};
-  std::copy(plane, plane + 9, g_scales.projection_plane_3d);
+  tavtest::open_box_plane();
   const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.0005f, 0, 0, 2};
   std::copy(view, view + 16, g_scales.view_matrix_3d);
   g_xvray[xv::projection_3d_scale] = 4;

@@ -33,17 +33,6 @@ namespace {
 
 // ---- tools ------------------------------------------------------------------
 
-std::string find_tool(const std::string &name) {
-  const char *path = std::getenv("PATH");
-  std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::string candidate = dir + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
 std::string inflate_bytes(const std::string &data) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return "<inflateInit failed>";
@@ -243,10 +232,10 @@ class Pdf : public tavtest::TavTest {
  protected:
   void SetUp() override {
     TavTest::SetUp();
-    qpdf_ = find_tool("qpdf");
-    pdfinfo_ = find_tool("pdfinfo");
-    pdftoppm_ = find_tool("pdftoppm");
-    pdffonts_ = find_tool("pdffonts");
+    qpdf_ = tavtest::find_tool("qpdf");
+    pdfinfo_ = tavtest::find_tool("pdfinfo");
+    pdftoppm_ = tavtest::find_tool("pdftoppm");
+    pdffonts_ = tavtest::find_tool("pdffonts");
     ASSERT_FALSE(qpdf_.empty()) << "qpdf is needed (Debian package qpdf)";
     ASSERT_FALSE(pdfinfo_.empty() || pdftoppm_.empty() || pdffonts_.empty())
         << "pdfinfo, pdftoppm and pdffonts are needed (Debian package poppler-utils)";

@@ -171,13 +171,7 @@ TEST_F(Stroke, AffinePlotTransformActsOnlyWhileInForce) {
 // A plane of 100 x 100 box units over the axis system, seen through a view
 // whose w row is 2: every page coordinate is halved.
 void open_plane() {
-  g_ivray[iv::plane3d_active] = 1;
-  g_ivray[iv::axis_position] = 200;
-  g_ivray[iv::axis_position + 1] = 1200;
-  g_ivray[iv::axis_length] = 1001;
-  g_ivray[iv::axis_length + 1] = 501;
-  const float plane[9] = {0, 0, 0, 100, 0, 0, 0, 100, 0};
-  std::copy(plane, plane + 9, g_scales.projection_plane_3d);
+  tavtest::open_box_plane();
   std::fill(g_scales.view_matrix_3d, g_scales.view_matrix_3d + 16, 0.0f);
   g_scales.view_matrix_3d[0] = 1;
   g_scales.view_matrix_3d[5] = 1;

@@ -134,39 +134,20 @@ int smixal(unsigned char /*code*/, int * /*alphabet*/) {
 
 // ---- glyphs -----------------------------------------------------------------
 
-void alfcon(int first, int n, float dx, float dy, float sx, float sy) {
-  const GlyphFrame f = glyph_frame();
-  bool pen_down = false;
-  for (int i = 0; i < n; ++i) {
-    float x = 0.0f, y = 0.0f, px = 0.0f, py = 0.0f;
-    if (!glyph_point(first + i, &x, &y)) return;
-    if (!page_point(f, x, y, dx, dy, sx, sy, &px, &py)) {
-      pen_down = false;  // a point without a page image breaks the stroke
-      continue;
-    }
-    if (pen_down) {
-      xdraw(px, py);
-    } else {
-      xmove(px, py);
-      pen_down = true;
-    }
-  }
-}
+namespace {
 
-bool shdcon(int first, int n, float dx, float dy, float sx, float sy, int *count) {
+// Draws one run of design points as a polyline through xmove/xdraw and hands
+// every page point it draws to visit. A point without a page image breaks
+// the stroke and sets *broken. False when the run leaves its record.
+template <class Visit>
+bool stroke_run(int first, int n, float dx, float dy, float sx, float sy, bool *broken, Visit visit) {
   const GlyphFrame f = glyph_frame();
-  const int entry = *count;
-  const int needed = n + (entry > 0 ? 1 : 0);
-  bool fits = n > 0 && entry >= 0 && needed <= kGlyphPolygonPoints - entry;
-  float *gx = g_fonts.glyph_fill_polygon_x;
-  float *gy = g_fonts.glyph_fill_polygon_y;
-  int at = entry;
   bool pen_down = false;
   for (int i = 0; i < n; ++i) {
     float x = 0.0f, y = 0.0f, px = 0.0f, py = 0.0f;
     if (!glyph_point(first + i, &x, &y)) return false;
     if (!page_point(f, x, y, dx, dy, sx, sy, &px, &py)) {
-      fits = false;
+      *broken = true;
       pen_down = false;
       continue;
     }
@@ -176,12 +157,33 @@ bool shdcon(int first, int n, float dx, float dy, float sx, float sy, int *count
       xmove(px, py);
       pen_down = true;
     }
-    if (fits) {
-      gx[at] = px;
-      gy[at] = py;
-      ++at;
-    }
+    visit(px, py);
   }
+  return true;
+}
+
+}  // namespace
+
+void alfcon(int first, int n, float dx, float dy, float sx, float sy) {
+  bool broken = false;
+  stroke_run(first, n, dx, dy, sx, sy, &broken, [](float, float) {});
+}
+
+bool shdcon(int first, int n, float dx, float dy, float sx, float sy, int *count) {
+  const int entry = *count;
+  const int needed = n + (entry > 0 ? 1 : 0);
+  const bool room = n > 0 && entry >= 0 && needed <= kGlyphPolygonPoints - entry;
+  float *gx = g_fonts.glyph_fill_polygon_x;
+  float *gy = g_fonts.glyph_fill_polygon_y;
+  int at = entry;
+  bool broken = false;
+  const bool whole = stroke_run(first, n, dx, dy, sx, sy, &broken, [&](float px, float py) {
+    if (!room || broken) return;
+    gx[at] = px;
+    gy[at] = py;
+    ++at;
+  });
+  const bool fits = whole && room && !broken;
   if (!fits) return false;
   // The bridge back to the last point of the previous contour; the even-odd
   // fill cancels it with the bridge into this contour.
