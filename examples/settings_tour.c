@@ -23,6 +23,20 @@ int main(void) {
   /* getrgb stops at level 0: its outputs are left alone. */
   getrgb(&r, &g, &b);
   printf("getrgb at level 0 left %.1f %.1f %.1f\n", r, g, b);
+
+  /* A plot on a portrait page with a few settings, read back. */
+  setpag("DA4P");
+  tavini();
+  height(50);
+  angle(30);
+  lintyp(3);
+  getpag(&w, &h);
+  printf("level %d, page %d x %d, height %d, angle %d, line style %d\n", getlev(), w, h, gethgt(), getang(),
+         gettyp());
+  getrgb(&r, &g, &b);
+  printf("current colour %d is %.1f %.1f %.1f\n", getclr(), r, g, b);
+  unit(NULL); /* no end protocol */
+  tavfin();
   printf("level at end: %d\n", getlev());
   return 0;
 }

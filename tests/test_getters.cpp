@@ -200,8 +200,10 @@ TEST_F(Getters, AxisParametersBySystem) {
   EXPECT_EQ(a, -1);
 }
 
-TEST(Example, SettingsTourRunsAgainstTheSharedLibrary) {
-  const tavtest::ProcessResult r = tavtest::run_program({std::string(TAV_EXAMPLES_DIR) + "/settings_tour"}, "/tmp");
+class Example : public tavtest::TavTest {};
+
+TEST_F(Example, SettingsTourRunsAgainstTheSharedLibrary) {
+  const tavtest::ProcessResult r = tavtest::run_program({std::string(TAV_EXAMPLES_DIR) + "/settings_tour"}, dir_);
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.out,
             "level at start: 0\n"
@@ -216,6 +218,8 @@ TEST(Example, SettingsTourRunsAgainstTheSharedLibrary) {
             "character height 36\n"
             " <<<< Warning   3: Incorrect level in getrgb!   (   0)\n"
             "getrgb at level 0 left -1.0 -1.0 -1.0\n"
+            "level 1, page 2100 x 2970, height 50, angle 30, line style 3\n"
+            "current colour 255 is 1.0 1.0 1.0\n"
             "level at end: 0\n");
 }
 
