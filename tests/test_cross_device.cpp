@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/internal.h"
+#include "render_support.h"
 #include "support.h"
 #include "tavrin.h"
 
@@ -71,43 +72,19 @@ struct Gray {
 // reduced with the luma weights 0.299, 0.587, 0.114.
 Gray read_netpbm(const std::string &bytes) {
   Gray g;
-  size_t pos = 0;
-  const auto field = [&]() {
-    std::string f;
-    while (pos < bytes.size()) {
-      const char c = bytes[pos];
-      if (c == '#' && f.empty()) {
-        while (pos < bytes.size() && bytes[pos] != '\n') ++pos;
-      } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-        if (!f.empty()) break;
-        ++pos;
-      } else {
-        f += c;
-        ++pos;
-      }
-    }
-    return f;
-  };
-  const std::string magic = field();
-  if (magic != "P5" && magic != "P6") return g;
-  const int channels = magic == "P6" ? 3 : 1;
-  const int w = std::atoi(field().c_str());
-  const int h = std::atoi(field().c_str());
-  const int maxval = std::atoi(field().c_str());
-  ++pos;  // the one white-space character after the header
-  if (maxval != 255 || w <= 0 || h <= 0 || w > 20000 || h > 20000) return g;
-  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-  if (bytes.size() < pos + count * channels) return g;
-  g.width = w;
-  g.height = h;
+  const tavtest::Image img = tavtest::read_pnm(bytes);
+  if (img.empty()) return g;
+  g.width = img.width;
+  g.height = img.height;
+  const size_t count = static_cast<size_t>(img.width) * static_cast<size_t>(img.height);
   g.pixels.resize(count);
-  const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + pos;
+  const unsigned char *p = img.pixels.data();
   for (size_t i = 0; i < count; ++i) {
-    if (channels == 1) {
+    if (img.channels == 1) {
       g.pixels[i] = p[i];
     } else {
-      const int r = p[3 * i], gr = p[3 * i + 1], b = p[3 * i + 2];
-      g.pixels[i] = static_cast<unsigned char>((299 * r + 587 * gr + 114 * b + 500) / 1000);
+      const int r = p[3 * i], gr = p[3 * i + 1], bl = p[3 * i + 2];
+      g.pixels[i] = static_cast<unsigned char>((299 * r + 587 * gr + 114 * bl + 500) / 1000);
     }
   }
   return g;

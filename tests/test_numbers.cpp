@@ -13,7 +13,22 @@ using tavtest::capture_stdout;
 
 namespace {
 
-class Numbers : public tavtest::PlotTest {};
+class Numbers : public tavtest::PlotTest {
+ protected:
+  // Runs a Python script on an input file in the test directory; its output.
+  std::string run_python(const std::string &script, const std::string &input) {
+    const std::string script_path = dir_ + "/oracle.py", input_path = dir_ + "/values.txt";
+    std::FILE *f = std::fopen(script_path.c_str(), "w");
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+    f = std::fopen(input_path.c_str(), "w");
+    std::fputs(input.c_str(), f);
+    std::fclose(f);
+    const auto r = tavtest::run_program({"/usr/bin/python3", script_path, input_path}, dir_);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    return r.out;
+  }
+};
 
 TEST_F(Numbers, WidthsAndTexts) {
   struct NumberCase {
@@ -61,9 +76,7 @@ TEST_F(Numbers, LengthAgreesWithTextAndWithPython) {
     std::snprintf(repr, sizeof repr, "%.17g %d\n", static_cast<double>(v.first), v.second);
     input << repr;
   }
-  const std::string script = dir_ + "/fmt.py";
-  std::FILE *f = std::fopen(script.c_str(), "w");
-  std::fputs(
+  const std::string out = run_python(
       "import sys, decimal\n"
       "for line in open(sys.argv[1]):\n"
       "    x, n = line.split(); x = float(x); n = int(n)\n"
@@ -71,14 +84,8 @@ TEST_F(Numbers, LengthAgreesWithTextAndWithPython) {
       "        print(int(decimal.Decimal(x).quantize(0, rounding=decimal.ROUND_HALF_UP)))\n"
       "    else:\n"
       "        print(('%.*f' % (n, x)))\n",
-      f);
-  std::fclose(f);
-  std::FILE *in = std::fopen((dir_ + "/values.txt").c_str(), "w");
-  std::fputs(input.str().c_str(), in);
-  std::fclose(in);
-  const auto r = tavtest::run_program({"/usr/bin/python3", script, dir_ + "/values.txt"}, dir_);
-  ASSERT_EQ(r.exit_status, 0) << r.err;
-  std::istringstream lines(r.out);
+      input.str());
+  std::istringstream lines(out);
   for (const auto &v : values) {
     std::string expected;
     std::getline(lines, expected);
@@ -159,23 +166,15 @@ TEST_F(Numbers, GroupingAndExponentsAgreeWithPython) {
     std::snprintf(line, sizeof line, "%.17g %d\n", static_cast<double>(v.first), v.second);
     input += line;
   }
-  const std::string script = dir_ + "/group.py";
-  std::FILE *f = std::fopen(script.c_str(), "w");
-  std::fputs(
+  const std::string out = run_python(
       "import sys\n"
       "for line in open(sys.argv[1]):\n"
       "    x, n = line.split(); x = float(x); n = int(n)\n"
       "    m, e = ('%.*e' % (max(n, 1), x)).split('e')\n"
       "    print(format(x, ',.%df' % n) + ' ' + m + 'E' + str(int(e)))\n",
-      f);
-  std::fclose(f);
-  f = std::fopen((dir_ + "/values.txt").c_str(), "w");
-  std::fputs(input.c_str(), f);
-  std::fclose(f);
-  const auto r = tavtest::run_program({"/usr/bin/python3", script, dir_ + "/values.txt"}, dir_);
-  ASSERT_EQ(r.exit_status, 0) << r.err;
+      input);
   numode("POIN", "COMM", "NONE", "NOEQ");
-  std::istringstream lines(r.out);
+  std::istringstream lines(out);
   for (const auto &v : values) {
     std::string expected;
     std::getline(lines, expected);
