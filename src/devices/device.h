@@ -16,8 +16,8 @@ class Device {
  public:
   virtual ~Device() = default;
 
-  // True for devices that write an output file (or standard output) through
-  // the record buffer; false for windows and the memory raster.
+  // True for devices whose plot gets an output file name (and, for stream
+  // devices, the record buffer) at tavini; false for windows.
   virtual bool writes_file() const { return true; }
   // Writes the file header or opens the screen; device_scale_factor is set
   // from device_scale() before (a screen or raster device whose pixel size
