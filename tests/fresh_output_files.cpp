@@ -7,6 +7,7 @@
 
 #include "core/internal.h"
 #include "core/output_files.h"
+#include "devices/device.h"
 #include "devices/record_buffer.h"
 #include "fresh.h"
 #include "tavrin.h"

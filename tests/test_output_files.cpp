@@ -11,6 +11,7 @@
 
 #include "core/internal.h"
 #include "core/output_files.h"
+#include "devices/device.h"
 #include "devices/record_buffer.h"
 #include "support.h"
 #include "tavrin.h"

@@ -1,5 +1,5 @@
 // Storage of the process-wide parameter blocks (zero at load).
-#include "blocks.h"
+#include "core/blocks.h"
 
 int32_t g_ivray[tav::kIvraySize];
 float g_xvray[tav::kXvraySize];

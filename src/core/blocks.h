@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "block_index.h"
+#include "core/block_index.h"
 
 namespace tav {
 

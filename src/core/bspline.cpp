@@ -5,7 +5,7 @@
 // their 1-based index arithmetic; the accessors below map those indices onto
 // the 0-based arrays. Every routine checks its order and counts, and no input
 // (also NaN) makes a loop run unbounded or an index leave its array.
-#include "bspline.h"
+#include "core/bspline.h"
 
 #include <algorithm>
 #include <cmath>

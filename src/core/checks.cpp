@@ -1,7 +1,7 @@
 // Keyword, range and date checks, and the small text helpers they share.
 #include <cstring>
 
-#include "internal.h"
+#include "core/internal.h"
 #include "tavrin.h"
 
 namespace tav {

@@ -3,13 +3,13 @@
 //
 // Dates are turned into day numbers in closed form with 64-bit arithmetic, so
 // every year the date check accepts gives an exact result without loops.
-#include "dates.h"
+#include "core/dates.h"
 
 #include <climits>
 #include <cstdio>
 #include <ctime>
 
-#include "internal.h"
+#include "core/internal.h"
 #include "tavrin.h"
 
 namespace tav {

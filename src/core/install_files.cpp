@@ -1,6 +1,6 @@
 // The installation directory and its data files; byte and bit helpers for
 // the readers and writers of binary formats.
-#include "install_files.h"
+#include "core/install_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "internal.h"
+#include "core/internal.h"
 #include "tavrin.h"
 
 namespace tav {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "blocks.h"
+#include "core/blocks.h"
 
 namespace tav {
 

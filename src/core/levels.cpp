@@ -1,7 +1,7 @@
 // Plotting levels and the first-call defaults of the level check.
 #include <cstring>
 
-#include "internal.h"
+#include "core/internal.h"
 #include "tavrin.h"
 
 namespace tav {

@@ -7,7 +7,7 @@
 // through narrow(), so a result beyond the float range becomes infinite
 // rather than undefined. The B-spline arithmetic itself is single precision
 // (bspline.cpp).
-#include "numerics.h"
+#include "core/numerics.h"
 
 #include <algorithm>
 #include <cassert>
@@ -15,9 +15,8 @@
 #include <new>
 #include <vector>
 
-#include "../pipeline/pipeline.h"
-#include "bspline.h"
-#include "internal.h"
+#include "core/bspline.h"
+#include "core/internal.h"
 #include "tavrin.h"
 
 namespace tav {

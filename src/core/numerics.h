@@ -3,6 +3,7 @@
 // of point arrays.
 #pragma once
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -20,6 +21,14 @@ inline int saturating_int(double v) {
   if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
   if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
   return static_cast<int>(v);
+}
+
+// A double as float; values beyond the float range become infinite (and are
+// then rejected as points), never undefined.
+inline float narrow(double v) {
+  if (v > FLT_MAX) return INFINITY;
+  if (v < -FLT_MAX) return -INFINITY;
+  return static_cast<float>(v);
 }
 
 // The nearest integer, halves away from zero (saturating, NaN gives 0).

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "core/internal.h"
-#include "devices/record_buffer.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -69,25 +68,6 @@ void print_versions_stop() {
 }
 
 }  // namespace
-
-std::string default_extension(int device_code) {
-  const int c = device_code;
-  if (c == 151) return "tek";
-  if (c == 161) return "ln3";
-  if (c == 201) return "met";
-  if (c == 211) return "cgm";
-  if (c == 221) return "wmf";
-  if (c == 301) return "kyo";
-  if (c >= 401 && c <= 500) return "hpg";
-  if (c == 511) return "pdf";
-  if (c >= 501 && c <= 600) return "psc";
-  if (c == 601) return "tif";
-  if (c == 602) return "img";
-  if (c == 604) return "png";
-  if (c == 605) return "ppm";
-  if (c == 701) return "java";
-  return "";
-}
 
 std::string versioned_name(const std::string &name, int version) {
   const std::size_t slash = name.rfind('/');
@@ -173,17 +153,14 @@ std::FILE *create_output_file(char *name, std::size_t size, const char *mode) {
   return nullptr;
 }
 
-void tavi02(int device_code) {
-  const int code = device_code;
-  if (code == 101 || code == 103) {
-    allocate_record_buffer();
+void open_plot_file(const std::string &extension, PlotFileKind kind) {
+  if (kind == PlotFileKind::standard_output) {
     g_control.plot_output_stream = stdout;
     return;
   }
   FileState &s = files();
   char *field = g_control.plot_file_name;
   const std::size_t size = sizeof g_control.plot_file_name;
-  const std::string extension = default_extension(code);
   switch (g_ivray[iv::file_name_mode]) {
     case 1:
       s.saved_plot_name = field_text(field, size);
@@ -196,15 +173,17 @@ void tavi02(int device_code) {
       copy_field(field, size, ("tavrin." + extension).c_str());
       break;
   }
-  allocate_record_buffer();
   g_control.plot_output_stream = nullptr;
-  if (extension.empty()) return;  // no file of its own for this code
-  if (code == 221 || code == 511) {
-    gfilnn(field, size);  // the WMF and PDF writers create the file
-  } else if (code <= 600 || code == 701) {
-    g_control.plot_output_stream = create_output_file(field, size, code == 211 ? "wb" : "w");
-  } else {
-    gfilnn(field, size);  // raster files are written at the end of the plot
+  switch (kind) {
+    case PlotFileKind::text:
+    case PlotFileKind::binary:
+      g_control.plot_output_stream = create_output_file(field, size, kind == PlotFileKind::binary ? "wb" : "w");
+      break;
+    case PlotFileKind::name_only:
+      gfilnn(field, size);
+      break;
+    default:
+      break;
   }
 }
 

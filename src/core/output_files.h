@@ -14,10 +14,6 @@
 
 namespace tav {
 
-// Extension of the default plot file name for a device code ("psc" for
-// PostScript, ...); empty for codes that make no file of their own.
-std::string default_extension(int device_code);
-
 // The name a versioned file gets for version i (1..9999): the directory part
 // of name, its base name cut so that base and "_i" together take at most 8
 // characters (a shorter base stays whole), "_i", and the extension (from the
@@ -45,15 +41,20 @@ std::FILE *open_new_file(const char *name, const char *mode);
 // holds the name that was tried).
 std::FILE *create_output_file(char *name, std::size_t size, const char *mode);
 
-// The plot file of a device code above 100, called by tavini: for "CONS"
-// (101) and "VT34" (103) the record buffer and standard output; otherwise
-// the plot file name (the setfil name, saved for every later plot, or
-// "tavrin." plus the extension), a fresh record buffer and, for codes up to
-// 600 (but not WMF 221 and PDF 511, whose writers open the file) and for
-// 701, the file created into plot_output_stream ("wb" for CGM 211). The
-// raster codes 601, 602, 604 and 605 only get their name versioned. When no
-// file can be made, plot_output_stream stays nullptr after a warning.
-void tavi02(int device_code);
+// How the plot file of a device is made at tavini.
+enum class PlotFileKind {
+  standard_output,  // the plot goes to standard output; no name
+  text,             // created now ("w")
+  binary,           // created now ("wb")
+  name_only,        // named and versioned now, written by the device later
+  none,             // named "tavrin." without versioning: no file of its own
+};
+
+// The plot file of a run: the plot file name (the setfil name, saved for
+// every later plot, or "tavrin." plus the extension), then as kind says.
+// When no file can be made, plot_output_stream stays nullptr after a
+// warning; for standard_output it is stdout and the name is left alone.
+void open_plot_file(const std::string &extension, PlotFileKind kind);
 
 // True when this run needs an error file: a window application, errdev
 // "FILE", or a plot drawn on standard output.

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "internal.h"
+#include "core/internal.h"
 
 namespace tav {
 namespace {

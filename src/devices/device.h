@@ -61,6 +61,14 @@ float device_scale(int code, int pixel_w = 0, int pixel_h = 0);
 // The fit of the page on the PostScript or PDF paper, before any limit.
 float paper_fit(bool pdf);
 
+// The plot file of a device code above 100, called by tavini: for "CONS"
+// (101) and "VT34" (103) the record buffer and standard output; otherwise a
+// fresh record buffer and the plot file (open_plot_file): created now for
+// codes up to 600 (but not WMF 221 and PDF 511, whose writers open the file)
+// and for 701 ("wb" for CGM 211); the raster codes 601, 602, 604 and 605 only
+// get their name versioned.
+void tavi02(int device_code);
+
 // ---- dispatch ------------------------------------------------------------
 
 // A point in plot coordinates to the current device; counts one vector.
@@ -70,6 +78,23 @@ void xjdraw(float x, float y, int pen);
 void dbox(int x1, int y1, int x2, int y2, int colour);
 // Device colour change without checks; stores the index in current_colour.
 void qqsclr(int colour);
+// Fills the whole page with colour 0 on the box path (origin shift and
+// clipping window apply as for every box) and leaves the current colour as it
+// was: a device whose box fill selected colour 0 gets the previous colour
+// back. Used by devices that paint a black background on each new page.
+void fill_page_background();
+
+// ---- hooks of the drawing layers ---------------------------------------------
+//
+// The devices never call up into the stroke pipeline; the pipeline registers
+// what they need here when it is linked in.
+
+// Registers the flush of buffered polylines and the fill of a box that
+// follows the affine plot transform or an open 3-D plane.
+void set_drawing_hooks(void (*flush)(), void (*transformed_box)(int x1, int y1, int x2, int y2, int colour));
+// Flushes what the drawing layers hold back (the polyline buffer), so that a
+// device sees everything drawn so far in order; a no-op before registration.
+void flush_pending_output();
 
 // Test hook: sees every (x, y, pen) that xjdraw hands to the device.
 void set_draw_recorder(std::function<void(float, float, int)> recorder);

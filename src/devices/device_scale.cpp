@@ -1,8 +1,8 @@
 // Device units per plot unit for every kind of device.
 #include <algorithm>
 
-#include "../core/internal.h"
-#include "device.h"
+#include "core/internal.h"
+#include "devices/device.h"
 
 namespace tav {
 namespace {

@@ -1,5 +1,5 @@
 // Device codes and the writer class of each.
-#include "device.h"
+#include "devices/device.h"
 
 namespace tav {
 

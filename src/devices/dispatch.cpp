@@ -5,10 +5,8 @@
 #include <climits>
 #include <cstring>
 
-#include "../core/internal.h"
-#include "../pipeline/area_fill.h"
-#include "../pipeline/pipeline.h"
-#include "device.h"
+#include "core/internal.h"
+#include "devices/device.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -16,6 +14,8 @@ namespace {
 
 std::unique_ptr<Device> g_device;
 std::function<void(float, float, int)> g_recorder;
+void (*g_flush_hook)() = nullptr;
+void (*g_transformed_box_hook)(int, int, int, int, int) = nullptr;
 
 // Device keywords in the order of their codes below.
 constexpr const char *kDeviceKeywords =
@@ -28,6 +28,15 @@ constexpr int kDeviceCodes[29] = {201, 211, 301, 401, 402, 403, 404, 405, 101, 1
 
 Device *current_device() { return g_device.get(); }
 void set_current_device(std::unique_ptr<Device> device) { g_device = std::move(device); }
+void set_drawing_hooks(void (*flush)(), void (*transformed_box)(int, int, int, int, int)) {
+  g_flush_hook = flush;
+  g_transformed_box_hook = transformed_box;
+}
+
+void flush_pending_output() {
+  if (g_flush_hook != nullptr) g_flush_hook();
+}
+
 void set_draw_recorder(std::function<void(float, float, int)> recorder) { g_recorder = std::move(recorder); }
 
 int round_device(float v) {
@@ -48,7 +57,7 @@ void dbox(int x1, int y1, int x2, int y2, int colour) {
   // Under the affine transform or in an open 3-D plane a box follows the
   // mapping as lines do: it is filled as a polygon through the pipeline.
   if (g_ivray[iv::transform_initialised] == 1 || g_ivray[iv::plane3d_active] == 1) {
-    fill_box(x1, y1, x2, y2, colour);
+    if (g_transformed_box_hook != nullptr) g_transformed_box_hook(x1, y1, x2, y2, colour);
     return;
   }
   const int64_t sx = g_ivray[iv::origin_shift];
@@ -67,7 +76,11 @@ void qqsclr(int colour) {
   g_ivray[iv::current_colour] = colour;
 }
 
-void set_current_colour(int index) { qqsclr(index); }
+void fill_page_background() {
+  const int colour = g_ivray[iv::current_colour];
+  dbox(0, 0, g_ivray[iv::page_size], g_ivray[iv::page_size + 1], 0);
+  if (g_ivray[iv::current_colour] != colour) qqsclr(colour);
+}
 
 }  // namespace tav
 
@@ -96,18 +109,18 @@ extern "C" void metafl(const char *keyword) {
 extern "C" void setclr(int colour) {
   if (jqqlev(1, 3, "setclr") != 0) return;
   if (jqqval(colour, 0, 255) != 0) return;
-  qqstrk();
+  flush_pending_output();
   qqsclr(colour);
 }
 
 extern "C" void erase(void) {
   if (jqqlev(1, 3, "erase") != 0) return;
-  qqstrk();
+  flush_pending_output();
   if (current_device() != nullptr) current_device()->erase();
 }
 
 extern "C" void sendbf(void) {
   if (jqqlev(1, 3, "sendbf") != 0) return;
-  qqstrk();
+  flush_pending_output();
   if (current_device() != nullptr) current_device()->flush();
 }

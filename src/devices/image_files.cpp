@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "core/internal.h"
+#include "devices/device.h"
 #include "core/output_files.h"
 #include "devices/raster.h"
-#include "pipeline/pipeline.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -615,7 +615,7 @@ namespace {
 bool start_file_routine(const char *routine, const char *cfile, char *field) {
   if (jqqlev(1, 3, routine) != 0) return false;
   if (!picture_ready()) return false;
-  qqstrk();
+  flush_pending_output();
   return name_field(cfile, field);
 }
 
@@ -648,7 +648,7 @@ int rbfpng(unsigned char *buf, int nmax) {
     warni1(2, nmax);
     return 0;
   }
-  qqstrk();
+  flush_pending_output();
   const long long status = qqppng(nullptr, buf, static_cast<std::size_t>(nmax));
   if (status < 0) {
     report_status(status, "");
@@ -671,7 +671,7 @@ void wtiff(const char *cfile) {
   }
   char field[kNameField];
   if (!name_field(cfile, field)) return;
-  qqstrk();
+  flush_pending_output();
   std::FILE *file = open_for_reading(field);
   if (file == nullptr) {
     warnc1(36, field);

@@ -30,7 +30,6 @@
 #include "core/page.h"
 #include "devices/device.h"
 #include "devices/latin1.h"
-#include "pipeline/pipeline.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -652,7 +651,7 @@ class PdfDevice final : public Device {
   // reaches x2 + 1 and y2 + 1.
   void box(int x1, int y1, int x2, int y2, int colour) override {
     if (!g_writer) return;
-    qqstrk();
+    flush_pending_output();
     const float s = g_xvray[xv::device_scale_factor];
     const float du = static_cast<float>(static_cast<int64_t>(x2) - x1 + 1) * s;
     const float dv = static_cast<float>(static_cast<int64_t>(y2) - y1 + 1) * s;

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "../core/internal.h"
-#include "../core/output_files.h"
-#include "../pipeline/pipeline.h"
-#include "pixels.h"
-#include "raster.h"
+#include "core/internal.h"
+#include "devices/device.h"
+#include "core/output_files.h"
+#include "devices/pixels.h"
+#include "devices/raster.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -252,7 +252,7 @@ extern "C" void imgini(void) {
     return;
   }
   if (!picture_ready()) return;
-  qqstrk();
+  flush_pending_output();
   g_ivray[iv::image_access_open] = 1;
 }
 
@@ -313,7 +313,7 @@ extern "C" void rpixls(unsigned char *colours, int x, int y, int w, int h) {
 extern "C" void rimage(const char *name) {
   chkini("rimage");
   if (!picture_ready()) return;
-  qqstrk();
+  flush_pending_output();
   char field[kNameField];
   if (!name_field(name, field)) return;
   qqvfil(field, sizeof field, 1);
@@ -322,7 +322,7 @@ extern "C" void rimage(const char *name) {
 extern "C" void wimage(const char *name) {
   chkini("wimage");
   if (!picture_ready()) return;
-  qqstrk();
+  flush_pending_output();
   char field[kNameField];
   if (!name_field(name, field)) return;
   qqvfil(field, sizeof field, 0);

@@ -6,7 +6,7 @@
 // page breaks with "copypage" and "showpage" at the end. Polylines go out in
 // strokes of up to 50 points, each starting where the previous one ended.
 // On "PSCL" every page starts black unless the background is reversed.
-#include "postscript.h"
+#include "devices/postscript.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <string>
 
-#include "../core/dates.h"
-#include "../core/internal.h"
-#include "../core/page.h"
-#include "device.h"
-#include "record_buffer.h"
+#include "core/dates.h"
+#include "core/internal.h"
+#include "core/page.h"
+#include "devices/device.h"
+#include "devices/record_buffer.h"
 #include "tavrin.h"
 
 namespace tav {

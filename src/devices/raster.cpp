@@ -4,7 +4,7 @@
 // Every routine that writes into the image clamps to the picture (the
 // padding bytes at the end of a row are never painted), and every loop runs
 // over pixels of the picture only, so coordinates far outside cost nothing.
-#include "raster.h"
+#include "devices/raster.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <new>
 
-#include "../core/internal.h"
+#include "core/internal.h"
 
 namespace tav {
 namespace {

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "../core/internal.h"
-#include "../pipeline/pipeline.h"
-#include "device.h"
-#include "image_files.h"
-#include "pixels.h"
-#include "raster.h"
+#include "core/internal.h"
+#include "devices/device.h"
+#include "devices/image_files.h"
+#include "devices/pixels.h"
+#include "devices/raster.h"
 
 namespace tav {
 namespace {
@@ -45,7 +44,7 @@ class RasterDevice final : public Device {
   }
 
   void box(int x1, int y1, int x2, int y2, int colour) override {
-    qqstrk();
+    flush_pending_output();
     int ax, ay, bx, by;
     if (g_ivray[iv::page_orientation] == 1) {
       // The page is turned: the corners swap their x ends.

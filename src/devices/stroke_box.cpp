@@ -1,16 +1,15 @@
-#include "stroke_box.h"
+#include "devices/stroke_box.h"
 
 #include <cmath>
 
-#include "../core/internal.h"
-#include "../pipeline/pipeline.h"
-#include "device.h"
+#include "core/internal.h"
+#include "devices/device.h"
 
 namespace tav {
 
 void stroke_box(int x1, int y1, int x2, int y2, int colour) {
   if (colour >= 0 && colour <= 255) {
-    qqstrk();
+    flush_pending_output();
     qqsclr(colour);
   }
   const float left = static_cast<float>(x1);

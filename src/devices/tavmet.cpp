@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "../core/internal.h"
-#include "device.h"
-#include "record_buffer.h"
-#include "stroke_box.h"
+#include "core/internal.h"
+#include "devices/device.h"
+#include "devices/record_buffer.h"
+#include "devices/stroke_box.h"
 
 namespace tav {
 namespace {

@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "../core/internal.h"
-#include "device.h"
-#include "record_buffer.h"
+#include "core/internal.h"
+#include "devices/device.h"
+#include "devices/record_buffer.h"
 
 namespace tav {
 namespace {

@@ -1,5 +1,5 @@
 // Whether an X display answers.
-#include "device.h"
+#include "devices/device.h"
 
 namespace tav {
 

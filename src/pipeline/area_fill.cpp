@@ -14,11 +14,11 @@
 #include <new>
 #include <vector>
 
-#include "../core/internal.h"
-#include "../core/numerics.h"
-#include "../devices/device.h"
-#include "area_fill.h"
-#include "pipeline.h"
+#include "core/internal.h"
+#include "core/numerics.h"
+#include "devices/device.h"
+#include "pipeline/area_fill.h"
+#include "pipeline/pipeline.h"
 #include "tavrin.h"
 
 namespace tav {

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "../core/internal.h"
-#include "../devices/device.h"
-#include "pipeline.h"
+#include "core/internal.h"
+#include "devices/device.h"
+#include "pipeline/pipeline.h"
 #include "tavrin.h"
 
 namespace tav {

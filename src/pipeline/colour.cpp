@@ -4,15 +4,15 @@
 //
 // Every table is computed when it is loaded, from the knots and formulas
 // below; nothing is read from a file.
-#include "colour.h"
+#include "pipeline/colour.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "../core/internal.h"
-#include "../devices/device.h"
-#include "pipeline.h"
+#include "core/internal.h"
+#include "devices/device.h"
+#include "pipeline/pipeline.h"
 #include "tavrin.h"
 
 namespace tav {

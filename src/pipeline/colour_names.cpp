@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "../core/internal.h"
-#include "colour.h"
+#include "core/internal.h"
+#include "pipeline/colour.h"
 #include "tavrin.h"
 
 namespace tav {

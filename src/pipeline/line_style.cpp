@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../core/internal.h"
-#include "pipeline.h"
+#include "core/internal.h"
+#include "pipeline/pipeline.h"
 #include "tavrin.h"
 
 namespace tav {

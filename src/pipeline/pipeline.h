@@ -1,18 +1,11 @@
 // Internal entry points of the drawing pipeline used by the rest of the library.
 #pragma once
 
-#include <cfloat>
 #include <cmath>
 
-namespace tav {
+#include "core/numerics.h"
 
-// A double as float; values beyond the float range become infinite (and are
-// then rejected as points), never undefined.
-inline float narrow(double v) {
-  if (v > FLT_MAX) return INFINITY;
-  if (v < -FLT_MAX) return -INFINITY;
-  return static_cast<float>(v);
-}
+namespace tav {
 
 // ---- stroke pipeline -------------------------------------------------------
 //
@@ -120,7 +113,5 @@ void inityp();
 void set_shading_pattern(int code);
 // Loads colour table number table (0..8) with its named colours.
 void select_colour_table(int table);
-// Makes index the current colour.
-void set_current_colour(int index);
 
 }  // namespace tav

@@ -5,9 +5,9 @@
 // shdpat or the code built by mypat) and as its decoded parts, which the
 // area fill reads: the hatch angle, type, density and cross flag, the scan
 // line spacing and the line grouping.
-#include "../core/internal.h"
-#include "area_fill.h"
-#include "pipeline.h"
+#include "core/internal.h"
+#include "pipeline/area_fill.h"
+#include "pipeline/pipeline.h"
 #include "tavrin.h"
 
 namespace tav {

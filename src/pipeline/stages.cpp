@@ -2,9 +2,9 @@
 // shield cutter, the hidden-line filter and the outline passes of software
 // line widths. Each stage here is the plain form
 // that leaves the segment as it is; a full stage replaces its function.
-#include "../core/internal.h"
-#include "../devices/device.h"
-#include "pipeline.h"
+#include "core/internal.h"
+#include "devices/device.h"
+#include "pipeline/pipeline.h"
 
 namespace tav {
 

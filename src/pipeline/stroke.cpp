@@ -10,9 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../core/internal.h"
-#include "../devices/device.h"
-#include "pipeline.h"
+#include "core/internal.h"
+#include "devices/device.h"
+#include "pipeline/area_fill.h"
+#include "pipeline/pipeline.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -101,6 +102,10 @@ void start_at(float x, float y) {
     g_ivray[iv::deferred_move_pending] = 1;
   }
 }
+
+// The devices reach the polyline buffer and the transformed box fill only
+// through the hooks they own; registered once the pipeline is linked in.
+const bool g_hooks_registered = (set_drawing_hooks(qqstrk, fill_box), true);
 
 }  // namespace
 

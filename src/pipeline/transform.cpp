@@ -6,13 +6,13 @@
 // the new matrix is the step times the old one. The transform is off after
 // every tavini (resall) and after trfres; the first step after that starts
 // from the identity.
-#include "transform.h"
+#include "pipeline/transform.h"
 
 #include <cmath>
 
-#include "../core/internal.h"
-#include "../core/numerics.h"
-#include "pipeline.h"
+#include "core/internal.h"
+#include "core/numerics.h"
+#include "pipeline/pipeline.h"
 #include "tavrin.h"
 
 namespace tav {

@@ -1,13 +1,13 @@
 // The alphabet registry, the character-code rule, glyph records and the ten
 // vector font routines.
-#include "alphabets.h"
+#include "text/alphabets.h"
 
 #include <cstddef>
 
-#include "../core/install_files.h"
-#include "../core/internal.h"
-#include "glyph_tables/glyph_tables.h"
-#include "text.h"
+#include "core/install_files.h"
+#include "core/internal.h"
+#include "text/glyph_tables/glyph_tables.h"
+#include "text/text.h"
 #include "tavrin.h"
 
 namespace tav {

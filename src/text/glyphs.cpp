@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../core/internal.h"
-#include "../pipeline/area_fill.h"
-#include "../pipeline/pipeline.h"
-#include "alphabets.h"
-#include "text.h"
+#include "core/internal.h"
+#include "pipeline/area_fill.h"
+#include "pipeline/pipeline.h"
+#include "text/alphabets.h"
+#include "text/text.h"
 
 namespace tav {
 namespace {

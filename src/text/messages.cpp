@@ -8,12 +8,13 @@
 #include <string>
 #include <utility>
 
-#include "../core/internal.h"
-#include "../pipeline/pipeline.h"
-#include "alphabets.h"
-#include "numbers.h"
+#include "core/internal.h"
+#include "devices/device.h"
+#include "pipeline/pipeline.h"
+#include "text/alphabets.h"
+#include "text/numbers.h"
+#include "text/text.h"
 #include "tavrin.h"
-#include "text.h"
 
 namespace tav {
 namespace {
@@ -92,7 +93,7 @@ void restore_height_and_colour() {
   if (g_ivray[iv::character_height] != g_run.start_height) set_character_height(g_run.start_height);
   if (g_ivray[iv::current_colour] != g_run.start_colour) {
     qqstrk();
-    set_current_colour(g_run.start_colour);
+    qqsclr(g_run.start_colour);
   }
 }
 

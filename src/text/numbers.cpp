@@ -1,12 +1,12 @@
 // Numbers as texts.
-#include "numbers.h"
+#include "text/numbers.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "../core/internal.h"
-#include "text.h"
+#include "core/internal.h"
+#include "text/text.h"
 #include "tavrin.h"
 
 namespace tav {

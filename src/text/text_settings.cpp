@@ -1,10 +1,10 @@
 // Character height and text angle.
 #include <cmath>
 
-#include "../core/internal.h"
-#include "alphabets.h"
+#include "core/internal.h"
+#include "text/alphabets.h"
+#include "text/text.h"
 #include "tavrin.h"
-#include "text.h"
 
 namespace tav {
 

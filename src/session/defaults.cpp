@@ -9,9 +9,10 @@
 #include <array>
 #include <cstring>
 
-#include "../pipeline/pipeline.h"
-#include "../text/text.h"
-#include "internal.h"
+#include "core/internal.h"
+#include "devices/device.h"
+#include "pipeline/pipeline.h"
+#include "text/text.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -41,7 +42,7 @@ void r_colour_table() {
 }
 void r_current_colour_from_table() {
   // The highest colour of the table, or 1 for the small table.
-  set_current_colour(g_ivray[iv::colour_table] == 0 ? 1 : g_ivray[iv::colour_table_bounds + 1]);
+  qqsclr(g_ivray[iv::colour_table] == 0 ? 1 : g_ivray[iv::colour_table_bounds + 1]);
 }
 void r_colour_range() {
   g_ivray[iv::colour_range] = g_ivray[iv::colour_table_bounds] + 1;

@@ -1,7 +1,7 @@
 // Getters of the current settings.
 #include <cstring>
 
-#include "internal.h"
+#include "core/internal.h"
 #include "tavrin.h"
 
 using namespace tav;

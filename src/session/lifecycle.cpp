@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "../devices/device.h"
-#include "../devices/record_buffer.h"
-#include "../pipeline/pipeline.h"
-#include "dates.h"
-#include "install_files.h"
-#include "internal.h"
-#include "lifecycle.h"
-#include "output_files.h"
+#include "core/dates.h"
+#include "core/install_files.h"
+#include "core/internal.h"
+#include "core/output_files.h"
+#include "devices/device.h"
+#include "devices/record_buffer.h"
+#include "pipeline/pipeline.h"
+#include "session/lifecycle.h"
 #include "tavrin.h"
 
 namespace tav {
