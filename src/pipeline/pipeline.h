@@ -60,16 +60,31 @@ void segment_output(float x1, float y1, float x2, float y2);
 
 // Applies the affine plot transform plot_transform to a point in place.
 void btrf01(float *x, float *y);
-// Draws the segment from the pen at (x1, y1) to (x2, y2) with the parts inside
-// shield regions left out; the pen ends at (x2, y2). Without a shield cutter
-// the segment is drawn whole.
-void qqbl01(float x1, float y1, float x2, float y2);
 // Hidden-line filter of a point: mode 3 move, 2 draw (0 initialise and 999
-// free are accepted). Without a filter the points go straight to the device.
+// free are accepted); the filter registered by the 3-D layer, else the points
+// go straight to the device.
 void dhline(float x, float y, int mode);
-// Draws the outline passes of a software line width around the n buffered
-// points of a flushed polyline; without an outline stage it draws nothing.
+// Registers the hidden-line filter that dhline hands its points to.
+void set_hidden_line_filter(void (*filter)(float x, float y, int mode));
+
+// ---- stand-ins ---------------------------------------------------------------
+//
+// Routines of capabilities not built yet. Each is defined, in its plain form,
+// in the file of the capability that replaces it; callers never change.
+// `grep -rn STAND-IN src` lists them all.
+
+// STAND-IN(shield cutting): draws the segment from the pen at (x1, y1) to
+// (x2, y2) with the parts inside shield regions left out; the pen ends at
+// (x2, y2). The stand-in draws the segment whole.
+void qqbl01(float x1, float y1, float x2, float y2);
+// STAND-IN(line widths): draws the outline passes of a software line width
+// around the n buffered points of a flushed polyline; the stand-in draws
+// nothing.
 void thick_line_stage(const float *xs, const float *ys, int n);
+// STAND-IN(shield regions): registers the box of a text (corner, width,
+// height, angle in degrees) as a shield region of the text class; the
+// stand-in registers nothing.
+void shield_text_box(int x, int y, int w, int h, int angle);
 
 // ---- clipping ----------------------------------------------------------------
 

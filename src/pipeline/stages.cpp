@@ -1,19 +1,25 @@
-// Stages that the segment output of the stroke pipeline passes through: the
-// shield cutter, the hidden-line filter and the outline passes of software
-// line widths. Each stage here is the plain form
-// that leaves the segment as it is; a full stage replaces its function.
+// The hidden-line stage of the segment output. The filter itself belongs to
+// the 3-D layer, which registers it; without one the points go straight to
+// the device.
 #include "core/internal.h"
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
 
 namespace tav {
+namespace {
 
-void qqbl01(float /*x1*/, float /*y1*/, float x2, float y2) { xjdraw(x2, y2, 2); }
+void (*g_hidden_line_filter)(float, float, int) = nullptr;
+
+}  // namespace
+
+void set_hidden_line_filter(void (*filter)(float, float, int)) { g_hidden_line_filter = filter; }
 
 void dhline(float x, float y, int mode) {
+  if (g_hidden_line_filter != nullptr) {
+    g_hidden_line_filter(x, y, mode);
+    return;
+  }
   if (mode == 2 || mode == 3) xjdraw(x, y, mode);
 }
-
-void thick_line_stage(const float * /*xs*/, const float * /*ys*/, int /*n*/) {}
 
 }  // namespace tav

@@ -597,7 +597,7 @@ const ResetEntry kResetTable[] = {
     {"BASA", r_base_alphabet},
     {"CENT", r_centre},
     {"CHAA", r_char_slant},
-    {"CHAB", [] {}},
+    {"CHAB", [] {}},  // STAND-IN(bar graphs): the label box of bars has no defaults of its own yet
     {"CHAS", r_char_spacing},
     {"CHAW", r_char_width},
     {"CHNC", r_curve_cycling},

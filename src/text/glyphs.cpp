@@ -125,13 +125,6 @@ void draw_filled(int start, int length, float sx, float sy) {
 
 }  // namespace
 
-// ---- links to parts of the text engine built later ---------------------------
-
-int smixal(unsigned char /*code*/, int * /*alphabet*/) {
-  // Mixed alphabets are not built yet: no character is consumed.
-  return 0;
-}
-
 // ---- glyphs -----------------------------------------------------------------
 
 namespace {

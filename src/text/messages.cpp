@@ -211,22 +211,15 @@ int measure_text(const char *text) {
   return longest;
 }
 
-// ---- links to parts of the library built later --------------------------------
+void (*g_frame_drawer)(int, int, int, int, int, int) = nullptr;
 
-// The frame of thickness n around the box of a text. Frames belong to the
-// plot-symbol routines, which are not built yet: no frame is drawn.
-void draw_text_frame(int /*x*/, int /*y*/, int /*w*/, int /*h*/, int /*n*/, int /*angle*/) {}
-
-// Registers the box of a text as a shield region of the text class. Shield
-// regions are not built yet: nothing is registered.
-void shield_text_box(int /*x*/, int /*y*/, int /*w*/, int /*h*/, int /*angle*/) {}
+void draw_text_frame(int x, int y, int w, int h, int n, int angle) {
+  if (g_frame_drawer != nullptr) g_frame_drawer(x, y, w, h, n, angle);
+}
 
 }  // namespace
 
-void strsft(std::string & /*text*/) {
-  // Accent escapes are not built yet; without them no escape is switched
-  // on and a text stays as it is.
-}
+void set_text_frame_drawer(void (*drawer)(int, int, int, int, int, int)) { g_frame_drawer = drawer; }
 
 void set_text_observer(std::function<void(const char *, int, int)> observer) { g_observer = std::move(observer); }
 void set_text_measurer(std::function<int(const char *)> measurer) { g_measurer = std::move(measurer); }

@@ -67,15 +67,22 @@ void dnumqq(float value, int ndig, int nx, int ny);
 // it with NUL; text must hold n + 1 bytes. Returns the new length.
 int dsblnk(char *text, int n);
 
-// ---- links to parts of the text engine built later ---------------------------
+// Registers the frame drawer of texts: a frame of thickness n around the box
+// (corner, width, height, angle in degrees) of a text drawn while a message
+// frame is set. The plot-symbol layer registers its nested rectangles; with
+// none registered no frame is drawn.
+void set_text_frame_drawer(void (*drawer)(int x, int y, int w, int h, int n, int angle));
 
-// The mixed-alphabet switch: 1 when it consumes the character (a shift
-// character or part of an instruction section), possibly changing
-// *alphabet. Mixed alphabets are not built yet: nothing is consumed.
+// ---- stand-ins ---------------------------------------------------------------
+// `grep -rn STAND-IN src` lists every routine of a capability not built yet.
+
+// STAND-IN(mixed alphabets): the mixed-alphabet switch, 1 when it consumes
+// the character (a shift character or part of an instruction section),
+// possibly changing *alphabet. The stand-in consumes nothing.
 int smixal(unsigned char code, int *alphabet);
-// Applies the accent escapes to a text in place. Accent escapes are not
-// built yet, so the text is left as it is (which is what happens while no
-// escape is switched on).
+// STAND-IN(accents): applies the accent escapes to a text in place. The
+// stand-in leaves the text as it is (which is what happens while no escape
+// is switched on).
 void strsft(std::string &text);
 
 // Test hooks: the observer sees every qqmess call (text, x, y) before it is

@@ -1,0 +1,9 @@
+// Shield regions: areas that later drawing leaves out.
+#include "pipeline/pipeline.h"
+
+namespace tav {
+
+// STAND-IN(shield regions)
+void shield_text_box(int /*x*/, int /*y*/, int /*w*/, int /*h*/, int /*angle*/) {}
+
+}  // namespace tav
