@@ -118,8 +118,15 @@ ProcessResult run_program(const std::vector<std::string> &argv, const std::strin
   return result;
 }
 
+std::string self_program() {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  return n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
+}
+
 ProcessResult run_fresh(const std::string &scenario, const std::string &dir) {
-  return run_program({TAV_FRESH, scenario}, dir);
+  // The scenarios live in the test executable itself.
+  return run_program({self_program(), "--fresh", scenario}, dir);
 }
 
 void TavTest::SetUp() {

@@ -15,6 +15,7 @@
 #include "core/internal.h"
 #include "support.h"
 #include "tavrin.h"
+#include "fresh.h"
 
 using namespace tav;
 using tavtest::capture_stdout;
@@ -260,7 +261,7 @@ TEST_F(Dates, DateAndTimeFromTheClock) {
   // The preloaded clock library comes before the sanitizer runtime.
   setenv("ASAN_OPTIONS", (saved_asan + (saved_asan.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
   for (const auto &c : cases) {
-    const auto r = tavtest::run_program({"/usr/bin/faketime", "-f", c.clock, TAV_FRESH, "print_dattim"}, dir_);
+    const auto r = tavtest::run_program({"/usr/bin/faketime", "-f", c.clock, tavtest::self_program(), "--fresh", "print_dattim"}, dir_);
     EXPECT_EQ(r.exit_status, 0) << r.err;
     EXPECT_EQ(r.out, c.expected) << c.clock;
   }
@@ -280,3 +281,22 @@ TEST_F(Dates, FirstCallsInANewProcess) {
 }
 
 }  // namespace
+
+// ---- scenarios that the tests above run in a process of their own ----
+
+// Scenarios of the date routines that need a process of their own.
+TAV_FRESH_CASE(print_dattim) {
+  char date[11];
+  char time[9];
+  dattim(date, time);
+  std::printf("%s %s\n", date, time);
+}
+
+TAV_FRESH_CASE(dates_before_any_check) {
+  const int n = incdat(1, 1, 2000);
+  const int w = nwkday(1, 1, 2000);
+  basdat(1, 1, 2000);
+  int d = 0, m = 0, y = 0;
+  trfdat(59, &d, &m, &y);
+  std::printf("incdat=%d nwkday=%d trfdat=%d.%d.%d\n", n, w, d, m, y);
+}

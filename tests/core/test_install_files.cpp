@@ -16,6 +16,7 @@
 #include "core/internal.h"
 #include "support.h"
 #include "tavrin.h"
+#include "fresh.h"
 
 using namespace tav;
 using tavtest::capture_stdout;
@@ -443,3 +444,12 @@ TEST_F(InstallFiles, FirstCallsInANewProcess) {
 }
 
 }  // namespace
+
+// ---- scenarios that the tests above run in a process of their own ----
+
+// Scenarios of the byte helpers that need a process of their own.
+TAV_FRESH_CASE(bits_before_any_check) {
+  // A warning before any level check is still shown.
+  const short result = bitsi2(0, 1, 0, 5, 0);
+  std::printf("result=%d\n", result);
+}

@@ -14,6 +14,7 @@
 #include "devices/device.h"
 #include "support.h"
 #include "tavrin.h"
+#include "fresh.h"
 
 using namespace tav;
 using tavtest::capture_stdout;
@@ -332,3 +333,16 @@ TEST_F(TektronixProcess, Vt34EndsAfterTheKeyWaitAndLeavesTektronixMode) {
 }
 
 }  // namespace
+
+// ---- scenarios that the tests above run in a process of their own ----
+
+// Scenarios of the Tektronix terminal devices that need a process of their
+// own: the key wait at the end of a "VT34" plot reads standard input.
+TAV_FRESH_CASE(vt34_plot_waits_for_a_key) {
+  metafl("VT34");
+  page(1024, 792);
+  sclmod("FULL");
+  tavini();
+  line(0, 791, 100, 791);  // device (0, 0) to (100, 0)
+  tavfin();
+}

@@ -1,7 +1,7 @@
-// Scenarios for tav_fresh, the program that runs one scenario in a new
-// process. Each fresh_*.cpp file registers its scenarios with TAV_FRESH_CASE;
-// a scenario prints what its test compares, and its process exit status is
-// checked too.
+// Scenarios that need a process of their own (first-call state, exits). A
+// test file registers them with TAV_FRESH_CASE beside the tests that run them
+// through run_fresh; the test executable runs one with "--fresh NAME". A
+// scenario prints what its test compares, and its exit status is checked too.
 #pragma once
 
 #include <functional>

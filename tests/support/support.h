@@ -26,7 +26,11 @@ struct ProcessResult {
 // Runs a program with arguments in dir, standard input from an empty pipe.
 ProcessResult run_program(const std::vector<std::string> &argv, const std::string &dir);
 
-// Runs a named scenario of tav_fresh in a new process.
+// Path of the running test executable (the runner of its scenarios).
+std::string self_program();
+
+// Runs a scenario registered with TAV_FRESH_CASE in the same test executable
+// in a new process.
 ProcessResult run_fresh(const std::string &scenario, const std::string &dir);
 
 std::string read_file(const std::string &path);
