@@ -12,11 +12,23 @@
 namespace tav {
 namespace {
 
+long long g_format_failure_after = -1;
+
+// snprintf of v with precision decimals; fails once when the test hook says so.
+int format_fixed(char *buffer, std::size_t size, int precision, double v) {
+  if (g_format_failure_after == 0) {
+    g_format_failure_after = -1;
+    return -1;
+  }
+  if (g_format_failure_after > 0) --g_format_failure_after;
+  return std::snprintf(buffer, size, "%.*f", precision, v);
+}
+
 // printf of a double into a string of any length.
-std::string printf_double(const char *format, int precision, double v) {
-  const int n = std::snprintf(nullptr, 0, format, precision, v);
+std::string printf_double(const char *, int precision, double v) {
+  const int n = format_fixed(nullptr, 0, precision, v);
   std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-  std::snprintf(s.data(), s.size() + 1, format, precision, v);
+  format_fixed(s.data(), s.size() + 1, precision, v);
   return s;
 }
 
@@ -42,6 +54,8 @@ int integer_digits(float x, int ndig) {
 }
 
 }  // namespace
+
+void set_number_format_failure_after(long long calls) { g_format_failure_after = calls < 0 ? -1 : calls; }
 
 int number_length(float x, int ndig) {
   const int sign = (x < 0 && (ndig >= 0 || round_half_away(x) != 0)) ? 1 : 0;

@@ -19,4 +19,11 @@ std::string apply_number_mode(const std::string &text);
 // Mantissa and power of ten: mode 1 "m*10" EXP-character k, mode 2 "mEk".
 std::string gexpno(float x, int digits, int mode);
 
+// ---- Test hook ------------------------------------------------------------------
+
+// Formatting a number fails, as a failing snprintf would, once the given
+// number of formatting calls has succeeded; -1 (the default) switches this
+// off. The failure happens once and then switches itself off.
+void set_number_format_failure_after(long long calls);
+
 }  // namespace tav
