@@ -1,5 +1,8 @@
 // Numbers as texts: widths, rounding, number modes and exponent texts.
+#include <cfloat>
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -28,7 +31,47 @@ class Numbers : public tavtest::PlotTest {
     EXPECT_EQ(r.exit_status, 0) << r.err;
     return r.out;
   }
+
+  // Python's texts of (x, ndig), one a line: the integer rounded half away
+  // from zero for ndig < 0, "%.*f" otherwise (and for NaN and infinities).
+  std::vector<std::string> python_texts(const std::vector<std::pair<float, int>> &values) {
+    std::string input;
+    for (const auto &v : values) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%.17g %d\n", static_cast<double>(v.first), v.second);
+      input += line;
+    }
+    const std::string out = run_python(
+        "import sys, decimal, math\n"
+        "decimal.getcontext().prec = 200\n"
+        "for line in open(sys.argv[1]):\n"
+        "    x, n = line.split(); x = float(x); n = int(n)\n"
+        "    if n < 0 and math.isfinite(x):\n"
+        "        print(int(decimal.Decimal(x).quantize(0, rounding=decimal.ROUND_HALF_UP)))\n"
+        "    else:\n"
+        "        print('%.*f' % (max(n, 0), x))\n",
+        input);
+    std::vector<std::string> texts;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) texts.push_back(line);
+    EXPECT_EQ(texts.size(), values.size());
+    texts.resize(values.size());
+    return texts;
+  }
 };
+
+// fcha into a heap buffer of exactly flen + 1 bytes, so that the sanitizer
+// build catches a text longer than flen; the text and the returned length
+// must both agree with flen.
+std::string fcha_in_flen_bytes(float x, int ndig) {
+  const int n = flen(x, ndig);
+  EXPECT_GE(n, 0) << x << " " << ndig;
+  if (n < 0) return {};
+  auto buf = std::make_unique<char[]>(static_cast<std::size_t>(n) + 1);
+  EXPECT_EQ(fcha(x, ndig, buf.get()), n) << x << " " << ndig;
+  EXPECT_EQ(std::strlen(buf.get()), static_cast<std::size_t>(n)) << x << " " << ndig;
+  return buf.get();
+}
 
 TEST_F(Numbers, WidthsAndTexts) {
   struct NumberCase {
@@ -64,34 +107,40 @@ TEST_F(Numbers, HundredDecimalsAreWrittenWhole) {
 TEST_F(Numbers, LengthAgreesWithTextAndWithPython) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> mag(-6, 6);
-  std::ostringstream input;
   std::vector<std::pair<float, int>> values = {{9.995f, 2}, {0.95f, 1}, {99.5f, 0}, {-9.5f, -1}};
   for (int i = 0; i < 300; ++i) {
     const float x = (i % 2 ? -1.0f : 1.0f) * std::pow(10.0f, mag(rng));
     values.push_back({x, i % 5});
   }
-  for (const auto &v : values) {
+  const std::vector<std::string> expected = python_texts(values);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto &v = values[i];
     EXPECT_EQ(flen(v.first, v.second), static_cast<int>(number_text(v.first, v.second).size())) << v.first;
-    char repr[64];
-    std::snprintf(repr, sizeof repr, "%.17g %d\n", static_cast<double>(v.first), v.second);
-    input << repr;
-  }
-  const std::string out = run_python(
-      "import sys, decimal\n"
-      "for line in open(sys.argv[1]):\n"
-      "    x, n = line.split(); x = float(x); n = int(n)\n"
-      "    if n < 0:\n"
-      "        print(int(decimal.Decimal(x).quantize(0, rounding=decimal.ROUND_HALF_UP)))\n"
-      "    else:\n"
-      "        print(('%.*f' % (n, x)))\n",
-      input.str());
-  std::istringstream lines(out);
-  for (const auto &v : values) {
-    std::string expected;
-    std::getline(lines, expected);
     std::string got = number_text(v.first, v.second);
     got.erase(0, got.find_first_not_of(' '));
-    EXPECT_EQ(got, expected) << v.first << " " << v.second;
+    EXPECT_EQ(got, expected[i]) << v.first << " " << v.second;
+  }
+}
+
+// Signed zeros, values that round to zero, rounding boundaries and the ends
+// of the float range: fcha writes exactly flen characters (into flen + 1
+// bytes on the heap) and its digits are Python's.
+TEST_F(Numbers, TextFitsFlenAtTheEdges) {
+  const std::vector<std::pair<float, int>> values = {
+      {0.0f, 2},     {-0.0f, 2},     {-0.0f, 0},     {-0.0f, 1},        {-0.0f, -1},        {-0.0f, 100},
+      {-0.004f, 2},  {-0.004f, 0},   {0.004f, 0},    {-0.049f, 1},      {-0.4f, -1},        {-0.49999997f, -1},
+      {-0.5f, -1},   {0.5f, -1},     {-0.5f, 0},     {0.5f, 0},         {-1.5f, 0},         {9.995f, 2},
+      {-9.995f, 2},  {99.5f, 0},     {-99.5f, 0},    {99.5f, -1},       {-99.5f, -1},       {9.5f, 0},
+      {0.95f, 1},    {-0.95f, 1},    {999.9999f, 3}, {9999999.0f, 0},   {2147483648.0f, -1}, {-2147483904.0f, -1},
+      {1e20f, 0},    {-1e20f, 100},  {FLT_MAX, 0},   {-FLT_MAX, 100},   {1e-45f, 100},      {-1e-45f, 100},
+      {-1e-45f, 2},  {-1e-45f, 0},   {-1e-45f, -1},  {FLT_MIN, 50},     {-FLT_MIN, 0},      {1e-5f, 100},
+      {NAN, 2},      {NAN, 0},       {INFINITY, 1},  {-INFINITY, 0},
+  };
+  const std::vector<std::string> expected = python_texts(values);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::string got = fcha_in_flen_bytes(values[i].first, values[i].second);
+    got.erase(0, got.find_first_not_of(' '));
+    EXPECT_EQ(got, expected[i]) << values[i].first << " " << values[i].second;
   }
 }
 

@@ -1,6 +1,7 @@
 // Numbers as texts.
 #include "numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,34 +42,23 @@ long round_half_away(double x) {
   return static_cast<long>(r);
 }
 
-// Digits before the decimal point of |x| printed with ndig decimals, so the
-// width always agrees with the text.
-int integer_digits(float x, int ndig) {
-  if (ndig < 0) {
-    const std::string s = std::to_string(std::labs(round_half_away(x)));
-    return static_cast<int>(s.size());
-  }
-  const std::string s = printf_double("%.*f", ndig, std::fabs(static_cast<double>(x)));
-  const std::size_t dot = s.find('.');
-  return static_cast<int>(dot == std::string::npos ? s.size() : dot);
-}
-
 }  // namespace
 
 void set_number_format_failure_after(long long calls) { g_format_failure_after = calls < 0 ? -1 : calls; }
 
-int number_length(float x, int ndig) {
-  const int sign = (x < 0 && (ndig >= 0 || round_half_away(x) != 0)) ? 1 : 0;
-  const int c = integer_digits(x, ndig);
-  if (ndig < 0) return c + sign;
-  return ndig + sign + c + 1;
-}
+int number_length(float x, int ndig) { return static_cast<int>(number_text(x, ndig).size()); }
 
 std::string number_text(float x, int ndig) {
   if (ndig < 0) return std::to_string(round_half_away(x));
   std::string s = printf_double("%.*f", ndig, static_cast<double>(x));
-  const int width = number_length(x, ndig);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  // The text is right-aligned in the places of its integer digits, a point,
+  // ndig decimals and the sign of a negative x: ndig 0 (no point printed),
+  // NaN and infinities (no decimals) get blanks in front. The minus sign
+  // printf writes for -0 and a negative NaN is one place more.
+  const std::size_t start = !s.empty() && s[0] == '-' ? 1 : 0;
+  const std::size_t integer_digits = std::min(s.find('.'), s.size()) - start;
+  const std::size_t width = static_cast<std::size_t>(ndig) + (x < 0 ? 1 : 0) + integer_digits + 1;
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
   return s;
 }
 
