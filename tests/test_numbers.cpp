@@ -134,13 +134,39 @@ TEST_F(Numbers, TextFitsFlenAtTheEdges) {
       {0.95f, 1},    {-0.95f, 1},    {999.9999f, 3}, {9999999.0f, 0},   {2147483648.0f, -1}, {-2147483904.0f, -1},
       {1e20f, 0},    {-1e20f, 100},  {FLT_MAX, 0},   {-FLT_MAX, 100},   {1e-45f, 100},      {-1e-45f, 100},
       {-1e-45f, 2},  {-1e-45f, 0},   {-1e-45f, -1},  {FLT_MIN, 50},     {-FLT_MIN, 0},      {1e-5f, 100},
-      {NAN, 2},      {NAN, 0},       {INFINITY, 1},  {-INFINITY, 0},
+      {NAN, 2},      {NAN, 0},       {NAN, -1},      {INFINITY, 1},     {-INFINITY, 0},     {-INFINITY, -1},
+      {1e20f, -1},   {-1e20f, -1},   {FLT_MAX, -1},  {-FLT_MAX, -1},    {9.223372e18f, -1}, {-9.223373e18f, -1},
   };
   const std::vector<std::string> expected = python_texts(values);
   for (std::size_t i = 0; i < values.size(); ++i) {
     std::string got = fcha_in_flen_bytes(values[i].first, values[i].second);
     got.erase(0, got.find_first_not_of(' '));
     EXPECT_EQ(got, expected[i]) << values[i].first << " " << values[i].second;
+  }
+}
+
+// Integers beyond every integer type are written with all their digits
+// (the exact float value), NaN and infinities as printf writes them.
+TEST_F(Numbers, RoundedIntegersOfAnySize) {
+  struct IntegerCase {
+    float x;
+    const char *text;
+  };
+  const IntegerCase cases[] = {
+      {1e20f, "100000002004087734272"},
+      {-1e20f, "-100000002004087734272"},
+      {9.3e18f, "9300000300729368576"},
+      {-FLT_MAX, "-340282346638528859811704183484516925440"},
+      {4294967296.0f, "4294967296"},
+      {-2.5f, "-3"},
+      {-0.0f, "0"},
+      {NAN, "nan"},
+      {INFINITY, "inf"},
+      {-INFINITY, "-inf"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(fcha_in_flen_bytes(c.x, -1), c.text) << c.x;
+    EXPECT_EQ(number_text(c.x, -1), c.text) << c.x;
   }
 }
 

@@ -33,15 +33,6 @@ std::string printf_double(const char *, int precision, double v) {
   return s;
 }
 
-// x rounded half away from zero, saturated to the long range (NaN gives 0).
-long round_half_away(double x) {
-  if (!(x == x)) return 0;
-  const double r = x < 0 ? std::ceil(x - 0.5) : std::floor(x + 0.5);
-  if (r >= 9.2e18) return 9200000000000000000L;
-  if (r <= -9.2e18) return -9200000000000000000L;
-  return static_cast<long>(r);
-}
-
 }  // namespace
 
 void set_number_format_failure_after(long long calls) { g_format_failure_after = calls < 0 ? -1 : calls; }
@@ -49,7 +40,13 @@ void set_number_format_failure_after(long long calls) { g_format_failure_after =
 int number_length(float x, int ndig) { return static_cast<int>(number_text(x, ndig).size()); }
 
 std::string number_text(float x, int ndig) {
-  if (ndig < 0) return std::to_string(round_half_away(x));
+  if (ndig < 0) {
+    // Rounded half away from zero, with all its digits however large; a
+    // value that rounds to zero is "0", never "-0".
+    double r = std::round(static_cast<double>(x));
+    if (r == 0) r = 0;
+    return printf_double("%.*f", 0, r);
+  }
   std::string s = printf_double("%.*f", ndig, static_cast<double>(x));
   // The text is right-aligned in the places of its integer digits, a point,
   // ndig decimals and the sign of a negative x: ndig 0 (no point printed),

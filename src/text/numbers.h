@@ -9,7 +9,8 @@ namespace tav {
 int number_length(float x, int ndig);
 // The text of x with ndig decimals: ndig >= 0 right-aligned in number_length
 // characters (so ndig 0 starts with a blank), ndig < 0 the integer rounded
-// half away from zero.
+// half away from zero with all its digits. NaN and infinities are written as
+// printf writes them ("nan", "inf", "-inf").
 std::string number_text(float x, int ndig);
 // The decimal text of n.
 std::string integer_text(int n);
