@@ -65,3 +65,8 @@ TAV_FRESH_CASE(warning_above_100_without_text) {
   jqqlev(0, 3, "circ3p");
   warnin(101);
 }
+
+TAV_FRESH_CASE(first_call_flen_above_100_decimals) {
+  // flen has no level check; its warning shows even as the first call.
+  std::printf("flen=%d\n", flen(1.0f, 101));
+}

@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                   " <<<< Warning   2: Incorrect parameter in reset!\nunit=6\n"},
         FreshCase{"silenced_level0_check_still_warns",
                   " <<<< Warning   3: Incorrect level in getrgb!   (   0)\nunit=6 rgb=-1.0,-1.0,-1.0 count=1\n"},
-        FreshCase{"warning_above_100_without_text", " <<<< Warning 101:   in circ3p!\n"}),
+        FreshCase{"warning_above_100_without_text", " <<<< Warning 101:   in circ3p!\n"},
+        FreshCase{"first_call_flen_above_100_decimals",
+                  " <<<< Warning   2: Incorrect parameter in flen!   ( 101)\nflen=102\n"}),
     [](const ::testing::TestParamInfo<FreshCase> &info) { return std::string(info.param.scenario); });
 
 }  // namespace

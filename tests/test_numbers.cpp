@@ -1,5 +1,6 @@
 // Numbers as texts: widths, rounding, number modes and exponent texts.
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -59,6 +60,13 @@ class Numbers : public tavtest::PlotTest {
     return texts;
   }
 };
+
+// Text of warning 2 of a routine for a value.
+std::string warning2(const char *routine, int value) {
+  char line[128];
+  std::snprintf(line, sizeof line, " <<<< Warning   2: Incorrect parameter in %s!   (%4d)\n", routine, value);
+  return line;
+}
 
 // fcha into a heap buffer of exactly flen + 1 bytes, so that the sanitizer
 // build catches a text longer than flen; the text and the returned length
@@ -143,6 +151,25 @@ TEST_F(Numbers, TextFitsFlenAtTheEdges) {
     got.erase(0, got.find_first_not_of(' '));
     EXPECT_EQ(got, expected[i]) << values[i].first << " " << values[i].second;
   }
+}
+
+// ndig above the 100 decimals that number accepts: warning 2 naming the
+// routine, and the text and length of 100 decimals.
+TEST_F(Numbers, DecimalsAboveHundredAreCapped) {
+  const std::string hundred = number_text(-1.5f, 100);
+  ASSERT_EQ(hundred.size(), 103u);
+  int n = -1;
+  EXPECT_EQ(capture_stdout([&] { n = flen(-1.5f, 100); }), "");
+  EXPECT_EQ(n, 103);
+  for (const int ndig : {101, 1000, 100000000, INT_MAX}) {
+    EXPECT_EQ(capture_stdout([&] { n = flen(-1.5f, ndig); }), warning2("flen", ndig));
+    EXPECT_EQ(n, 103) << ndig;
+    char buf[104];
+    EXPECT_EQ(capture_stdout([&] { n = fcha(-1.5f, ndig, buf); }), warning2("fcha", ndig));
+    EXPECT_EQ(n, 103) << ndig;
+    EXPECT_EQ(buf, hundred) << ndig;
+  }
+  EXPECT_EQ(number_text(-1.5f, INT_MAX), hundred);  // the texts of labels are bounded alike
 }
 
 // Integers beyond every integer type are written with all their digits

@@ -40,6 +40,7 @@ void set_number_format_failure_after(long long calls) { g_format_failure_after =
 int number_length(float x, int ndig) { return static_cast<int>(number_text(x, ndig).size()); }
 
 std::string number_text(float x, int ndig) {
+  ndig = std::min(ndig, kMaxNumberDecimals);
   if (ndig < 0) {
     // Rounded half away from zero, with all its digits however large; a
     // value that rounds to zero is "0", never "-0".
@@ -166,6 +167,16 @@ auto with_number_settings(Draw draw) {
   return result;
 }
 
+// ndig of flen and fcha: above kMaxNumberDecimals warning 2 naming the
+// routine, and kMaxNumberDecimals.
+int bounded_decimals(int ndig, const char *routine) {
+  if (ndig <= kMaxNumberDecimals) return ndig;
+  ensure_first_call_defaults();
+  set_current_routine(routine);
+  warni1(2, ndig);
+  return kMaxNumberDecimals;
+}
+
 }  // namespace
 
 }  // namespace tav
@@ -174,7 +185,7 @@ using namespace tav;
 
 extern "C" void number(float x, int ndig, int nx, int ny) {
   if (jqqlev(1, 3, "number") != 0) return;
-  if (jqqval(ndig, -1, 100) != 0) return;
+  if (jqqval(ndig, -1, kMaxNumberDecimals) != 0) return;
   const std::string text = number_display_text(x, ndig);
   with_number_settings([&] {
     draw_message(text.c_str(), nx, ny);
@@ -184,15 +195,15 @@ extern "C" void number(float x, int ndig, int nx, int ny) {
 
 extern "C" int nlnumb(float x, int ndig) {
   if (jqqlev(1, 3, "nlnumb") != 0) return 0;
-  if (jqqval(ndig, -1, 100) != 0) return 0;
+  if (jqqval(ndig, -1, kMaxNumberDecimals) != 0) return 0;
   const std::string text = number_display_text(x, ndig);
   return with_number_settings([&] { return nlmess(text.c_str()); });
 }
 
-extern "C" int flen(float x, int ndig) { return number_length(x, ndig); }
+extern "C" int flen(float x, int ndig) { return number_length(x, bounded_decimals(ndig, "flen")); }
 
 extern "C" int fcha(float x, int ndig, char *text) {
-  const std::string s = number_text(x, ndig);
+  const std::string s = number_text(x, bounded_decimals(ndig, "fcha"));
   if (text != nullptr) std::memcpy(text, s.c_str(), s.size() + 1);
   return static_cast<int>(s.size());
 }

@@ -5,9 +5,13 @@
 
 namespace tav {
 
+// The most decimals of a number text: number and nlnumb refuse more, flen and
+// fcha warn and write this many.
+constexpr int kMaxNumberDecimals = 100;
+
 // Characters fcha needs for x with ndig decimals (ndig -1: a rounded integer).
 int number_length(float x, int ndig);
-// The text of x with ndig decimals: ndig >= 0 right-aligned in number_length
+// The text of x with ndig decimals (at most kMaxNumberDecimals): ndig >= 0 right-aligned in number_length
 // characters (so ndig 0 starts with a blank), ndig < 0 the integer rounded
 // half away from zero with all its digits. NaN and infinities are written as
 // printf writes them ("nan", "inf", "-inf").
