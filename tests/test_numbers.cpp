@@ -197,6 +197,40 @@ TEST_F(Numbers, RoundedIntegersOfAnySize) {
   }
 }
 
+// A formatting call that fails at any point gives an empty text of length 0
+// from fcha, and flen still a length that fcha's text fits into.
+TEST_F(Numbers, FailedFormattingNeverGivesAWrongLength) {
+  const std::pair<float, int> values[] = {{-3.14159f, 2}, {12.0f, 0}, {1e20f, -1}, {-0.0f, 3}};
+  for (const auto &v : values) {
+    const std::string text = number_text(v.first, v.second);
+    for (int after = 0; after < 3; ++after) {
+      char buf[256];
+      set_number_format_failure_after(after);
+      const int n = fcha(v.first, v.second, buf);
+      set_number_format_failure_after(after);
+      const int length = flen(v.first, v.second);
+      set_number_format_failure_after(-1);
+      EXPECT_EQ(n, static_cast<int>(std::strlen(buf))) << v.first << " after " << after;
+      EXPECT_TRUE(buf == text || buf[0] == '\0') << v.first << " after " << after << ": \"" << buf << '"';
+      EXPECT_GE(length, static_cast<int>(text.size())) << v.first << " after " << after;
+    }
+  }
+  for (int after = 0; after < 3; ++after) {
+    set_number_format_failure_after(after);
+    EXPECT_NO_THROW(gexpno(1234.5f, 2, 2)) << "after " << after;
+    set_number_format_failure_after(-1);
+  }
+}
+
+// The length flen gives when formatting fails is that of the longest text.
+TEST_F(Numbers, LongestTextsHaveTheLargestFloat) {
+  for (const int ndig : {-1, 0, 1, 7, 100}) {
+    EXPECT_EQ(flen(-FLT_MAX, ndig), max_number_length(ndig)) << ndig;
+    for (const float x : {FLT_MAX, -1e20f, NAN, -NAN, -INFINITY, -FLT_MIN, -0.0f})
+      EXPECT_LE(flen(x, ndig), max_number_length(ndig)) << x << " " << ndig;
+  }
+}
+
 TEST_F(Numbers, NumberModes) {
   struct ModeCase {
     const char *decimal, *grouping, *sign;

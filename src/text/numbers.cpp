@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "../core/internal.h"
 #include "text.h"
@@ -25,11 +27,35 @@ int format_fixed(char *buffer, std::size_t size, int precision, double v) {
   return std::snprintf(buffer, size, "%.*f", precision, v);
 }
 
-// printf of a double into a string of any length.
-std::string printf_double(const char *, int precision, double v) {
+// printf "%.*f" of v; nothing when formatting fails.
+std::optional<std::string> fixed_text(int precision, double v) {
   const int n = format_fixed(nullptr, 0, precision, v);
-  std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-  format_fixed(s.data(), s.size() + 1, precision, v);
+  if (n < 0) return std::nullopt;
+  std::string s(static_cast<std::size_t>(n), '\0');
+  if (format_fixed(s.data(), s.size() + 1, precision, v) != n) return std::nullopt;
+  return s;
+}
+
+// The text of number_text; nothing when formatting fails.
+std::optional<std::string> checked_number_text(float x, int ndig) {
+  ndig = std::min(ndig, kMaxNumberDecimals);
+  if (ndig < 0) {
+    // Rounded half away from zero, with all its digits however large; a
+    // value that rounds to zero is "0", never "-0".
+    double r = std::round(static_cast<double>(x));
+    if (r == 0) r = 0;
+    return fixed_text(0, r);
+  }
+  std::optional<std::string> s = fixed_text(ndig, static_cast<double>(x));
+  if (!s) return s;
+  // The text is right-aligned in the places of its integer digits, a point,
+  // ndig decimals and the sign of a negative x: ndig 0 (no point printed),
+  // NaN and infinities (no decimals) get blanks in front. The minus sign
+  // printf writes for -0 and a negative NaN is one place more.
+  const std::size_t start = !s->empty() && (*s)[0] == '-' ? 1 : 0;
+  const std::size_t integer_digits = std::min(s->find('.'), s->size()) - start;
+  const std::size_t width = static_cast<std::size_t>(ndig) + (x < 0 ? 1 : 0) + integer_digits + 1;
+  if (s->size() < width) s->insert(0, width - s->size(), ' ');
   return s;
 }
 
@@ -37,28 +63,19 @@ std::string printf_double(const char *, int precision, double v) {
 
 void set_number_format_failure_after(long long calls) { g_format_failure_after = calls < 0 ? -1 : calls; }
 
-int number_length(float x, int ndig) { return static_cast<int>(number_text(x, ndig).size()); }
-
-std::string number_text(float x, int ndig) {
+int max_number_length(int ndig) {
+  // A sign and the 39 integer digits of the largest float, and for ndig >= 0
+  // a point (or the blank of ndig 0) and the decimals.
   ndig = std::min(ndig, kMaxNumberDecimals);
-  if (ndig < 0) {
-    // Rounded half away from zero, with all its digits however large; a
-    // value that rounds to zero is "0", never "-0".
-    double r = std::round(static_cast<double>(x));
-    if (r == 0) r = 0;
-    return printf_double("%.*f", 0, r);
-  }
-  std::string s = printf_double("%.*f", ndig, static_cast<double>(x));
-  // The text is right-aligned in the places of its integer digits, a point,
-  // ndig decimals and the sign of a negative x: ndig 0 (no point printed),
-  // NaN and infinities (no decimals) get blanks in front. The minus sign
-  // printf writes for -0 and a negative NaN is one place more.
-  const std::size_t start = !s.empty() && s[0] == '-' ? 1 : 0;
-  const std::size_t integer_digits = std::min(s.find('.'), s.size()) - start;
-  const std::size_t width = static_cast<std::size_t>(ndig) + (x < 0 ? 1 : 0) + integer_digits + 1;
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
+  return ndig < 0 ? 40 : 41 + ndig;
 }
+
+int number_length(float x, int ndig) {
+  const std::optional<std::string> s = checked_number_text(x, ndig);
+  return s ? static_cast<int>(s->size()) : max_number_length(ndig);
+}
+
+std::string number_text(float x, int ndig) { return checked_number_text(x, ndig).value_or(std::string()); }
 
 std::string integer_text(int n) { return std::to_string(n); }
 
@@ -111,7 +128,8 @@ std::string gexpno(float x, int digits, int mode) {
       --k;
     }
     // A mantissa that rounds up to 10 is written as 1 of the next power.
-    if (std::fabs(std::stod(number_text(static_cast<float>(a), digits < 0 ? 0 : digits))) >= 10.0) {
+    const std::string rounded = number_text(static_cast<float>(a), digits < 0 ? 0 : digits);
+    if (std::fabs(std::strtod(rounded.c_str(), nullptr)) >= 10.0) {
       a /= 10.0;
       ++k;
     }
