@@ -260,9 +260,9 @@ TAV_API void noclip(void);
 
 /* ---- Numbers as text --------------------------------------------------- */
 
-/* Characters needed for x with ndig decimals (ndig -1: a rounded integer). */
+/* Characters fcha writes for x with ndig decimals (-1: rounded integer; above 100: warning 2, as 100). */
 TAV_API int flen(float x, int ndig);
-/* Writes x with ndig decimals into text (flen(x, ndig) + 1 bytes); returns its length. */
+/* Writes x with ndig decimals into text (flen(x, ndig) + 1 bytes; above 100: warning 2, as 100); returns its length. */
 TAV_API int fcha(float x, int ndig, char *text);
 /* Writes the decimal text of n into text (at least 12 bytes); returns its length. */
 TAV_API int intcha(int n, char *text);

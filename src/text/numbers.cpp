@@ -1,9 +1,12 @@
 // Numbers as texts.
 #include "text/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "core/internal.h"
 #include "text/text.h"
@@ -12,51 +15,67 @@
 namespace tav {
 namespace {
 
-// printf of a double into a string of any length.
-std::string printf_double(const char *format, int precision, double v) {
-  const int n = std::snprintf(nullptr, 0, format, precision, v);
-  std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-  std::snprintf(s.data(), s.size() + 1, format, precision, v);
+long long g_format_failure_after = -1;
+
+// snprintf of v with precision decimals; fails once when the test hook says so.
+int format_fixed(char *buffer, std::size_t size, int precision, double v) {
+  if (g_format_failure_after == 0) {
+    g_format_failure_after = -1;
+    return -1;
+  }
+  if (g_format_failure_after > 0) --g_format_failure_after;
+  return std::snprintf(buffer, size, "%.*f", precision, v);
+}
+
+// printf "%.*f" of v; nothing when formatting fails.
+std::optional<std::string> fixed_text(int precision, double v) {
+  const int n = format_fixed(nullptr, 0, precision, v);
+  if (n < 0) return std::nullopt;
+  std::string s(static_cast<std::size_t>(n), '\0');
+  if (format_fixed(s.data(), s.size() + 1, precision, v) != n) return std::nullopt;
   return s;
 }
 
-// x rounded half away from zero, saturated to the long range (NaN gives 0).
-long round_half_away(double x) {
-  if (!(x == x)) return 0;
-  const double r = x < 0 ? std::ceil(x - 0.5) : std::floor(x + 0.5);
-  if (r >= 9.2e18) return 9200000000000000000L;
-  if (r <= -9.2e18) return -9200000000000000000L;
-  return static_cast<long>(r);
-}
-
-// Digits before the decimal point of |x| printed with ndig decimals, so the
-// width always agrees with the text.
-int integer_digits(float x, int ndig) {
+// The text of number_text; nothing when formatting fails.
+std::optional<std::string> checked_number_text(float x, int ndig) {
+  ndig = std::min(ndig, kMaxNumberDecimals);
   if (ndig < 0) {
-    const std::string s = std::to_string(std::labs(round_half_away(x)));
-    return static_cast<int>(s.size());
+    // Rounded half away from zero, with all its digits however large; a
+    // value that rounds to zero is "0", never "-0".
+    double r = std::round(static_cast<double>(x));
+    if (r == 0) r = 0;
+    return fixed_text(0, r);
   }
-  const std::string s = printf_double("%.*f", ndig, std::fabs(static_cast<double>(x)));
-  const std::size_t dot = s.find('.');
-  return static_cast<int>(dot == std::string::npos ? s.size() : dot);
+  std::optional<std::string> s = fixed_text(ndig, static_cast<double>(x));
+  if (!s) return s;
+  // The text is right-aligned in the places of its integer digits, a point,
+  // ndig decimals and the sign of a negative x: ndig 0 (no point printed),
+  // NaN and infinities (no decimals) get blanks in front. The minus sign
+  // printf writes for -0 and a negative NaN is one place more.
+  const std::size_t start = !s->empty() && (*s)[0] == '-' ? 1 : 0;
+  const std::size_t integer_digits = std::min(s->find('.'), s->size()) - start;
+  const std::size_t width = static_cast<std::size_t>(ndig) + (x < 0 ? 1 : 0) + integer_digits + 1;
+  if (s->size() < width) s->insert(0, width - s->size(), ' ');
+  return s;
 }
 
 }  // namespace
 
-int number_length(float x, int ndig) {
-  const int sign = (x < 0 && (ndig >= 0 || round_half_away(x) != 0)) ? 1 : 0;
-  const int c = integer_digits(x, ndig);
-  if (ndig < 0) return c + sign;
-  return ndig + sign + c + 1;
+void set_number_format_failure_after(long long calls) { g_format_failure_after = calls < 0 ? -1 : calls; }
+
+int max_number_length(int ndig) {
+  // A sign and the 39 integer digits of the largest float, and for ndig >= 0
+  // a point (or the blank of ndig 0) and the decimals.
+  ndig = std::min(ndig, kMaxNumberDecimals);
+  return ndig < 0 ? 40 : 41 + ndig;
 }
 
-std::string number_text(float x, int ndig) {
-  if (ndig < 0) return std::to_string(round_half_away(x));
-  std::string s = printf_double("%.*f", ndig, static_cast<double>(x));
-  const int width = number_length(x, ndig);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
-  return s;
+int number_length(float x, int ndig) {
+  const std::optional<std::string> s = checked_number_text(x, ndig);
+  return s ? static_cast<int>(s->size()) : max_number_length(ndig);
 }
+
+std::string number_text(float x, int ndig) { return checked_number_text(x, ndig).value_or(std::string()); }
 
 std::string integer_text(int n) { return std::to_string(n); }
 
@@ -109,7 +128,8 @@ std::string gexpno(float x, int digits, int mode) {
       --k;
     }
     // A mantissa that rounds up to 10 is written as 1 of the next power.
-    if (std::fabs(std::stod(number_text(static_cast<float>(a), digits < 0 ? 0 : digits))) >= 10.0) {
+    const std::string rounded = number_text(static_cast<float>(a), digits < 0 ? 0 : digits);
+    if (std::fabs(std::strtod(rounded.c_str(), nullptr)) >= 10.0) {
       a /= 10.0;
       ++k;
     }
@@ -165,6 +185,16 @@ auto with_number_settings(Draw draw) {
   return result;
 }
 
+// ndig of flen and fcha: above kMaxNumberDecimals warning 2 naming the
+// routine, and kMaxNumberDecimals.
+int bounded_decimals(int ndig, const char *routine) {
+  if (ndig <= kMaxNumberDecimals) return ndig;
+  ensure_first_call_defaults();
+  set_current_routine(routine);
+  warni1(2, ndig);
+  return kMaxNumberDecimals;
+}
+
 }  // namespace
 
 }  // namespace tav
@@ -173,7 +203,7 @@ using namespace tav;
 
 extern "C" void number(float x, int ndig, int nx, int ny) {
   if (jqqlev(1, 3, "number") != 0) return;
-  if (jqqval(ndig, -1, 100) != 0) return;
+  if (jqqval(ndig, -1, kMaxNumberDecimals) != 0) return;
   const std::string text = number_display_text(x, ndig);
   with_number_settings([&] {
     draw_message(text.c_str(), nx, ny);
@@ -183,15 +213,15 @@ extern "C" void number(float x, int ndig, int nx, int ny) {
 
 extern "C" int nlnumb(float x, int ndig) {
   if (jqqlev(1, 3, "nlnumb") != 0) return 0;
-  if (jqqval(ndig, -1, 100) != 0) return 0;
+  if (jqqval(ndig, -1, kMaxNumberDecimals) != 0) return 0;
   const std::string text = number_display_text(x, ndig);
   return with_number_settings([&] { return nlmess(text.c_str()); });
 }
 
-extern "C" int flen(float x, int ndig) { return number_length(x, ndig); }
+extern "C" int flen(float x, int ndig) { return number_length(x, bounded_decimals(ndig, "flen")); }
 
 extern "C" int fcha(float x, int ndig, char *text) {
-  const std::string s = number_text(x, ndig);
+  const std::string s = number_text(x, bounded_decimals(ndig, "fcha"));
   if (text != nullptr) std::memcpy(text, s.c_str(), s.size() + 1);
   return static_cast<int>(s.size());
 }

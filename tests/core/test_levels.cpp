@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                   " <<<< Warning   2: Incorrect parameter in reset!\nunit=6\n"},
         FreshCase{"silenced_level0_check_still_warns",
                   " <<<< Warning   3: Incorrect level in getrgb!   (   0)\nunit=6 rgb=-1.0,-1.0,-1.0 count=1\n"},
-        FreshCase{"warning_above_100_without_text", " <<<< Warning 101:   in circ3p!\n"}),
+        FreshCase{"warning_above_100_without_text", " <<<< Warning 101:   in circ3p!\n"},
+        FreshCase{"first_call_flen_above_100_decimals",
+                  " <<<< Warning   2: Incorrect parameter in flen!   ( 101)\nflen=102\n"}),
     [](const ::testing::TestParamInfo<FreshCase> &info) { return std::string(info.param.scenario); });
 
 }  // namespace
@@ -181,4 +183,9 @@ TAV_FRESH_CASE(silenced_level0_check_still_warns) {
 TAV_FRESH_CASE(warning_above_100_without_text) {
   jqqlev(0, 3, "circ3p");
   warnin(101);
+}
+
+TAV_FRESH_CASE(first_call_flen_above_100_decimals) {
+  // flen has no level check; its warning shows even as the first call.
+  std::printf("flen=%d\n", flen(1.0f, 101));
 }

@@ -1,5 +1,9 @@
 // Numbers as texts: widths, rounding, number modes and exponent texts.
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -28,7 +32,54 @@ class Numbers : public tavtest::PlotTest {
     EXPECT_EQ(r.exit_status, 0) << r.err;
     return r.out;
   }
+
+  // Python's texts of (x, ndig), one a line: the integer rounded half away
+  // from zero for ndig < 0, "%.*f" otherwise (and for NaN and infinities).
+  std::vector<std::string> python_texts(const std::vector<std::pair<float, int>> &values) {
+    std::string input;
+    for (const auto &v : values) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%.17g %d\n", static_cast<double>(v.first), v.second);
+      input += line;
+    }
+    const std::string out = run_python(
+        "import sys, decimal, math\n"
+        "decimal.getcontext().prec = 200\n"
+        "for line in open(sys.argv[1]):\n"
+        "    x, n = line.split(); x = float(x); n = int(n)\n"
+        "    if n < 0 and math.isfinite(x):\n"
+        "        print(int(decimal.Decimal(x).quantize(0, rounding=decimal.ROUND_HALF_UP)))\n"
+        "    else:\n"
+        "        print('%.*f' % (max(n, 0), x))\n",
+        input);
+    std::vector<std::string> texts;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) texts.push_back(line);
+    EXPECT_EQ(texts.size(), values.size());
+    texts.resize(values.size());
+    return texts;
+  }
 };
+
+// Text of warning 2 of a routine for a value.
+std::string warning2(const char *routine, int value) {
+  char line[128];
+  std::snprintf(line, sizeof line, " <<<< Warning   2: Incorrect parameter in %s!   (%4d)\n", routine, value);
+  return line;
+}
+
+// fcha into a heap buffer of exactly flen + 1 bytes, so that the sanitizer
+// build catches a text longer than flen; the text and the returned length
+// must both agree with flen.
+std::string fcha_in_flen_bytes(float x, int ndig) {
+  const int n = flen(x, ndig);
+  EXPECT_GE(n, 0) << x << " " << ndig;
+  if (n < 0) return {};
+  auto buf = std::make_unique<char[]>(static_cast<std::size_t>(n) + 1);
+  EXPECT_EQ(fcha(x, ndig, buf.get()), n) << x << " " << ndig;
+  EXPECT_EQ(std::strlen(buf.get()), static_cast<std::size_t>(n)) << x << " " << ndig;
+  return buf.get();
+}
 
 TEST_F(Numbers, WidthsAndTexts) {
   struct NumberCase {
@@ -64,34 +115,119 @@ TEST_F(Numbers, HundredDecimalsAreWrittenWhole) {
 TEST_F(Numbers, LengthAgreesWithTextAndWithPython) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> mag(-6, 6);
-  std::ostringstream input;
   std::vector<std::pair<float, int>> values = {{9.995f, 2}, {0.95f, 1}, {99.5f, 0}, {-9.5f, -1}};
   for (int i = 0; i < 300; ++i) {
     const float x = (i % 2 ? -1.0f : 1.0f) * std::pow(10.0f, mag(rng));
     values.push_back({x, i % 5});
   }
-  for (const auto &v : values) {
+  const std::vector<std::string> expected = python_texts(values);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto &v = values[i];
     EXPECT_EQ(flen(v.first, v.second), static_cast<int>(number_text(v.first, v.second).size())) << v.first;
-    char repr[64];
-    std::snprintf(repr, sizeof repr, "%.17g %d\n", static_cast<double>(v.first), v.second);
-    input << repr;
-  }
-  const std::string out = run_python(
-      "import sys, decimal\n"
-      "for line in open(sys.argv[1]):\n"
-      "    x, n = line.split(); x = float(x); n = int(n)\n"
-      "    if n < 0:\n"
-      "        print(int(decimal.Decimal(x).quantize(0, rounding=decimal.ROUND_HALF_UP)))\n"
-      "    else:\n"
-      "        print(('%.*f' % (n, x)))\n",
-      input.str());
-  std::istringstream lines(out);
-  for (const auto &v : values) {
-    std::string expected;
-    std::getline(lines, expected);
     std::string got = number_text(v.first, v.second);
     got.erase(0, got.find_first_not_of(' '));
-    EXPECT_EQ(got, expected) << v.first << " " << v.second;
+    EXPECT_EQ(got, expected[i]) << v.first << " " << v.second;
+  }
+}
+
+// Signed zeros, values that round to zero, rounding boundaries and the ends
+// of the float range: fcha writes exactly flen characters (into flen + 1
+// bytes on the heap) and its digits are Python's.
+TEST_F(Numbers, TextFitsFlenAtTheEdges) {
+  const std::vector<std::pair<float, int>> values = {
+      {0.0f, 2},     {-0.0f, 2},     {-0.0f, 0},     {-0.0f, 1},        {-0.0f, -1},        {-0.0f, 100},
+      {-0.004f, 2},  {-0.004f, 0},   {0.004f, 0},    {-0.049f, 1},      {-0.4f, -1},        {-0.49999997f, -1},
+      {-0.5f, -1},   {0.5f, -1},     {-0.5f, 0},     {0.5f, 0},         {-1.5f, 0},         {9.995f, 2},
+      {-9.995f, 2},  {99.5f, 0},     {-99.5f, 0},    {99.5f, -1},       {-99.5f, -1},       {9.5f, 0},
+      {0.95f, 1},    {-0.95f, 1},    {999.9999f, 3}, {9999999.0f, 0},   {2147483648.0f, -1}, {-2147483904.0f, -1},
+      {1e20f, 0},    {-1e20f, 100},  {FLT_MAX, 0},   {-FLT_MAX, 100},   {1e-45f, 100},      {-1e-45f, 100},
+      {-1e-45f, 2},  {-1e-45f, 0},   {-1e-45f, -1},  {FLT_MIN, 50},     {-FLT_MIN, 0},      {1e-5f, 100},
+      {NAN, 2},      {NAN, 0},       {NAN, -1},      {INFINITY, 1},     {-INFINITY, 0},     {-INFINITY, -1},
+      {1e20f, -1},   {-1e20f, -1},   {FLT_MAX, -1},  {-FLT_MAX, -1},    {9.223372e18f, -1}, {-9.223373e18f, -1},
+  };
+  const std::vector<std::string> expected = python_texts(values);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::string got = fcha_in_flen_bytes(values[i].first, values[i].second);
+    got.erase(0, got.find_first_not_of(' '));
+    EXPECT_EQ(got, expected[i]) << values[i].first << " " << values[i].second;
+  }
+}
+
+// ndig above the 100 decimals that number accepts: warning 2 naming the
+// routine, and the text and length of 100 decimals.
+TEST_F(Numbers, DecimalsAboveHundredAreCapped) {
+  const std::string hundred = number_text(-1.5f, 100);
+  ASSERT_EQ(hundred.size(), 103u);
+  int n = -1;
+  EXPECT_EQ(capture_stdout([&] { n = flen(-1.5f, 100); }), "");
+  EXPECT_EQ(n, 103);
+  for (const int ndig : {101, 1000, 100000000, INT_MAX}) {
+    EXPECT_EQ(capture_stdout([&] { n = flen(-1.5f, ndig); }), warning2("flen", ndig));
+    EXPECT_EQ(n, 103) << ndig;
+    char buf[104];
+    EXPECT_EQ(capture_stdout([&] { n = fcha(-1.5f, ndig, buf); }), warning2("fcha", ndig));
+    EXPECT_EQ(n, 103) << ndig;
+    EXPECT_EQ(buf, hundred) << ndig;
+  }
+  EXPECT_EQ(number_text(-1.5f, INT_MAX), hundred);  // the texts of labels are bounded alike
+}
+
+// Integers beyond every integer type are written with all their digits
+// (the exact float value), NaN and infinities as printf writes them.
+TEST_F(Numbers, RoundedIntegersOfAnySize) {
+  struct IntegerCase {
+    float x;
+    const char *text;
+  };
+  const IntegerCase cases[] = {
+      {1e20f, "100000002004087734272"},
+      {-1e20f, "-100000002004087734272"},
+      {9.3e18f, "9300000300729368576"},
+      {-FLT_MAX, "-340282346638528859811704183484516925440"},
+      {4294967296.0f, "4294967296"},
+      {-2.5f, "-3"},
+      {-0.0f, "0"},
+      {NAN, "nan"},
+      {INFINITY, "inf"},
+      {-INFINITY, "-inf"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(fcha_in_flen_bytes(c.x, -1), c.text) << c.x;
+    EXPECT_EQ(number_text(c.x, -1), c.text) << c.x;
+  }
+}
+
+// A formatting call that fails at any point gives an empty text of length 0
+// from fcha, and flen still a length that fcha's text fits into.
+TEST_F(Numbers, FailedFormattingNeverGivesAWrongLength) {
+  const std::pair<float, int> values[] = {{-3.14159f, 2}, {12.0f, 0}, {1e20f, -1}, {-0.0f, 3}};
+  for (const auto &v : values) {
+    const std::string text = number_text(v.first, v.second);
+    for (int after = 0; after < 3; ++after) {
+      char buf[256];
+      set_number_format_failure_after(after);
+      const int n = fcha(v.first, v.second, buf);
+      set_number_format_failure_after(after);
+      const int length = flen(v.first, v.second);
+      set_number_format_failure_after(-1);
+      EXPECT_EQ(n, static_cast<int>(std::strlen(buf))) << v.first << " after " << after;
+      EXPECT_TRUE(buf == text || buf[0] == '\0') << v.first << " after " << after << ": \"" << buf << '"';
+      EXPECT_GE(length, static_cast<int>(text.size())) << v.first << " after " << after;
+    }
+  }
+  for (int after = 0; after < 3; ++after) {
+    set_number_format_failure_after(after);
+    EXPECT_NO_THROW(gexpno(1234.5f, 2, 2)) << "after " << after;
+    set_number_format_failure_after(-1);
+  }
+}
+
+// The length flen gives when formatting fails is that of the longest text.
+TEST_F(Numbers, LongestTextsHaveTheLargestFloat) {
+  for (const int ndig : {-1, 0, 1, 7, 100}) {
+    EXPECT_EQ(flen(-FLT_MAX, ndig), max_number_length(ndig)) << ndig;
+    for (const float x : {FLT_MAX, -1e20f, NAN, -NAN, -INFINITY, -FLT_MIN, -0.0f})
+      EXPECT_LE(flen(x, ndig), max_number_length(ndig)) << x << " " << ndig;
   }
 }
 
