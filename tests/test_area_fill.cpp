@@ -328,33 +328,60 @@ TEST_F(AreaFill, AdjacentRectanglesGetAlignedHatchLines) {
   }
 }
 
-TEST_F(AreaFill, GroupedLinesFollowTheScanLineNumber) {
-  // Type 2 density 1: spacing 20, two lines drawn, one skipped, by the line
-  // number (y / 20), whatever was filled before and on every span.
+// Grouped lines are counted in the order the spans are drawn, from the first
+// scan line with a span: the count starts again with every pass of the fill
+// (the cross pass too) and runs on from span 1 of every line into span 2.
+TEST_F(AreaFill, GroupedLinesCountFromTheFirstSpannedScanLine) {
+  // Type 2 density 1: spacing 20, two lines drawn, one skipped.
   mypat(0, 2, 1, 0);
   EXPECT_EQ(g_ivray[iv::hatch_line_groups], 2);
   EXPECT_EQ(g_ivray[iv::hatch_line_groups + 1], 1);
-  // A U shape: two spans on the lines through the arms.
+  using Lines = std::vector<long>;  // scan line numbers: y (or x) over 20
+  struct Case {
+    const char *what;
+    int density, cross;
+    std::vector<int> x, y;
+    Lines first, second;  // lines drawn in the first and second part
+  };
+  // A rectangle x 110..310, y 130..330: horizontal lines 7..16, vertical
+  // ones 6..15 (the polygon's edges lie between scan lines).
+  const std::vector<int> rx = {110, 310, 310, 110}, ry = {130, 130, 330, 330};
+  // A U: its arms x 0..100 and 200..300 from y 0 to 400 give two spans on
+  // lines 0..19, the bar below them one span on lines 20..24. Span 1 of
+  // every line (the left arm and the bar) is drawn in the first pass of the
+  // scan, span 2 (the right arm) in the second.
   const std::vector<int> ux = {0, 300, 300, 200, 200, 100, 100, 0}, uy = {500, 500, 0, 0, 400, 400, 0, 0};
-  for (int round = 0; round < 2; ++round) {
-    const auto got = fill(ux, uy);
-    std::map<long, int> per_line;
-    for (const Piece &p : got) {
-      EXPECT_EQ(p.y1, p.y2);
-      const long line = std::lround(p.y1 / 20.0f);
-      EXPECT_NEAR(p.y1, line * 20.0f, 1e-3);
-      EXPECT_LT(((line % 3) + 3) % 3, 2) << p.y1;
-      ++per_line[line];
+  const Case cases[] = {
+      {"rectangle", 1, 0, rx, ry, {7, 8, 10, 11, 13, 14, 16}, {}},
+      {"crossed rectangle: the cross pass counts again", 1, 1, rx, ry, {7, 8, 10, 11, 13, 14, 16},
+       {6, 7, 9, 10, 12, 13, 15}},
+      {"U: span 2 continues the count of span 1", 1, 0, ux, uy,
+       {0, 1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 16, 18, 19, 21, 22, 24},
+       {0, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}},
+      {"density 0 skips nothing", 0, 0, rx, ry, {7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    mypat(0, 2, c.density, c.cross);
+    // Twice: the lines do not depend on what was filled before.
+    for (int round = 0; round < 2; ++round) {
+      Lines first, second;
+      for (const Piece &p : fill(c.x, c.y)) {
+        const bool horizontal = p.y1 == p.y2;
+        const float at = horizontal ? p.y1 : p.x1;
+        const long line = std::lround(at / 20.0f);
+        EXPECT_NEAR(at, line * 20.0f, 1e-3) << p;
+        // Horizontal lines of the rectangle and the U's left arm and bar
+        // form the first part.
+        const bool in_first = horizontal && (c.x != ux || std::min(p.x1, p.x2) < 150.0f);
+        (in_first ? first : second).push_back(line);
+      }
+      std::sort(first.begin(), first.end());
+      std::sort(second.begin(), second.end());
+      EXPECT_EQ(first, c.first);
+      EXPECT_EQ(second, c.second);
     }
-    EXPECT_EQ(per_line.size(), 17u);  // lines 0..25 without those = 2 mod 3
-    for (const auto &e : per_line) EXPECT_EQ(e.second, e.first * 20 < 400 ? 2 : 1) << e.first;
   }
-  // Density 0 has no skipped lines: every line is drawn.
-  mypat(0, 2, 0, 0);
-  const auto all = fill(ux, uy);
-  std::map<long, int> lines;
-  for (const Piece &p : all) ++lines[std::lround(p.y1 / 20.0f)];
-  EXPECT_EQ(lines.size(), 25u);
 }
 
 TEST_F(AreaFill, DashedPatternsAndTheLineStyleAfterwards) {

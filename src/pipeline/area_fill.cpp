@@ -52,9 +52,9 @@ constexpr double kMaxScanLines = 4194304.0;
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
-// Global number of the scan line being drawn (its y over the spacing), read
-// by dlinef for the line grouping.
-double g_scan_index = 0.0;
+// The scan line of the previous hatch span, kept from fill to fill: dlinef
+// counts a line of the grouping when a span lies on another scan line.
+float g_previous_span_y = -1.0f;
 
 // ---- the visible scan range ------------------------------------------------------
 
@@ -466,7 +466,6 @@ int gkwfa(int n, const float *x, const float *y, float spacing, int nlink1, int1
       // Serpentine: every second scan line from the first is drawn from
       // right to left in the single-span passes.
       const bool right_to_left = pass <= 4 && std::fmod(std::fabs(static_cast<double>(j) - base), 2.0) == 1.0;
-      g_scan_index = static_cast<double>(j);
       const float yv = narrow(ys);
       const float ysp[2] = {yv, yv};
       const int spans = u / 2;
@@ -489,19 +488,27 @@ void dlinef(const float *xs, const float *ys) {
   if (xs == nullptr || ys == nullptr) return;
   const int type = g_ivray[iv::hatch_type];
   if (type != 1 && type != 5) {
-    // Grouped lines: the scan line's own number decides whether it is
-    // drawn, so the groups line up across spans and neighbouring areas.
+    // Grouped lines, counted in the order the spans come: a scan line is new
+    // when its y differs from the previous span's. The counts start with the
+    // first span of each pass of dareaf and run on through the later passes
+    // of gkwfa (spans 2, 3, ...). Without lines to skip every line is drawn.
     const int drawn = g_ivray[iv::hatch_line_groups];
     const int skipped = g_ivray[iv::hatch_line_groups + 1];
+    const bool new_line = ys[0] != g_previous_span_y;
+    g_previous_span_y = ys[0];
+    int32_t *state = &g_ivray[iv::hatch_group_state];
     if (drawn > 0 && skipped > 0) {
-      const double period = static_cast<double>(drawn) + skipped;
-      double pos = std::fmod(g_scan_index, period);
-      if (pos < 0.0) pos += period;
-      const bool skip = pos >= drawn;
-      g_ivray[iv::hatch_group_state] = skip ? 1 : 0;
-      g_ivray[iv::hatch_group_state + 1] = skip ? drawn : static_cast<int>(pos) + 1;
-      g_ivray[iv::hatch_group_state + 2] = skip ? static_cast<int>(pos - drawn) + 1 : 0;
-      if (skip) return;
+      if (state[0] != 0) {
+        if (new_line && ++state[2] >= skipped) {
+          state[2] = 0;
+          state[0] = 0;
+        }
+        return;  // the span that ends the skipping is not drawn either
+      }
+      if (new_line && ++state[1] >= drawn) {
+        state[1] = 0;
+        state[0] = 1;
+      }
     }
   }
   float x1 = xs[0], y1 = ys[0], x2 = xs[1], y2 = ys[1];

@@ -63,7 +63,9 @@ void arealx(const float *x, const float *y, int n);
 void dareaf(float *x, float *y, int n);
 
 // Span callback of the hatch fill: rotates the span back and draws it with
-// strtqq/connqq when the line grouping of the pattern draws its scan line.
+// strtqq/connqq unless the line grouping of the pattern skips it. Grouped
+// lines are counted from the first span of each pass of dareaf, one line
+// whenever a span lies on another scan line than the span before.
 void dlinef(const float *xs, const float *ys);
 // Span callback of the glyph fill: rotates the span back by -90 degrees and
 // draws it with xmove/xdraw.
