@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -247,11 +246,10 @@ TEST_F(Scan, MoreSpansThanPassesAreDrawnOnce) {
 }
 
 TEST_F(Scan, FarOffVerticesFinishAtOnce) {
-  const auto start = std::chrono::steady_clock::now();
+  const long long before = scan_lines_walked();
   const auto spans = scan({100, 1e9f, 100}, {100, 150, 1e9f}, 1.0f);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 1.0);
   // Only scan lines near the window (0..2098 plus a margin) are walked.
+  EXPECT_LE(scan_lines_walked() - before, 2098 + 2 * 10);
   ASSERT_FALSE(spans.empty());
   for (const Span &s : spans) {
     EXPECT_GE(s.y, -10.0f);
@@ -575,10 +573,11 @@ TEST_F(AreaFill, FarOffVerticesFinishAtOnceUnderEveryMapping) {
     restart();
     shdpat(16);
     c.set();
-    const auto start = std::chrono::steady_clock::now();
+    const long long before = scan_lines_walked();
     const auto got = fill({300, 1000000000, 300}, {300, 400, 1000000000});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 2.0);
+    // A few thousand scan lines over the window, not the polygon's half
+    // billion.
+    EXPECT_LE(scan_lines_walked() - before, 10000);
     EXPECT_FALSE(got.empty());
     for (const Piece &p : got) {
       EXPECT_GE(std::min(p.x1, p.x2), -0.01f);
@@ -595,10 +594,62 @@ TEST_F(AreaFill, FarOffVerticesFinishAtOnceUnderEveryMapping) {
   shdpat(16);
   g_ivray[iv::transform_initialised] = 1;
   std::fill(g_scales.plot_transform, g_scales.plot_transform + 6, 0.0f);
-  const auto start = std::chrono::steady_clock::now();
+  const long long before = scan_lines_walked();
   const std::string out = capture_stdout([&] { fill({300, 1000000000, 300}, {300, 400, 1000000000}); });
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+  EXPECT_EQ(scan_lines_walked() - before, 0);
   EXPECT_EQ(out, " <<<< Warning   2: Incorrect parameter in areaf!\n");
+}
+
+// A transform that scales by a huge factor is no less invertible than the
+// identity: the scan is limited to the few scan lines whose image reaches the
+// window, and a polygon whose image misses it walks none at all.
+TEST_F(AreaFill, HugeScalesWalkOnlyTheScanLinesThatShow) {
+  struct Case {
+    const char *what;
+    float sx, sy;
+    int shift;              // trfshf(shift, shift) after the scaling
+    int x1, y1, x2, y2;     // the rectangle filled
+    long long most_walked;  // scan lines walked
+    std::vector<float> ys;  // page y of the drawn lines, each across the window
+  };
+  const Case cases[] = {
+      {"1e13, a small rectangle away from the origin", 1e13f, 1e13f, 0, 100, 100, 200, 200, 0, {}},
+      {"1e13, a rectangle of a million scan lines", 1e13f, 1e13f, 0, 100, 100, 2000000, 2000000, 0, {}},
+      // Only the scan line through the origin lands in the window, along
+      // its top edge.
+      {"1e13 over the origin", 1e13f, 1e13f, 0, -5, -5, 5, 5, 1, {0}},
+      // Scan lines 1.9999 apart over the height of the window and a margin,
+      // the spans stretched across it.
+      {"1e11 in x only", 1e11f, 1.0f, 0, 0, -1000000, 10, 1000000, 1060, {}},
+      // A singular map: everything lands on one point beside the window.
+      {"everything on one point", 0.0f, 0.0f, -100, 100, 100, 2000000, 2000000, 0, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    shdpat(16);
+    trfscl(c.sx, c.sy);
+    trfshf(c.shift, c.shift);
+    const long long before = scan_lines_walked();
+    const auto got = fill({c.x1, c.x2, c.x2, c.x1}, {c.y1, c.y1, c.y2, c.y2});
+    const long long walked = scan_lines_walked() - before;
+    EXPECT_LE(walked, c.most_walked);
+    std::vector<float> ys;
+    for (const Piece &p : got) {
+      EXPECT_EQ(p.y1, p.y2) << p;
+      EXPECT_NEAR(std::min(p.x1, p.x2), 0.0f, 1e-3) << p;
+      EXPECT_NEAR(std::max(p.x1, p.x2), 2968.0f, 1e-3) << p;
+      ys.push_back(p.y1);
+    }
+    std::sort(ys.begin(), ys.end());
+    if (c.sy == 1.0f) {
+      // Every scan line of the window: 0, 1.9999, .. up to 2098.
+      ASSERT_EQ(ys.size(), 1050u);
+      for (size_t k = 0; k < ys.size(); ++k) EXPECT_NEAR(ys[k], 1.9999f * k, 2e-3) << k;
+    } else {
+      EXPECT_EQ(ys, c.ys);
+    }
+  }
 }
 
 // The limited scan still covers the whole window: under a turned and scaled
