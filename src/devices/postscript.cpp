@@ -274,16 +274,17 @@ class PostScriptDevice final : public Device {
     put(colour_record(colour, "e ").c_str());
   }
 
-  // The native even-odd fill of a polygon in the current colour.
+  // The native even-odd fill of a polygon in the current colour: the path
+  // returns to its first point before it is filled.
   bool fill_polygon(const float *x, const float *y, int n) override {
     if (x == nullptr || y == nullptr || n < 3) return true;  // nothing to fill
     for (int i = 0; i < n; ++i)
       if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return true;
     ps_flush_run();
     char item[64];
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i <= n; ++i) {
       int ix, iy;
-      ps_device_point(x[i], y[i], &ix, &iy);
+      ps_device_point(x[i % n], y[i % n], &ix, &iy);
       std::snprintf(item, sizeof item, i == 0 ? "%5d %5d u " : "%5d %5d d ", ix, iy);
       put(item);
     }

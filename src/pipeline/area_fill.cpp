@@ -52,9 +52,16 @@ constexpr double kMaxScanLines = 4194304.0;
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
-// Global number of the scan line being drawn (its y over the spacing), read
-// by dlinef for the line grouping.
-double g_scan_index = 0.0;
+// A map whose determinant is below this fraction of the largest it could be
+// for the size of its entries counts as singular.
+constexpr double kSingular = 1e-12;
+
+// Scan lines walked by gkwfa, all passes of every call.
+long long g_scan_lines_walked = 0;
+
+// The scan line of the previous hatch span, kept from fill to fill: dlinef
+// counts a line of the grouping when a span lies on another scan line.
+float g_previous_span_y = -1.0f;
 
 // ---- the visible scan range ------------------------------------------------------
 
@@ -81,6 +88,10 @@ bool all_finite(const Mat3 &m) {
   return true;
 }
 
+// The inverse of m; false when m is singular for its own size, whatever its
+// scale: the determinant is compared with the linear part of an affine map
+// (last row 0 0 1), where the shift plays no part, and otherwise with the
+// product of the row lengths, the largest it can be.
 bool invert(const Mat3 &m, Mat3 *out) {
   Mat3 a{};
   a[0][0] = m[1][1] * m[2][2] - m[1][2] * m[2][1];
@@ -93,10 +104,13 @@ bool invert(const Mat3 &m, Mat3 *out) {
   a[2][1] = m[0][1] * m[2][0] - m[0][0] * m[2][1];
   a[2][2] = m[0][0] * m[1][1] - m[0][1] * m[1][0];
   const double det = m[0][0] * a[0][0] + m[0][1] * a[1][0] + m[0][2] * a[2][0];
-  double scale = 0.0;
-  for (const auto &row : m)
-    for (double v : row) scale = std::max(scale, std::fabs(v));
-  if (!(std::fabs(det) > 1e-12 * scale * scale * scale)) return false;
+  double size = 1.0;
+  if (m[2][0] == 0.0 && m[2][1] == 0.0 && m[2][2] == 1.0) {
+    size = m[0][0] * m[0][0] + m[0][1] * m[0][1] + m[1][0] * m[1][0] + m[1][1] * m[1][1];
+  } else {
+    for (const auto &row : m) size *= std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]);
+  }
+  if (!(std::fabs(det) > kSingular * size)) return false;
   for (auto &row : a)
     for (double &v : row) v /= det;
   *out = a;
@@ -151,13 +165,20 @@ bool plane_matrix(Mat3 *out) {
   return true;
 }
 
-// The range lo..hi of scan-frame y outside of which no span can be seen in
-// the clipping window (grown by a margin). False when the window's preimage
-// is not bounded or cannot be computed.
-bool scan_limits(const ScanFrame &frame, double *lo, double *hi) {
+// What the clipping window leaves of a scan.
+enum class Reach {
+  kNone,       // no part of the polygon can show in the window
+  kLimited,    // only scan lines lo..hi can show
+  kUnlimited,  // the window gives the scan no limit
+};
+
+// Where the polygon with the scan-frame bounding box x1..x2, y1..y2 can show
+// in the clipping window (grown by a margin), for the scan lines seen through
+// frame, the origin shift, the open 3-D plane and the transform.
+Reach scan_reach(const ScanFrame &frame, double x1, double y1, double x2, double y2, double *lo, double *hi) {
   double wx1, wy1, wx2, wy2;
   const double margin = std::fabs(static_cast<double>(g_ivray[iv::line_width])) + kScanMargin;
-  if (!clip_bounds(margin, &wx1, &wy1, &wx2, &wy2)) return false;
+  if (!clip_bounds(margin, &wx1, &wy1, &wx2, &wy2)) return Reach::kUnlimited;
 
   // Scan frame -> plot point -> origin shift -> 3-D plane -> transform.
   const double s = frame.sin, c = frame.cos;
@@ -170,7 +191,7 @@ bool scan_limits(const ScanFrame &frame, double *lo, double *hi) {
   }
   if (g_ivray[iv::plane3d_active] == 1) {
     Mat3 plane{};
-    if (!plane_matrix(&plane)) return false;
+    if (!plane_matrix(&plane)) return Reach::kUnlimited;
     map = multiply(plane, map);
   }
   if (g_ivray[iv::transform_initialised] == 1) {
@@ -178,27 +199,57 @@ bool scan_limits(const ScanFrame &frame, double *lo, double *hi) {
     const Mat3 affine = {{{t[0], t[1], t[2]}, {t[3], t[4], t[5]}, {0, 0, 1}}};
     map = multiply(affine, map);
   }
-  Mat3 back{};
-  if (!all_finite(map) || !invert(map, &back)) return false;
+  if (!all_finite(map)) return Reach::kUnlimited;
 
+  // The bounding box's image: with its corners all on one side of the line
+  // that the map sends to infinity, it is the hull of theirs. When that
+  // misses the window the polygon cannot show (also where the map cannot be
+  // inverted).
+  {
+    const double corners[4][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+    double ix1 = INFINITY, iy1 = INFINITY, ix2 = -INFINITY, iy2 = -INFINITY;
+    int sign = 0;
+    bool hull = true;
+    for (const auto &k : corners) {
+      const auto q = apply(map, k[0], k[1], 1.0);
+      const int sg = q[2] > 0.0 ? 1 : (q[2] < 0.0 ? -1 : 0);
+      const double u = q[0] / q[2], v = q[1] / q[2];
+      if (sg == 0 || (sign != 0 && sg != sign) || !std::isfinite(u) || !std::isfinite(v)) {
+        hull = false;
+        break;
+      }
+      sign = sg;
+      ix1 = std::min(ix1, u);
+      iy1 = std::min(iy1, v);
+      ix2 = std::max(ix2, u);
+      iy2 = std::max(iy2, v);
+    }
+    if (hull && (ix2 < wx1 || ix1 > wx2 || iy2 < wy1 || iy1 > wy2)) return Reach::kNone;
+  }
+
+  Mat3 back{};
+  if (!invert(map, &back)) return Reach::kUnlimited;
   // The window's corners mapped back; a bounded preimage needs them all on
   // one side of the line that the map sends to infinity.
   const double corners[4][2] = {{wx1, wy1}, {wx2, wy1}, {wx2, wy2}, {wx1, wy2}};
-  double ymin = INFINITY, ymax = -INFINITY;
+  double px1 = INFINITY, py1 = INFINITY, px2 = -INFINITY, py2 = -INFINITY;
   int sign = 0;
   for (const auto &k : corners) {
     const auto q = apply(back, k[0], k[1], 1.0);
     const int sg = q[2] > 0.0 ? 1 : (q[2] < 0.0 ? -1 : 0);
-    if (sg == 0 || (sign != 0 && sg != sign)) return false;
+    if (sg == 0 || (sign != 0 && sg != sign)) return Reach::kUnlimited;
     sign = sg;
-    const double yy = q[1] / q[2];
-    if (!std::isfinite(yy)) return false;
-    ymin = std::min(ymin, yy);
-    ymax = std::max(ymax, yy);
+    const double xx = q[0] / q[2], yy = q[1] / q[2];
+    if (!std::isfinite(xx) || !std::isfinite(yy)) return Reach::kUnlimited;
+    px1 = std::min(px1, xx);
+    py1 = std::min(py1, yy);
+    px2 = std::max(px2, xx);
+    py2 = std::max(py2, yy);
   }
-  *lo = ymin;
-  *hi = ymax;
-  return true;
+  if (px2 < x1 || px1 > x2 || py2 < y1 || py1 > y2) return Reach::kNone;
+  *lo = py1;
+  *hi = py2;
+  return Reach::kLimited;
 }
 
 // ---- helpers of dareaf -----------------------------------------------------------------
@@ -345,6 +396,8 @@ bool gksort(const float *v, int n, int16_t *link, int nlink) {
   return true;
 }
 
+long long scan_lines_walked() { return g_scan_lines_walked; }
+
 // ---- the scan filler ------------------------------------------------------------------
 
 int gkwfa(int n, const float *x, const float *y, float spacing, int nlink1, int16_t *link1, int maxcross, float *cross,
@@ -354,23 +407,26 @@ int gkwfa(int n, const float *x, const float *y, float spacing, int nlink1, int1
     return 0;
   if (!(spacing > 0.0f) || !std::isfinite(spacing)) return 0;
   if (n > 32766 || nlink1 < n + 1 || maxcross < 1 || maxcross > 32766 || nlink2 < maxcross + 1) return 0;
-  float ymin = INFINITY, ymax = -INFINITY;
+  float xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
   for (int i = 0; i < n; ++i) {
     if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return 0;
+    xmin = std::min(xmin, x[i]);
+    xmax = std::max(xmax, x[i]);
     ymin = std::min(ymin, y[i]);
     ymax = std::max(ymax, y[i]);
   }
 
   // The scan lines are the multiples j * spacing from the one below the
   // polygon (j = first) up to the one above it, limited to those that can
-  // show in the clipping window.
+  // show in the clipping window; none when the polygon cannot show there.
   const double sp = spacing;
   const double base = std::trunc(ymin / sp - 0.5);
   double first = base;
   double last = std::floor((ymax + sp / 2.0) / sp);
   double lo = 0.0, hi = 0.0;
-  const bool bounded = scan_limits(frame, &lo, &hi);
-  if (bounded) {
+  const Reach reach = scan_reach(frame, xmin, ymin, xmax, ymax, &lo, &hi);
+  if (reach == Reach::kNone) return 0;
+  if (reach == Reach::kLimited) {
     first = std::max(first, std::ceil(lo / sp));
     last = std::min(last, std::floor(hi / sp));
   }
@@ -397,6 +453,7 @@ int gkwfa(int n, const float *x, const float *y, float spacing, int nlink1, int1
   for (int pass = 1;; ++pass) {
     gksort(y, n, link1, nlink1);
     for (long long j = jfirst; j <= jlast; ++j) {
+      ++g_scan_lines_walked;
       const double ys = static_cast<double>(j) * sp;
       // The vertices on or below the scan line: those whose edges both lie
       // on or below it leave the list for good, the others give a crossing
@@ -466,7 +523,6 @@ int gkwfa(int n, const float *x, const float *y, float spacing, int nlink1, int1
       // Serpentine: every second scan line from the first is drawn from
       // right to left in the single-span passes.
       const bool right_to_left = pass <= 4 && std::fmod(std::fabs(static_cast<double>(j) - base), 2.0) == 1.0;
-      g_scan_index = static_cast<double>(j);
       const float yv = narrow(ys);
       const float ysp[2] = {yv, yv};
       const int spans = u / 2;
@@ -489,19 +545,27 @@ void dlinef(const float *xs, const float *ys) {
   if (xs == nullptr || ys == nullptr) return;
   const int type = g_ivray[iv::hatch_type];
   if (type != 1 && type != 5) {
-    // Grouped lines: the scan line's own number decides whether it is
-    // drawn, so the groups line up across spans and neighbouring areas.
+    // Grouped lines, counted in the order the spans come: a scan line is new
+    // when its y differs from the previous span's. The counts start with the
+    // first span of each pass of dareaf and run on through the later passes
+    // of gkwfa (spans 2, 3, ...). Without lines to skip every line is drawn.
     const int drawn = g_ivray[iv::hatch_line_groups];
     const int skipped = g_ivray[iv::hatch_line_groups + 1];
+    const bool new_line = ys[0] != g_previous_span_y;
+    g_previous_span_y = ys[0];
+    int32_t *state = &g_ivray[iv::hatch_group_state];
     if (drawn > 0 && skipped > 0) {
-      const double period = static_cast<double>(drawn) + skipped;
-      double pos = std::fmod(g_scan_index, period);
-      if (pos < 0.0) pos += period;
-      const bool skip = pos >= drawn;
-      g_ivray[iv::hatch_group_state] = skip ? 1 : 0;
-      g_ivray[iv::hatch_group_state + 1] = skip ? drawn : static_cast<int>(pos) + 1;
-      g_ivray[iv::hatch_group_state + 2] = skip ? static_cast<int>(pos - drawn) + 1 : 0;
-      if (skip) return;
+      if (state[0] != 0) {
+        if (new_line && ++state[2] >= skipped) {
+          state[2] = 0;
+          state[0] = 0;
+        }
+        return;  // the span that ends the skipping is not drawn either
+      }
+      if (new_line && ++state[1] >= drawn) {
+        state[1] = 0;
+        state[0] = 1;
+      }
     }
   }
   float x1 = xs[0], y1 = ys[0], x2 = xs[1], y2 = ys[1];

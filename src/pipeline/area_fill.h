@@ -45,12 +45,16 @@ bool gksort(const float *v, int n, int16_t *link, int nlink);
 // work arrays of the two sorts, cross holds maxcross crossings. Spans are
 // drawn in passes: pass k <= 4 draws span k of each scan line, serpentine,
 // pass 5 every span from the fifth on. Only scan lines that can show inside
-// the clipping window (seen through frame) are walked. Returns 0, or 1 after
+// the clipping window (seen through frame) are walked, none when the
+// polygon's bounding box cannot reach the window. Returns 0, or 1 after
 // warning 26 when a scan line has more than maxcross crossings (the spans
 // drawn before stay); a polygon with points that are not finite, a spacing
 // that is not positive or work arrays too small draw nothing and return 0.
 int gkwfa(int n, const float *x, const float *y, float spacing, int nlink1, int16_t *link1, int maxcross, float *cross,
           int nlink2, int16_t *link2, SpanFunc span, const ScanFrame &frame = ScanFrame());
+
+// Scan lines gkwfa has walked so far in this process, every pass counted.
+long long scan_lines_walked();
 
 // The closed outline of a polygon of plot points (before the origin shift)
 // through strtqq/connqq: dash pattern and parallel offset apply.
@@ -63,7 +67,9 @@ void arealx(const float *x, const float *y, int n);
 void dareaf(float *x, float *y, int n);
 
 // Span callback of the hatch fill: rotates the span back and draws it with
-// strtqq/connqq when the line grouping of the pattern draws its scan line.
+// strtqq/connqq unless the line grouping of the pattern skips it. Grouped
+// lines are counted from the first span of each pass of dareaf, one line
+// whenever a span lies on another scan line than the span before.
 void dlinef(const float *xs, const float *ys);
 // Span callback of the glyph fill: rotates the span back by -90 degrees and
 // draws it with xmove/xdraw.

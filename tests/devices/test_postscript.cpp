@@ -487,6 +487,8 @@ TEST_F(PostScript, UprightBoxesAndThePageEdge) {
   if (have_gs()) check_in_gs(text, 1);
 }
 
+// The native fill returns to its first point before "eofill"; device
+// points of the landscape page are (y s, x s), s = 13/7, rounded.
 TEST_F(PostScript, NativeEvenOddFill) {
   const std::string text = plot("POST", [] {
     xjdraw(100, 100, 3);
@@ -497,12 +499,15 @@ TEST_F(PostScript, NativeEvenOddFill) {
     const float bad[] = {NAN, 1, 2};
     EXPECT_TRUE(current_device()->fill_polygon(bad, y, 3));  // nothing is written
     EXPECT_TRUE(current_device()->fill_polygon(x, y, 2));
+    // The solid pattern through areaf.
+    g_ivray[iv::area_outline_on] = 0;
+    shdpat(16);
+    const int ax[] = {100, 300, 300, 100}, ay[] = {200, 200, 250, 260};
+    areaf(ax, ay, 4);
   });
-  const float s = 1.8571428f;
-  auto d = [&](float v) { return std::to_string(static_cast<int>(v * s + 0.5f)); };
-  const std::string expected = "186 186 u 186 371 d p " + d(500) + " " + d(500) + " u " + d(500) + " " + d(1500) +
-                               " d " + d(1500) + " " + d(1000) + " d eofill showpage ";
-  EXPECT_NE(flat(records(text)).find(expected), std::string::npos) << records(text);
+  EXPECT_EQ(records(text),
+            "0 0 0 f 186 186 u 186 371 d p 929 929 u 929 2786 d 2786 1857 d 929 929 d eofill \n"
+            "371 186 u 371 557 d 464 557 d 483 186 d 371 186 d eofill showpage \n");
   if (!have_gs()) return;
   check_in_gs(text, 1);
 }
@@ -621,7 +626,7 @@ TEST_F(PostScript, EveryPrologueProcedureRuns) {
     ps_record("1000 1000 100 200 0.00 90.00 255 0 0 sec ");
     ps_record("100 100 300 100 200 300 tri ");
     ps_record("0 setlinejoin 2.000 setmiterlimit 1 setlinecap 3 cm setlinewidth ");
-    ps_record("10 10 u 300 10 d 300 300 d eofill ");
+    ps_record("10 10 u 300 10 d 300 300 d 10 10 d eofill ");
     xjdraw(100, 100, 3);
     xjdraw(900, 300, 2);
     xjdraw(100, 900, 2);

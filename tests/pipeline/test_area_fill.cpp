@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -247,11 +246,10 @@ TEST_F(Scan, MoreSpansThanPassesAreDrawnOnce) {
 }
 
 TEST_F(Scan, FarOffVerticesFinishAtOnce) {
-  const auto start = std::chrono::steady_clock::now();
+  const long long before = scan_lines_walked();
   const auto spans = scan({100, 1e9f, 100}, {100, 150, 1e9f}, 1.0f);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 1.0);
   // Only scan lines near the window (0..2098 plus a margin) are walked.
+  EXPECT_LE(scan_lines_walked() - before, 2098 + 2 * 10);
   ASSERT_FALSE(spans.empty());
   for (const Span &s : spans) {
     EXPECT_GE(s.y, -10.0f);
@@ -328,33 +326,60 @@ TEST_F(AreaFill, AdjacentRectanglesGetAlignedHatchLines) {
   }
 }
 
-TEST_F(AreaFill, GroupedLinesFollowTheScanLineNumber) {
-  // Type 2 density 1: spacing 20, two lines drawn, one skipped, by the line
-  // number (y / 20), whatever was filled before and on every span.
+// Grouped lines are counted in the order the spans are drawn, from the first
+// scan line with a span: the count starts again with every pass of the fill
+// (the cross pass too) and runs on from span 1 of every line into span 2.
+TEST_F(AreaFill, GroupedLinesCountFromTheFirstSpannedScanLine) {
+  // Type 2 density 1: spacing 20, two lines drawn, one skipped.
   mypat(0, 2, 1, 0);
   EXPECT_EQ(g_ivray[iv::hatch_line_groups], 2);
   EXPECT_EQ(g_ivray[iv::hatch_line_groups + 1], 1);
-  // A U shape: two spans on the lines through the arms.
+  using Lines = std::vector<long>;  // scan line numbers: y (or x) over 20
+  struct Case {
+    const char *what;
+    int density, cross;
+    std::vector<int> x, y;
+    Lines first, second;  // lines drawn in the first and second part
+  };
+  // A rectangle x 110..310, y 130..330: horizontal lines 7..16, vertical
+  // ones 6..15 (the polygon's edges lie between scan lines).
+  const std::vector<int> rx = {110, 310, 310, 110}, ry = {130, 130, 330, 330};
+  // A U: its arms x 0..100 and 200..300 from y 0 to 400 give two spans on
+  // lines 0..19, the bar below them one span on lines 20..24. Span 1 of
+  // every line (the left arm and the bar) is drawn in the first pass of the
+  // scan, span 2 (the right arm) in the second.
   const std::vector<int> ux = {0, 300, 300, 200, 200, 100, 100, 0}, uy = {500, 500, 0, 0, 400, 400, 0, 0};
-  for (int round = 0; round < 2; ++round) {
-    const auto got = fill(ux, uy);
-    std::map<long, int> per_line;
-    for (const Piece &p : got) {
-      EXPECT_EQ(p.y1, p.y2);
-      const long line = std::lround(p.y1 / 20.0f);
-      EXPECT_NEAR(p.y1, line * 20.0f, 1e-3);
-      EXPECT_LT(((line % 3) + 3) % 3, 2) << p.y1;
-      ++per_line[line];
+  const Case cases[] = {
+      {"rectangle", 1, 0, rx, ry, {7, 8, 10, 11, 13, 14, 16}, {}},
+      {"crossed rectangle: the cross pass counts again", 1, 1, rx, ry, {7, 8, 10, 11, 13, 14, 16},
+       {6, 7, 9, 10, 12, 13, 15}},
+      {"U: span 2 continues the count of span 1", 1, 0, ux, uy,
+       {0, 1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 16, 18, 19, 21, 22, 24},
+       {0, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}},
+      {"density 0 skips nothing", 0, 0, rx, ry, {7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    mypat(0, 2, c.density, c.cross);
+    // Twice: the lines do not depend on what was filled before.
+    for (int round = 0; round < 2; ++round) {
+      Lines first, second;
+      for (const Piece &p : fill(c.x, c.y)) {
+        const bool horizontal = p.y1 == p.y2;
+        const float at = horizontal ? p.y1 : p.x1;
+        const long line = std::lround(at / 20.0f);
+        EXPECT_NEAR(at, line * 20.0f, 1e-3) << p;
+        // Horizontal lines of the rectangle and the U's left arm and bar
+        // form the first part.
+        const bool in_first = horizontal && (c.x != ux || std::min(p.x1, p.x2) < 150.0f);
+        (in_first ? first : second).push_back(line);
+      }
+      std::sort(first.begin(), first.end());
+      std::sort(second.begin(), second.end());
+      EXPECT_EQ(first, c.first);
+      EXPECT_EQ(second, c.second);
     }
-    EXPECT_EQ(per_line.size(), 17u);  // lines 0..25 without those = 2 mod 3
-    for (const auto &e : per_line) EXPECT_EQ(e.second, e.first * 20 < 400 ? 2 : 1) << e.first;
   }
-  // Density 0 has no skipped lines: every line is drawn.
-  mypat(0, 2, 0, 0);
-  const auto all = fill(ux, uy);
-  std::map<long, int> lines;
-  for (const Piece &p : all) ++lines[std::lround(p.y1 / 20.0f)];
-  EXPECT_EQ(lines.size(), 25u);
 }
 
 TEST_F(AreaFill, DashedPatternsAndTheLineStyleAfterwards) {
@@ -548,10 +573,11 @@ TEST_F(AreaFill, FarOffVerticesFinishAtOnceUnderEveryMapping) {
     restart();
     shdpat(16);
     c.set();
-    const auto start = std::chrono::steady_clock::now();
+    const long long before = scan_lines_walked();
     const auto got = fill({300, 1000000000, 300}, {300, 400, 1000000000});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 2.0);
+    // A few thousand scan lines over the window, not the polygon's half
+    // billion.
+    EXPECT_LE(scan_lines_walked() - before, 10000);
     EXPECT_FALSE(got.empty());
     for (const Piece &p : got) {
       EXPECT_GE(std::min(p.x1, p.x2), -0.01f);
@@ -568,10 +594,62 @@ TEST_F(AreaFill, FarOffVerticesFinishAtOnceUnderEveryMapping) {
   shdpat(16);
   g_ivray[iv::transform_initialised] = 1;
   std::fill(g_scales.plot_transform, g_scales.plot_transform + 6, 0.0f);
-  const auto start = std::chrono::steady_clock::now();
+  const long long before = scan_lines_walked();
   const std::string out = capture_stdout([&] { fill({300, 1000000000, 300}, {300, 400, 1000000000}); });
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+  EXPECT_EQ(scan_lines_walked() - before, 0);
   EXPECT_EQ(out, " <<<< Warning   2: Incorrect parameter in areaf!\n");
+}
+
+// A transform that scales by a huge factor is no less invertible than the
+// identity: the scan is limited to the few scan lines whose image reaches the
+// window, and a polygon whose image misses it walks none at all.
+TEST_F(AreaFill, HugeScalesWalkOnlyTheScanLinesThatShow) {
+  struct Case {
+    const char *what;
+    float sx, sy;
+    int shift;              // trfshf(shift, shift) after the scaling
+    int x1, y1, x2, y2;     // the rectangle filled
+    long long most_walked;  // scan lines walked
+    std::vector<float> ys;  // page y of the drawn lines, each across the window
+  };
+  const Case cases[] = {
+      {"1e13, a small rectangle away from the origin", 1e13f, 1e13f, 0, 100, 100, 200, 200, 0, {}},
+      {"1e13, a rectangle of a million scan lines", 1e13f, 1e13f, 0, 100, 100, 2000000, 2000000, 0, {}},
+      // Only the scan line through the origin lands in the window, along
+      // its top edge.
+      {"1e13 over the origin", 1e13f, 1e13f, 0, -5, -5, 5, 5, 1, {0}},
+      // Scan lines 1.9999 apart over the height of the window and a margin,
+      // the spans stretched across it.
+      {"1e11 in x only", 1e11f, 1.0f, 0, 0, -1000000, 10, 1000000, 1060, {}},
+      // A singular map: everything lands on one point beside the window.
+      {"everything on one point", 0.0f, 0.0f, -100, 100, 100, 2000000, 2000000, 0, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    shdpat(16);
+    trfscl(c.sx, c.sy);
+    trfshf(c.shift, c.shift);
+    const long long before = scan_lines_walked();
+    const auto got = fill({c.x1, c.x2, c.x2, c.x1}, {c.y1, c.y1, c.y2, c.y2});
+    const long long walked = scan_lines_walked() - before;
+    EXPECT_LE(walked, c.most_walked);
+    std::vector<float> ys;
+    for (const Piece &p : got) {
+      EXPECT_EQ(p.y1, p.y2) << p;
+      EXPECT_NEAR(std::min(p.x1, p.x2), 0.0f, 1e-3) << p;
+      EXPECT_NEAR(std::max(p.x1, p.x2), 2968.0f, 1e-3) << p;
+      ys.push_back(p.y1);
+    }
+    std::sort(ys.begin(), ys.end());
+    if (c.sy == 1.0f) {
+      // Every scan line of the window: 0, 1.9999, .. up to 2098.
+      ASSERT_EQ(ys.size(), 1050u);
+      for (size_t k = 0; k < ys.size(); ++k) EXPECT_NEAR(ys[k], 1.9999f * k, 2e-3) << k;
+    } else {
+      EXPECT_EQ(ys, c.ys);
+    }
+  }
 }
 
 // The limited scan still covers the whole window: under a turned and scaled

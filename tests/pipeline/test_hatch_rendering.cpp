@@ -118,7 +118,19 @@ TEST_F(HatchRendering, AngleSpacingAndPositionOfTheLines) {
 
     // Position: every line lies on its scan line s·x + c·y = j·spacing
     // within a pixel; grouped patterns draw only the lines of their groups,
-    // and no line of those is missing.
+    // counted from the first scan line through the rectangle (its lowest
+    // corner lies between two scan lines), and no line of those is missing.
+    double low = INFINITY;
+    for (const int x : {kX1, kX2})
+      for (const int y : {kY1, kY2}) low = std::min(low, s * x + co * y);
+    const long first_line = static_cast<long>(std::floor(low / spacing)) + 1;
+    if (c.drawn > 0) {
+      ASSERT_GT(std::fabs(std::remainder(low / spacing, 1.0)), 0.01) << "a corner on a scan line";
+    }
+    const auto skipped_line = [&](long j) {
+      const long period = c.drawn + c.skipped;
+      return c.drawn > 0 && (((j - first_line) % period) + period) % period >= c.drawn;
+    };
     const auto plot_of = [&](int scan, double centre, double *x, double *y) {
       *x = map.x(rows ? centre : scan + 0.5);
       *y = map.y(rows ? scan + 0.5 : centre);
@@ -135,10 +147,7 @@ TEST_F(HatchRendering, AngleSpacingAndPositionOfTheLines) {
         const long j = std::lround(q);
         worst = std::max(worst, std::fabs(q - j) * spacing * ppu);
         ++lines;
-        if (c.drawn > 0) {
-          const long period = c.drawn + c.skipped;
-          if (((j % period) + period) % period >= c.drawn && skipped_drawn++ == 0) first_skipped = j;
-        }
+        if (skipped_line(j) && skipped_drawn++ == 0) first_skipped = j;
         if (scan == (scan0 + scan1) / 2) middle.push_back(j);
       }
     }
@@ -149,10 +158,7 @@ TEST_F(HatchRendering, AngleSpacingAndPositionOfTheLines) {
     std::sort(middle.begin(), middle.end());
     for (size_t k = 1; k < middle.size(); ++k) {
       long expected = middle[k - 1] + 1;
-      if (c.drawn > 0) {
-        const long period = c.drawn + c.skipped;
-        while (((expected % period) + period) % period >= c.drawn) ++expected;
-      }
+      while (skipped_line(expected)) ++expected;
       EXPECT_EQ(middle[k], expected) << "a missing line";
     }
 
