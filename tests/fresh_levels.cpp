@@ -65,3 +65,22 @@ TAV_FRESH_CASE(warning_above_100_without_text) {
   jqqlev(0, 3, "circ3p");
   warnin(101);
 }
+
+// Public routines that warn without a level check, each as the first call of
+// the process: the warning is still shown.
+TAV_FRESH_CASE(circ3p_first_call) {
+  float xm = -1.0f, ym = -1.0f, r = -1.0f;
+  circ3p(0, 0, 1, 1, 5, 5, &xm, &ym, &r);
+  std::printf("unit=%d out=%.1f,%.1f,%.1f\n", g_ivray[iv::message_unit], xm, ym, r);
+}
+
+TAV_FRESH_CASE(getgrf_first_call) {
+  float a = -1.0f;
+  getgrf(&a, nullptr, nullptr, nullptr, "W");
+  std::printf("unit=%d a=%.1f\n", g_ivray[iv::message_unit], a);
+}
+
+TAV_FRESH_CASE(swapi4_first_call) {
+  swapi4(nullptr, 3);
+  std::printf("unit=%d\n", g_ivray[iv::message_unit]);
+}

@@ -112,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                   " <<<< Warning   2: Incorrect parameter in reset!\nunit=6\n"},
         FreshCase{"silenced_level0_check_still_warns",
                   " <<<< Warning   3: Incorrect level in getrgb!   (   0)\nunit=6 rgb=-1.0,-1.0,-1.0 count=1\n"},
-        FreshCase{"warning_above_100_without_text", " <<<< Warning 101:   in circ3p!\n"}),
+        FreshCase{"warning_above_100_without_text", " <<<< Warning 101:   in circ3p!\n"},
+        FreshCase{"circ3p_first_call",
+                  " <<<< Warning 101: Points are collinear in circ3p!\nunit=6 out=-1.0,-1.0,-1.0\n"},
+        FreshCase{"getgrf_first_call", " <<<< Warning   2: Incorrect parameter in getgrf!   (W)\nunit=6 a=-1.0\n"},
+        FreshCase{"swapi4_first_call", " <<<< Warning   2: Incorrect parameter in swapi4!   (   3)\nunit=6\n"}),
     [](const ::testing::TestParamInfo<FreshCase> &info) { return std::string(info.param.scenario); });
 
 }  // namespace

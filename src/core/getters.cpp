@@ -98,7 +98,7 @@ void getgrf(float *a, float *e, float *org, float *step, const char *axis) {
   } else if (c == 'Z' || c == 'z') {
     n = 2;
   } else {
-    set_current_routine("getgrf");
+    name_routine("getgrf");
     warnc1(2, axis != nullptr ? axis : "");
     return;
   }

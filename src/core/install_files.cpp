@@ -22,10 +22,10 @@ constexpr int kUsageLog = 18;
 constexpr int kDeviceList = 19;
 
 // Keeps the routine name of the caller's later warnings while a helper warns
-// under its own name.
+// under its own name (after the first-call defaults, as a level check would).
 class RoutineName {
  public:
-  explicit RoutineName(const char *name) : saved_(current_routine()) { set_current_routine(name); }
+  explicit RoutineName(const char *name) : saved_(current_routine()) { name_routine(name); }
   ~RoutineName() { set_current_routine(saved_); }
   RoutineName(const RoutineName &) = delete;
   RoutineName &operator=(const RoutineName &) = delete;
@@ -222,7 +222,6 @@ using namespace tav;
 extern "C" short bitsi2(int nbits, short input, int input_position, short output, int output_position) {
   int bad = 0;
   if (!bit_arguments_valid(nbits, input_position, output_position, 16, &bad)) {
-    ensure_first_call_defaults();
     RoutineName name("bitsi2");
     warni1(2, bad);
     return output;
@@ -237,7 +236,6 @@ extern "C" short bitsi2(int nbits, short input, int input_position, short output
 extern "C" int bitsi4(int nbits, int input, int input_position, int output, int output_position) {
   int bad = 0;
   if (!bit_arguments_valid(nbits, input_position, output_position, 32, &bad)) {
-    ensure_first_call_defaults();
     RoutineName name("bitsi4");
     warni1(2, bad);
     return output;
@@ -251,7 +249,6 @@ extern "C" int bitsi4(int nbits, int input, int input_position, int output, int 
 
 extern "C" void swapi2(short *array, int count) {
   if (count < 0 || (array == nullptr && count > 0)) {
-    ensure_first_call_defaults();
     RoutineName name("swapi2");
     warni1(2, count);
     return;
@@ -261,7 +258,6 @@ extern "C" void swapi2(short *array, int count) {
 
 extern "C" void swapi4(int *array, int count) {
   if (count < 0 || (array == nullptr && count > 0)) {
-    ensure_first_call_defaults();
     RoutineName name("swapi4");
     warni1(2, count);
     return;
