@@ -1,11 +1,15 @@
 // Scenarios of the raster devices that need a process of their own: a
 // raster that cannot be allocated ends the process, and picture files
-// written into a full file-size limit.
+// written into a full file-size limit, and a "!Bitmap" file of huge rows.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "core/internal.h"
 #include "fresh.h"
@@ -68,4 +72,48 @@ TAV_FRESH_CASE(imag_device_into_full_disk) {
   line(0, 0, 2969, 2099);
   tavfin();
   report_file("tavrin.img");
+}
+
+// A sparse "!Bitmap" file of two rows of 999,999,999 bytes each, of which
+// only the first 853 (the picture width) have data. Loading it reads those and
+// skips the rest: the peak memory of the process grows by far less than a row.
+TAV_FRESH_CASE(bitmap_with_huge_rows) {
+  constexpr long kRow = 999999999;
+  constexpr int kWidth = 853;
+  metafl("VIRT");
+  tavini();
+  char header[81];
+  std::snprintf(header, sizeof header, "%-20s%5d %5d %5d %5ld %5d %5d %5d %5d %5d", "!Bitmap TAVRIN VIRT ", kWidth, 2,
+                8, kRow, 8, 32, 0, 1, 0);
+  std::memset(header + std::strlen(header), ' ', sizeof header - 1 - std::strlen(header));
+  std::vector<unsigned char> rows[2] = {std::vector<unsigned char>(kWidth), std::vector<unsigned char>(kWidth)};
+  for (int i = 0; i < kWidth; ++i) {
+    rows[0][i] = static_cast<unsigned char>(i * 7 + 1);
+    rows[1][i] = static_cast<unsigned char>(i * 3 + 2);
+  }
+  const int fd = ::open("huge.img", O_CREAT | O_EXCL | O_WRONLY, 0644);
+  const bool made = fd >= 0 && ::pwrite(fd, header, 80, 0) == 80 &&
+                    ::pwrite(fd, rows[0].data(), kWidth, 80) == kWidth &&
+                    ::pwrite(fd, rows[1].data(), kWidth, 80 + kRow) == kWidth && ::ftruncate(fd, 80 + 2 * kRow) == 0;
+  if (fd >= 0) ::close(fd);
+  std::printf("file made=%d\n", made ? 1 : 0);
+
+  imgini();
+  std::vector<unsigned char> third(kWidth);
+  rpxrow(third.data(), 0, 2, kWidth);
+  struct rusage before {};
+  getrusage(RUSAGE_SELF, &before);
+  wimage("huge.img");
+  struct rusage after {};
+  getrusage(RUSAGE_SELF, &after);
+  std::vector<unsigned char> back(kWidth);
+  for (int y = 0; y < 3; ++y) {
+    rpxrow(back.data(), 0, y, kWidth);
+    std::printf("row %d %s\n", y, back == (y < 2 ? rows[y] : third) ? "as expected" : "differs");
+  }
+  const long grown_kib = after.ru_maxrss - before.ru_maxrss;
+  std::printf("peak memory grew by less than 16 MiB: %d\n", grown_kib < 16 * 1024 ? 1 : 0);
+  imgfin();
+  unit(nullptr);
+  tavfin();
 }

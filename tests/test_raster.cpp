@@ -877,6 +877,17 @@ TEST_F(Raster, NoMemoryForTheRasterEndsTheProcess) {
   EXPECT_EQ(r.out, " >>>> Not enough memory for virtual device\n");
 }
 
+TEST_F(Raster, BitmapOfHugeRowsLoadsRowByRow) {
+  const tavtest::ProcessResult r = tavtest::run_fresh("bitmap_with_huge_rows", dir_);
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "file made=1\n"
+            "row 0 as expected\n"
+            "row 1 as expected\n"
+            "row 2 as expected\n"
+            "peak memory grew by less than 16 MiB: 1\n");
+}
+
 TEST_F(Raster, FailedBitmapWritesLeaveNoFile) {
   tavtest::ProcessResult r = tavtest::run_fresh("bitmap_write_into_full_disk", dir_);
   EXPECT_EQ(r.exit_status, 0) << r.err;
