@@ -48,7 +48,8 @@ void qqserr(const char *text);
 std::FILE *message_out();
 // Closes a stream the library opened and re-points every control-block alias
 // of it (message, plot output and error file streams) to standard output.
-void close_stream(std::FILE *stream);
+// False when the close failed (the last buffered data could not be written).
+bool close_stream(std::FILE *stream);
 
 // Ends the process after a fatal condition: runs print (which writes the
 // condition's message, normally on standard output), flushes every stream,
