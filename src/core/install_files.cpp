@@ -132,6 +132,8 @@ std::string data_file_path(int number) {
   return suffix.empty() ? suffix : install_directory() + suffix;
 }
 
+bool data_path_fits(int number) { return data_file_path(number).size() < PATH_MAX; }
+
 std::FILE *sopnfl(int number) {
   ensure_first_call_defaults();
   const std::string suffix = data_file_suffix(number);
@@ -140,7 +142,7 @@ std::FILE *sopnfl(int number) {
     return nullptr;
   }
   const std::string path = install_directory() + suffix;
-  if (path.size() >= PATH_MAX) {
+  if (!data_path_fits(number)) {
     warnin(36);
     return nullptr;
   }
