@@ -372,6 +372,8 @@ TAV_API void getor(int *nx0, int *ny0);
 TAV_API void getpag(int *nxpag, int *nypag);
 TAV_API int getpat(void);
 TAV_API void getpos(int *nxa, int *nya);
+/* Red, green and blue (0..1) of entry 0 of the colour table, whichever
+   colour is current; at level 0 the outputs are left alone. */
 TAV_API void getrgb(float *red, float *green, float *blue);
 TAV_API void getscl(int *nxlog, int *nylog, int *nzlog);
 TAV_API void getsp1(int *nxdis, int *nydis, int *nzdis);
