@@ -225,6 +225,8 @@ TAV_API void pagera(void);
 TAV_API void xmove(float x, float y);
 /* Continues the polyline to a plot point (origin shift included); no line style. */
 TAV_API void xdraw(float x, float y);
+/* One segment of two-element arrays: xmove(xs[0], ys[0]), then xdraw(xs[1], ys[1]). */
+TAV_API void xline(const float *xs, const float *ys);
 /* Page x coordinate of an absolute 3-D point projected through the view. */
 TAV_API float x3dabs(float x, float y, float z);
 /* Page y coordinate of an absolute 3-D point projected through the view. */
