@@ -1,6 +1,7 @@
 // Scenarios of the raster devices that need a process of their own: a
-// raster that cannot be allocated ends the process, and picture files
-// written into a full file-size limit, and a "!Bitmap" file of huge rows.
+// raster that cannot be allocated ends the process, picture files written
+// into a full file-size limit, and the peak memory of loading a "!Bitmap"
+// file of huge rows.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
