@@ -34,7 +34,7 @@ int main(void) {
   printf("level %d, page %d x %d, height %d, angle %d, line style %d\n", getlev(), w, h, gethgt(), getang(),
          gettyp());
   getrgb(&r, &g, &b);
-  printf("current colour %d is %.1f %.1f %.1f\n", getclr(), r, g, b);
+  printf("current colour %d, colour table entry 0 is %.1f %.1f %.1f\n", getclr(), r, g, b);
   unit(NULL); /* no end protocol */
   tavfin();
   printf("level at end: %d\n", getlev());

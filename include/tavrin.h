@@ -225,6 +225,8 @@ TAV_API void pagera(void);
 TAV_API void xmove(float x, float y);
 /* Continues the polyline to a plot point (origin shift included); no line style. */
 TAV_API void xdraw(float x, float y);
+/* One segment of two-element arrays: xmove(xs[0], ys[0]), then xdraw(xs[1], ys[1]). */
+TAV_API void xline(const float *xs, const float *ys);
 /* Page x coordinate of an absolute 3-D point projected through the view. */
 TAV_API float x3dabs(float x, float y, float z);
 /* Page y coordinate of an absolute 3-D point projected through the view. */
@@ -372,6 +374,8 @@ TAV_API void getor(int *nx0, int *ny0);
 TAV_API void getpag(int *nxpag, int *nypag);
 TAV_API int getpat(void);
 TAV_API void getpos(int *nxa, int *nya);
+/* Red, green and blue (0..1) of entry 0 of the colour table, whichever
+   colour is current; at level 0 the outputs are left alone. */
 TAV_API void getrgb(float *red, float *green, float *blue);
 TAV_API void getscl(int *nxlog, int *nylog, int *nzlog);
 TAV_API void getsp1(int *nxdis, int *nydis, int *nzdis);

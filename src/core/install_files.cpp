@@ -22,10 +22,10 @@ constexpr int kUsageLog = 18;
 constexpr int kDeviceList = 19;
 
 // Keeps the routine name of the caller's later warnings while a helper warns
-// under its own name.
+// under its own name (after the first-call defaults, as a level check would).
 class RoutineName {
  public:
-  explicit RoutineName(const char *name) : saved_(current_routine()) { set_current_routine(name); }
+  explicit RoutineName(const char *name) : saved_(current_routine()) { name_routine(name); }
   ~RoutineName() { set_current_routine(saved_); }
   RoutineName(const RoutineName &) = delete;
   RoutineName &operator=(const RoutineName &) = delete;
@@ -132,6 +132,8 @@ std::string data_file_path(int number) {
   return suffix.empty() ? suffix : install_directory() + suffix;
 }
 
+bool data_path_fits(int number) { return data_file_path(number).size() < PATH_MAX; }
+
 std::FILE *sopnfl(int number) {
   ensure_first_call_defaults();
   const std::string suffix = data_file_suffix(number);
@@ -140,7 +142,7 @@ std::FILE *sopnfl(int number) {
     return nullptr;
   }
   const std::string path = install_directory() + suffix;
-  if (path.size() >= PATH_MAX) {
+  if (!data_path_fits(number)) {
     warnin(36);
     return nullptr;
   }
@@ -222,7 +224,6 @@ using namespace tav;
 extern "C" short bitsi2(int nbits, short input, int input_position, short output, int output_position) {
   int bad = 0;
   if (!bit_arguments_valid(nbits, input_position, output_position, 16, &bad)) {
-    ensure_first_call_defaults();
     RoutineName name("bitsi2");
     warni1(2, bad);
     return output;
@@ -237,7 +238,6 @@ extern "C" short bitsi2(int nbits, short input, int input_position, short output
 extern "C" int bitsi4(int nbits, int input, int input_position, int output, int output_position) {
   int bad = 0;
   if (!bit_arguments_valid(nbits, input_position, output_position, 32, &bad)) {
-    ensure_first_call_defaults();
     RoutineName name("bitsi4");
     warni1(2, bad);
     return output;
@@ -251,7 +251,6 @@ extern "C" int bitsi4(int nbits, int input, int input_position, int output, int 
 
 extern "C" void swapi2(short *array, int count) {
   if (count < 0 || (array == nullptr && count > 0)) {
-    ensure_first_call_defaults();
     RoutineName name("swapi2");
     warni1(2, count);
     return;
@@ -261,7 +260,6 @@ extern "C" void swapi2(short *array, int count) {
 
 extern "C" void swapi4(int *array, int count) {
   if (count < 0 || (array == nullptr && count > 0)) {
-    ensure_first_call_defaults();
     RoutineName name("swapi4");
     warni1(2, count);
     return;

@@ -18,6 +18,10 @@ std::string install_directory();
 // "map/gshhs_[lihf].b"); "" for any other number.
 std::string data_file_path(int number);
 
+// False when the full path of data file number is too long to be opened
+// (PATH_MAX or more), so that no later attempt can open it either.
+bool data_path_fits(int number);
+
 // Opens data file number: binary reading for map files, text reading for 19,
 // appending text for the usage log 18 (created without following a symbolic
 // link). Returns nullptr when the file cannot be opened; the open-error line

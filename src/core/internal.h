@@ -20,8 +20,14 @@ int jqqlev(int min, int max, const char *name);
 int chkini(const char *name);
 // The routine name of the last level check ("" before any).
 const char *current_routine();
-// Names the routine of following warnings without a level check.
+// Names the routine of following warnings without a level check and
+// without the first-call defaults: for internal helpers that restore the name
+// of the routine that called them.
 void set_current_routine(const char *name);
+// A public routine that may warn without passing a level check names itself
+// here: the first-call defaults are set first (as by any level check), so the
+// warning reaches the message stream even as the first call of the process.
+void name_routine(const char *name);
 // Sets the pre-initialisation defaults once per process (done by the first
 // level check; exposed for routines that need them without a check).
 void ensure_first_call_defaults();
@@ -42,7 +48,8 @@ void qqserr(const char *text);
 std::FILE *message_out();
 // Closes a stream the library opened and re-points every control-block alias
 // of it (message, plot output and error file streams) to standard output.
-void close_stream(std::FILE *stream);
+// False when the close failed (the last buffered data could not be written).
+bool close_stream(std::FILE *stream);
 
 // Ends the process after a fatal condition: runs print (which writes the
 // condition's message, normally on standard output), flushes every stream,

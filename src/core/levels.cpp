@@ -56,9 +56,13 @@ void ensure_first_call_defaults() {
   g_first_call_done = true;
 }
 
-int jqqlev(int min, int max, const char *name) {
+void name_routine(const char *name) {
   ensure_first_call_defaults();
   set_current_routine(name);
+}
+
+int jqqlev(int min, int max, const char *name) {
+  name_routine(name);
   const int level = g_ivray[iv::plot_level];
   if (level >= min && level <= max) return 0;
   // Before initialisation or after termination the warning is always shown.

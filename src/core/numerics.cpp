@@ -172,7 +172,7 @@ extern "C" void bezier(const float *xray, const float *yray, int n, float *x, fl
 }
 
 extern "C" void circ3p(float x1, float y1, float x2, float y2, float x3, float y3, float *xm, float *ym, float *r) {
-  set_current_routine("circ3p");
+  name_routine("circ3p");
   if (!finite3(x1, y1, x2) || !finite3(y2, x3, y3)) {
     warnin(2);
     return;

@@ -232,10 +232,16 @@ int close_error_file() {
   // A stream closed elsewhere (close_stream re-points the alias) is not
   // touched again.
   if (error_file_open()) {
-    std::fflush(e.stream);
+    // A write that failed (a full disk) leaves the error flag set; such a
+    // file is kept with whatever reached it, and standard output says that
+    // warnings are missing from it.
+    bool written = std::fflush(e.stream) == 0 && std::ferror(e.stream) == 0;
     const long position = std::ftell(e.stream);
-    close_stream(e.stream);
-    if (position == 0) {
+    written = close_stream(e.stream) && written;
+    if (!written) {
+      std::printf(" <<<< Warnings could not be written to the error file %s!\n", e.path.c_str());
+      kept = 10;
+    } else if (position == 0) {
       ::unlink(e.path.c_str());
     } else {
       kept = 10;

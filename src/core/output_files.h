@@ -66,7 +66,9 @@ bool error_file_wanted();
 void open_error_file();
 // Closes the error file opened by open_error_file(): an empty one is
 // deleted (returns 0), one with warnings is kept (returns 10, to be added to
-// the protocol mode). Afterwards message_unit 17 becomes 6 and the message
+// the protocol mode). When a write to it or its close failed, it is kept as
+// it is (returns 10) and a line on standard output says that warnings could
+// not be written to it. Afterwards message_unit 17 becomes 6 and the message
 // stream standard output. Returns 0 when no error file was open.
 int close_error_file();
 // True while an error file opened by open_error_file() is open.

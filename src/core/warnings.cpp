@@ -86,12 +86,13 @@ std::FILE *message_out() {
   return g_control.message_stream != nullptr ? g_control.message_stream : stdout;
 }
 
-void close_stream(std::FILE *stream) {
-  if (stream == nullptr) return;
-  if (stream != stdout && stream != stderr) std::fclose(stream);
+bool close_stream(std::FILE *stream) {
+  if (stream == nullptr) return true;
+  const bool closed = stream == stdout || stream == stderr || std::fclose(stream) == 0;
   if (g_control.message_stream == stream) g_control.message_stream = stdout;
   if (g_control.error_file_stream == stream) g_control.error_file_stream = stdout;
   if (g_control.plot_output_stream == stream) g_control.plot_output_stream = nullptr;
+  return closed;
 }
 
 [[noreturn]] void fatal_stop(void (*print)()) {

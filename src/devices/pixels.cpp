@@ -113,14 +113,15 @@ bool parse_header(const unsigned char *raw, BitmapHeader *h) {
   return true;
 }
 
-// Reads exactly n bytes; false on an error or a premature end.
-bool read_all(int fd, unsigned char *data, std::size_t n) {
+// Reads exactly n bytes at offset; false on an error or a premature end.
+bool read_all_at(int fd, unsigned char *data, std::size_t n, uint64_t offset) {
   while (n > 0) {
-    const ssize_t got = ::read(fd, data, n);
+    const ssize_t got = ::pread(fd, data, n, static_cast<off_t>(offset));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     data += got;
     n -= static_cast<std::size_t>(got);
+    offset += static_cast<uint64_t>(got);
   }
   return true;
 }
@@ -163,7 +164,7 @@ int read_bitmap(const char *name) {
   }
   const uint64_t file_size = static_cast<uint64_t>(st.st_size);
   unsigned char raw[kHeaderSize];
-  if (file_size < kHeaderSize || !read_all(fd, raw, kHeaderSize)) return bad_format(name);
+  if (file_size < kHeaderSize || !read_all_at(fd, raw, kHeaderSize, 0)) return bad_format(name);
   BitmapHeader h;
   if (std::memcmp(raw, "!Bitmap", 7) != 0 || !parse_header(raw, &h)) return bad_format(name);
   // Only 8-bit pixels, one colour index per byte, can be loaded; every size
@@ -174,24 +175,26 @@ int read_bitmap(const char *name) {
   const uint64_t data_size = static_cast<uint64_t>(h.height) * static_cast<uint64_t>(h.bytes_per_line);
   if (data_size > file_size - kHeaderSize) return bad_format(name);
 
+  // Each file row fills the start of a raster row, at most the picture
+  // width; the rest of a longer row is skipped, so one buffer of that many
+  // bytes serves every row however long the file's rows are.
   const std::size_t rows = static_cast<std::size_t>(std::min<long>(h.height, v.height));
-  const std::size_t bpl = static_cast<std::size_t>(h.bytes_per_line);
-  std::vector<unsigned char> data;
+  const uint64_t bpl = static_cast<uint64_t>(h.bytes_per_line);
+  const std::size_t count = static_cast<std::size_t>(std::min<uint64_t>(bpl, static_cast<uint64_t>(v.width)));
+  std::vector<unsigned char> row;
   try {
-    data.resize(rows * bpl);
+    row.resize(count);
   } catch (const std::bad_alloc &) {
     warnin(53);
     return kBitmapNoMemory;
   }
-  if (!read_all(fd, data.data(), data.size())) return bad_format(name);
-
-  // Everything is read and checked: now the raster changes. Each row fills
-  // the start of a raster row, at most the picture width.
-  const std::size_t count = std::min<std::size_t>(bpl, static_cast<std::size_t>(v.width));
   const bool shared_map = h.colour_mode == 0;
   for (std::size_t r = 0; r < rows; ++r) {
+    // The size check above makes a short read an I/O error or a file cut
+    // while it is read: the rows read so far stay.
+    if (!read_all_at(fd, row.data(), count, kHeaderSize + r * bpl)) return bad_format(name);
     unsigned char *out = v.pixels + r * static_cast<std::size_t>(v.stride);
-    std::memcpy(out, data.data() + r * bpl, count);
+    std::memcpy(out, row.data(), count);
     if (!shared_map) continue;
     // Pixel values of a shared colour map become colour indices.
     for (std::size_t i = 0; i < count; ++i) {

@@ -376,5 +376,6 @@ extern "C" void pagera(void) {
 
 extern "C" void xmove(float x, float y) { tav::xmove(x, y); }
 extern "C" void xdraw(float x, float y) { tav::xdraw(x, y); }
+extern "C" void xline(const float *xs, const float *ys) { tav::xline(xs, ys); }
 extern "C" float x3dabs(float x, float y, float z) { return tav::x3dabs(x, y, z); }
 extern "C" float y3dabs(float x, float y, float z) { return tav::y3dabs(x, y, z); }

@@ -98,7 +98,7 @@ void getgrf(float *a, float *e, float *org, float *step, const char *axis) {
   } else if (c == 'Z' || c == 'z') {
     n = 2;
   } else {
-    set_current_routine("getgrf");
+    name_routine("getgrf");
     warnc1(2, axis != nullptr ? axis : "");
     return;
   }
@@ -171,11 +171,8 @@ void getpos(int *nx, int *ny) {
 
 void getrgb(float *red, float *green, float *blue) {
   if (jqqlev(1, 3, "getrgb") != 0) return;
-  // The current colour; an index outside the table is clamped to it.
-  int index = g_ivray[iv::current_colour];
-  if (index < 0) index = 0;
-  if (index > 255) index = 255;
-  const uint32_t rgb = static_cast<uint32_t>(g_cycles[cy::colour_table_entries + index]);
+  // Entry 0 of the colour table, whichever colour is current.
+  const uint32_t rgb = static_cast<uint32_t>(g_cycles[cy::colour_table_entries]);
   if (red != nullptr) *red = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f;
   if (green != nullptr) *green = static_cast<float>((rgb >> 8) & 0xFF) / 255.0f;
   if (blue != nullptr) *blue = static_cast<float>(rgb & 0xFF) / 255.0f;

@@ -49,7 +49,12 @@ void tavlog(const char *text) {
     return;
   }
   std::FILE *log = sopnfl(18);
-  if (log == nullptr) return;
+  if (log == nullptr) {
+    // A path too long to open has been reported once; it is given up for the
+    // process rather than reported again at every later try.
+    if (!data_path_fits(18)) g_log_done = true;
+    return;
+  }
   g_log_done = true;
   std::fprintf(log, "%-12s %10s  %8s %4.1f  %s\n", gusrid().c_str(), dddate(), ddtime(), kVersion,
                text != nullptr ? text : "");

@@ -117,7 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                   " <<<< Warning   3: Incorrect level in getrgb!   (   0)\nunit=6 rgb=-1.0,-1.0,-1.0 count=1\n"},
         FreshCase{"warning_above_100_without_text", " <<<< Warning 101:   in circ3p!\n"},
         FreshCase{"first_call_flen_above_100_decimals",
-                  " <<<< Warning   2: Incorrect parameter in flen!   ( 101)\nflen=102\n"}),
+                  " <<<< Warning   2: Incorrect parameter in flen!   ( 101)\nflen=102\n"},
+        FreshCase{"circ3p_first_call",
+                  " <<<< Warning 101: Points are collinear in circ3p!\nunit=6 out=-1.0,-1.0,-1.0\n"},
+        FreshCase{"getgrf_first_call", " <<<< Warning   2: Incorrect parameter in getgrf!   (W)\nunit=6 a=-1.0\n"},
+        FreshCase{"swapi4_first_call", " <<<< Warning   2: Incorrect parameter in swapi4!   (   3)\nunit=6\n"}),
     [](const ::testing::TestParamInfo<FreshCase> &info) { return std::string(info.param.scenario); });
 
 }  // namespace
@@ -188,4 +192,23 @@ TAV_FRESH_CASE(warning_above_100_without_text) {
 TAV_FRESH_CASE(first_call_flen_above_100_decimals) {
   // flen has no level check; its warning shows even as the first call.
   std::printf("flen=%d\n", flen(1.0f, 101));
+}
+
+// Public routines that warn without a level check, each as the first call of
+// the process: the warning is still shown.
+TAV_FRESH_CASE(circ3p_first_call) {
+  float xm = -1.0f, ym = -1.0f, r = -1.0f;
+  circ3p(0, 0, 1, 1, 5, 5, &xm, &ym, &r);
+  std::printf("unit=%d out=%.1f,%.1f,%.1f\n", g_ivray[iv::message_unit], xm, ym, r);
+}
+
+TAV_FRESH_CASE(getgrf_first_call) {
+  float a = -1.0f;
+  getgrf(&a, nullptr, nullptr, nullptr, "W");
+  std::printf("unit=%d a=%.1f\n", g_ivray[iv::message_unit], a);
+}
+
+TAV_FRESH_CASE(swapi4_first_call) {
+  swapi4(nullptr, 3);
+  std::printf("unit=%d\n", g_ivray[iv::message_unit]);
 }

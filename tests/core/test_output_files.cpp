@@ -1,5 +1,6 @@
 // Output file names, the existing-file rule, the plot and error files, and
 // the message stream routines.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -456,6 +457,50 @@ TEST_F(OutputFiles, ErrorFileClosedElsewhereIsNotClosedAgain) {
   EXPECT_FALSE(error_file_open());
   EXPECT_EQ(close_error_file(), 0);
   EXPECT_TRUE(exists("tavrin.err"));
+}
+
+// A full disk: the error file's descriptor is pointed at /dev/full, so every
+// write that reaches it fails with "no space left". The file is kept with what
+// reached it, and standard output says that warnings are missing from it.
+TEST_F(OutputFiles, ErrorFileOnAFullDiskIsKeptAndTheLossReported) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  struct FullCase {
+    const char *what;
+    int written;  // warnings that reach the file before the disk is full
+    int lost;     // warnings after
+  };
+  // One lost warning stays in the stream's buffer until the close; two
+  // hundred overflow it while the run goes on.
+  const FullCase cases[] = {{"the close fails", 0, 1}, {"writes fail during the run", 0, 200}, {"partly written", 1, 200}};
+  const std::string line = " <<<< Warning   2: Incorrect parameter in curve!\n";
+  for (const auto &c : cases) {
+    errdev("FILE");
+    open_error_file();
+    ASSERT_TRUE(error_file_open()) << c.what;
+    resall();
+    g_ivray[iv::warning_count] = 0;  // as at tavini
+    set_current_routine("curve");
+    for (int i = 0; i < c.written; ++i) warnin(2);
+    std::fflush(g_control.error_file_stream);
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    ASSERT_GE(::dup2(full, fileno(g_control.error_file_stream)), 0);
+    ::close(full);
+    int kept = -1;
+    const std::string out = capture_stdout([&] {
+      for (int i = 0; i < c.lost; ++i) warnin(2);
+      kept = close_error_file();
+    });
+    EXPECT_EQ(out, " <<<< Warnings could not be written to the error file tavrin.err!\n") << c.what;
+    EXPECT_EQ(kept, 10) << c.what;  // the box names the file
+    EXPECT_EQ(g_ivray[iv::warning_count], c.written + c.lost) << c.what;
+    ASSERT_TRUE(exists("tavrin.err")) << c.what;
+    std::string expected;
+    for (int i = 0; i < c.written; ++i) expected += line;
+    EXPECT_EQ(read_file("tavrin.err"), expected) << c.what;
+    EXPECT_EQ(g_control.message_stream, stdout);
+    ::unlink("tavrin.err");
+  }
 }
 
 // ---- processes of their own --------------------------------------------------

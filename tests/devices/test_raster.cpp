@@ -1,6 +1,7 @@
 // The memory raster and its devices: lines, rectangles and triangles against
 // step-by-step walks, the picture size, pixel access, "!Bitmap" files (with
 // netpbm's rawtopgm as an outside reader) and whole plots.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -880,6 +881,17 @@ TEST_F(Raster, NoMemoryForTheRasterEndsTheProcess) {
   EXPECT_EQ(r.out, " >>>> Not enough memory for virtual device\n");
 }
 
+TEST_F(Raster, BitmapOfHugeRowsLoadsRowByRow) {
+  const tavtest::ProcessResult r = tavtest::run_fresh("bitmap_with_huge_rows", dir_);
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "file made=1\n"
+            "row 0 as expected\n"
+            "row 1 as expected\n"
+            "row 2 as expected\n"
+            "peak memory grew by less than 16 MiB: 1\n");
+}
+
 TEST_F(Raster, FailedBitmapWritesLeaveNoFile) {
   tavtest::ProcessResult r = tavtest::run_fresh("bitmap_write_into_full_disk", dir_);
   EXPECT_EQ(r.exit_status, 0) << r.err;
@@ -956,4 +968,48 @@ TAV_FRESH_CASE(imag_device_into_full_disk) {
   line(0, 0, 2969, 2099);
   tavfin();
   report_file("tavrin.img");
+}
+
+// A sparse "!Bitmap" file of two rows of 999,999,999 bytes each, of which
+// only the first 853 (the picture width) have data. Loading it reads those and
+// skips the rest: the peak memory of the process grows by far less than a row.
+TAV_FRESH_CASE(bitmap_with_huge_rows) {
+  constexpr long kRow = 999999999;
+  constexpr int kWidth = 853;
+  metafl("VIRT");
+  tavini();
+  char header[81];
+  std::snprintf(header, sizeof header, "%-20s%5d %5d %5d %5ld %5d %5d %5d %5d %5d", "!Bitmap TAVRIN VIRT ", kWidth, 2,
+                8, kRow, 8, 32, 0, 1, 0);
+  std::memset(header + std::strlen(header), ' ', sizeof header - 1 - std::strlen(header));
+  std::vector<unsigned char> rows[2] = {std::vector<unsigned char>(kWidth), std::vector<unsigned char>(kWidth)};
+  for (int i = 0; i < kWidth; ++i) {
+    rows[0][i] = static_cast<unsigned char>(i * 7 + 1);
+    rows[1][i] = static_cast<unsigned char>(i * 3 + 2);
+  }
+  const int fd = ::open("huge.img", O_CREAT | O_EXCL | O_WRONLY, 0644);
+  const bool made = fd >= 0 && ::pwrite(fd, header, 80, 0) == 80 &&
+                    ::pwrite(fd, rows[0].data(), kWidth, 80) == kWidth &&
+                    ::pwrite(fd, rows[1].data(), kWidth, 80 + kRow) == kWidth && ::ftruncate(fd, 80 + 2 * kRow) == 0;
+  if (fd >= 0) ::close(fd);
+  std::printf("file made=%d\n", made ? 1 : 0);
+
+  imgini();
+  std::vector<unsigned char> third(kWidth);
+  rpxrow(third.data(), 0, 2, kWidth);
+  struct rusage before {};
+  getrusage(RUSAGE_SELF, &before);
+  wimage("huge.img");
+  struct rusage after {};
+  getrusage(RUSAGE_SELF, &after);
+  std::vector<unsigned char> back(kWidth);
+  for (int y = 0; y < 3; ++y) {
+    rpxrow(back.data(), 0, y, kWidth);
+    std::printf("row %d %s\n", y, back == (y < 2 ? rows[y] : third) ? "as expected" : "differs");
+  }
+  const long grown_kib = after.ru_maxrss - before.ru_maxrss;
+  std::printf("peak memory grew by less than 16 MiB: %d\n", grown_kib < 16 * 1024 ? 1 : 0);
+  imgfin();
+  unit(nullptr);
+  tavfin();
 }

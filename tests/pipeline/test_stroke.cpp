@@ -261,4 +261,22 @@ TEST_F(Stroke, PublicRoutinesAndTheirLevels) {
   EXPECT_EQ(flush(), (std::vector<Draw>{{1, 2, 3}, {3, 4, 2}}));
 }
 
+TEST_F(Stroke, XlineIsOneMoveAndOneDraw) {
+  g_ivray[iv::origin_shift] = 5;  // not added
+  const float xs[2] = {7, 9}, ys[2] = {8, 10};
+  ::xmove(0, 0);
+  ::xdraw(1, 1);
+  ::xline(xs, ys);  // its move flushes the open polyline
+  EXPECT_EQ(draws_, (std::vector<Draw>{{0, 0, 3}, {1, 1, 2}}));
+  draws_.clear();
+  EXPECT_EQ(flush(), (std::vector<Draw>{{7, 8, 3}, {9, 10, 2}}));
+  ::xline(nullptr, ys);
+  ::xline(xs, nullptr);
+  EXPECT_TRUE(flush().empty());
+  // No level check.
+  g_ivray[iv::plot_level] = 0;
+  EXPECT_EQ(capture_stdout([&] { ::xline(xs, ys); }), "");
+  EXPECT_EQ(flush(), (std::vector<Draw>{{7, 8, 3}, {9, 10, 2}}));
+}
+
 }  // namespace

@@ -127,22 +127,18 @@ TEST_F(Getters, AlphabetAndLabelNamesAreGuarded) {
   EXPECT_STREQ(y, "");
 }
 
-TEST_F(Getters, RgbIsThatOfTheCurrentColour) {
-  g_cycles[cy::colour_table_entries + 0] = 0x000000;
-  g_cycles[cy::colour_table_entries + 7] = 0xFF8000;
+TEST_F(Getters, RgbIsThatOfColourTableEntryZero) {
+  g_cycles[cy::colour_table_entries + 0] = 0xFF8000;
+  g_cycles[cy::colour_table_entries + 7] = 0x00FF00;
   g_cycles[cy::colour_table_entries + 255] = 0x0000FF;
-  struct RgbCase {
-    int colour;
-    float r, g, b;
-  };
-  const RgbCase cases[] = {{0, 0, 0, 0}, {7, 1, 128 / 255.0f, 0}, {255, 0, 0, 1}};
-  for (const auto &c : cases) {
-    g_ivray[iv::current_colour] = c.colour;
+  // The same three values whichever colour is current.
+  for (const int colour : {0, 7, 255}) {
+    g_ivray[iv::current_colour] = colour;
     float r = -1, g = -1, b = -1;
     getrgb(&r, &g, &b);
-    EXPECT_FLOAT_EQ(r, c.r) << c.colour;
-    EXPECT_FLOAT_EQ(g, c.g) << c.colour;
-    EXPECT_FLOAT_EQ(b, c.b) << c.colour;
+    EXPECT_FLOAT_EQ(r, 1.0f) << colour;
+    EXPECT_FLOAT_EQ(g, 128 / 255.0f) << colour;
+    EXPECT_FLOAT_EQ(b, 0.0f) << colour;
   }
   g_ivray[iv::plot_level] = 0;
   float r = -1, g = -1, b = -1;
@@ -219,7 +215,7 @@ TEST_F(Example, SettingsTourRunsAgainstTheSharedLibrary) {
             " <<<< Warning   3: Incorrect level in getrgb!   (   0)\n"
             "getrgb at level 0 left -1.0 -1.0 -1.0\n"
             "level 1, page 2100 x 2970, height 50, angle 30, line style 3\n"
-            "current colour 255 is 1.0 1.0 1.0\n"
+            "current colour 255, colour table entry 0 is 0.0 0.0 0.0\n"
             "level at end: 0\n");
 }
 

@@ -100,6 +100,14 @@ TEST_F(Lifecycle, NoLogWhereTheDirectoryIsMissing) {
   EXPECT_FALSE(exists("missing"));
 }
 
+TEST_F(Lifecycle, OverlongInstallationPathIsReportedOnce) {
+  setenv("TAVRIN", ("/" + std::string(4999, 'x')).c_str(), 1);
+  const auto r = run("two_cycles");
+  const std::string warning = " <<<< Warning  36: File error in tavini!\n";
+  EXPECT_EQ(r.out.compare(0, warning.size(), warning), 0) << r.out;
+  EXPECT_EQ(r.out.find("Warning  36", warning.size()), std::string::npos) << r.out;
+}
+
 TEST_F(Lifecycle, WarningAfterAClosedErrorFile) {
   const auto r = run("warning_after_closed_error_file");
   EXPECT_EQ(r.out, " <<<< Warning   3: Incorrect level in setclr!   (   0)\nlevel=0\n");
