@@ -1,10 +1,10 @@
-// The raster devices: "TIFF" (601), "IMAG" (602), "VIRT" (603), "PNG" (604)
-// and "PPM" (605) draw into the memory raster; at the end of the plot the
-// picture is written as a file of its kind (none for "VIRT") and the raster
-// is freed.
+// The raster devices: "TIFF", "IMAG", "VIRT", "PNG" and "PPM" draw into the
+// memory raster; at the end of the plot the picture is written as a file of
+// its kind (none for "VIRT") and the raster is freed.
 #include <algorithm>
 #include <utility>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/device.h"
 #include "devices/image_files.h"
@@ -63,16 +63,16 @@ class RasterDevice final : public Device {
   void trailer() override {
     char *name = g_control.plot_file_name;
     switch (code_) {
-      case 601:
+      case device::tiff:
         write_tiff_file(name);
         break;
-      case 602:
+      case device::bitmap:
         qqvfil(name, sizeof g_control.plot_file_name, 1);
         break;
-      case 604:
+      case device::png:
         write_png_file(name);
         break;
-      case 605:
+      case device::ppm:
         write_ppm_file(name);
         break;
       default:  // "VIRT" keeps no picture
@@ -82,7 +82,7 @@ class RasterDevice final : public Device {
     qqvfin();
   }
 
-  int protocol_mode() const override { return code_ == 603 ? 0 : 1; }
+  int protocol_mode() const override { return code_ == device::virtual_raster ? 0 : 1; }
 
  private:
   // Device pixel of a plot point: x to the right and y downwards on the
@@ -108,7 +108,7 @@ class RasterDevice final : public Device {
 
 std::unique_ptr<Device> make_raster_device() {
   const int code = g_ivray[iv::device_code];
-  return std::make_unique<RasterDevice>(code >= 601 && code <= 605 ? code : 603);
+  return std::make_unique<RasterDevice>(device::is_raster(code) ? code : device::virtual_raster);
 }
 
 }  // namespace tav

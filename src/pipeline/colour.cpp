@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
@@ -124,7 +125,7 @@ void load_entries(int table) {
   switch (table) {
     case kTableSmall:
       std::copy(std::begin(kSmallTable), std::end(kSmallTable), e);
-      if (g_ivray[iv::device_code] == 501) std::swap(e[0], e[1]);  // black lines on white paper
+      if (g_ivray[iv::device_code] == device::postscript) std::swap(e[0], e[1]);  // black lines on white paper
       break;
     case kTableRainbow:
     case kTableRainbowReversed: load_rainbow(e); break;
@@ -215,7 +216,7 @@ void shwvlt() {
 void select_colour_table(int table) {
   const int code = g_ivray[iv::device_code];
   if (table < kTableSmall || table > kTableTemperature) table = kTableRainbow;
-  if (code >= 300 && code <= 399) table = kTableSmall;  // the Kyocera printer is monochrome
+  if (device::is_kyocera(code)) table = kTableSmall;  // the Kyocera printer is monochrome
   g_ivray[iv::colour_table] = table;
   set_named_colours(table);
   if (g_ivray[iv::colour_table_pending] == 1) {
@@ -286,7 +287,7 @@ extern "C" void setind(int index, float red, float green, float blue) {
   // Windows get the table again; other screens and the files read the
   // entry when they need it.
   const int code = g_ivray[iv::device_code];
-  if (code >= 75 && code <= 99) shwvlt();
+  if (device::is_window(code)) shwvlt();
 }
 
 extern "C" void getind(int index, float *red, float *green, float *blue) {
@@ -308,7 +309,7 @@ extern "C" void revscr(void) {
   chkini("revscr");
   swap_background_and_white();
   const int code = g_ivray[iv::device_code];
-  if (code >= 501 && code <= 600) {
+  if (device::is_postscript(code)) {
     select_colour(g_ivray[iv::current_colour]);  // PostScript and PDF write the colour again
   } else {
     shwvlt();
