@@ -2,9 +2,9 @@
 // operation goes through.
 //
 // One run writes to one device, chosen by device_code. Each output format is
-// one class behind the small Device interface below; devices/device_table.cpp
-// maps device-code ranges to the classes, so adding a format touches no
-// plotting code.
+// one class behind the small Device interface below; the device table
+// (devices/device_table.h) describes every device code and names its class,
+// so adding a format touches no plotting code.
 #pragma once
 
 #include <functional>
@@ -14,11 +14,14 @@ namespace tav {
 
 class Device {
  public:
+  Device() = default;
+  explicit Device(int code) : code_(code) {}
   virtual ~Device() = default;
 
-  // True for devices whose plot gets an output file name (and, for stream
-  // devices, the record buffer) at tavini; false for windows.
-  virtual bool writes_file() const { return true; }
+  // The device code the writer was made for (0 when made outside
+  // make_device).
+  int code() const { return code_; }
+
   // Writes the file header or opens the screen; device_scale_factor is set
   // from device_scale() before (a screen or raster device whose pixel size
   // is known only once it is open sets it again here).
@@ -41,11 +44,16 @@ class Device {
   virtual void new_page() {}
   // Ends the plot: trailer records, picture files, window waits.
   virtual void trailer() {}
-  // 1 when the protocol box names a plot file, else 0.
-  virtual int protocol_mode() const { return 1; }
+  // 1 when the protocol box names a plot file, else 0 (from the device
+  // table).
+  int protocol_mode() const;
+
+ private:
+  int code_ = 0;
 };
 
-// The writer of a device code, or nullptr when the library has none for it.
+// The writer of a device code (its row's class), or nullptr when the
+// library has none for it.
 std::unique_ptr<Device> make_device(int code);
 // True when make_device(code) gives a writer.
 bool device_available(int code);
@@ -61,12 +69,12 @@ float device_scale(int code, int pixel_w = 0, int pixel_h = 0);
 // The fit of the page on the PostScript or PDF paper, before any limit.
 float paper_fit(bool pdf);
 
-// The plot file of a device code above 100, called by tavini: for "CONS"
-// (101) and "VT34" (103) the record buffer and standard output; otherwise a
-// fresh record buffer and the plot file (open_plot_file): created now for
-// codes up to 600 (but not WMF 221 and PDF 511, whose writers open the file)
-// and for 701 ("wb" for CGM 211); the raster codes 601, 602, 604 and 605 only
-// get their name versioned.
+// The plot file of a device, called by tavini for every device but the
+// windows: a fresh record buffer, then open_plot_file with the extension and
+// the file mode of the device's row: standard output for "CONS" and "VT34";
+// a file created now for the stream formats ("wb" for CGM); only a name,
+// versioned now, for the devices whose writers create the file (WMF, PDF,
+// the raster files); "tavrin." alone for the devices without a file.
 void tavi02(int device_code);
 
 // ---- dispatch ------------------------------------------------------------

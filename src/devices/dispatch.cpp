@@ -5,8 +5,10 @@
 #include <climits>
 #include <cstring>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/device.h"
+#include "devices/device_table.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -16,13 +18,6 @@ std::unique_ptr<Device> g_device;
 std::function<void(float, float, int)> g_recorder;
 void (*g_flush_hook)() = nullptr;
 void (*g_transformed_box_hook)(int, int, int, int, int) = nullptr;
-
-// Device keywords in the order of their codes below.
-constexpr const char *kDeviceKeywords =
-    "TAVM+CGM +KYOC+HPGL+HPA4+HPA3+HPA2+HPA1+CONS+TEKT+VT34+LN03+POST+PSCL+XWIN+XWI1+XWI2+XWI3+XWI4+XWI5+"
-    "XWND+TIFF+IMAG+VIRT+PNG +JAVA+WMF +PPM +PDF ";
-constexpr int kDeviceCodes[29] = {201, 211, 301, 401, 402, 403, 404, 405, 101, 151, 103, 161, 501, 502, 75,
-                                  75,  76,  77,  78,  79,  80,  601, 602, 603, 604, 701, 221, 605, 511};
 
 }  // namespace
 
@@ -93,13 +88,13 @@ extern "C" void metafl(const char *keyword) {
   const std::string key = keyword_key(keyword, false);
   int code = 0;
   if (key.size() == 4 && key >= "MET1" && key <= "MET9") {
-    code = 80;
+    code = device::large_window;
   } else {
-    const int index = jqqind(kDeviceKeywords, 29, keyword);
-    if (index == 0) return;
-    code = kDeviceCodes[index - 1];
+    const DeviceDescription *row = find_device_keyword(keyword);
+    if (row == nullptr) return;
+    code = row->code;
     // The console is a graphics window when a display answers.
-    if (code == 101 && x11_display_available()) code = 80;
+    if (code == device::console && x11_display_available()) code = device::large_window;
   }
   g_ivray[iv::device_code] = code;
   copy_field(g_control.output_format_name, sizeof g_control.output_format_name, key.c_str());

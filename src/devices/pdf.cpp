@@ -596,6 +596,7 @@ bool rotated_page() {
 
 class PdfDevice final : public Device {
  public:
+  explicit PdfDevice(int code) : Device(code) {}
   ~PdfDevice() override { g_writer.reset(); }
 
   void open() override {
@@ -759,7 +760,7 @@ void append_fixed3(std::string &out, double v) {
   out.append(q, static_cast<std::size_t>(end - q));
 }
 
-std::unique_ptr<Device> make_pdf_device() { return std::make_unique<PdfDevice>(); }
+std::unique_ptr<Device> make_pdf_device(int code) { return std::make_unique<PdfDevice>(code); }
 
 }  // namespace tav
 

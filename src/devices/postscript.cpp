@@ -199,7 +199,7 @@ std::string colour_record(int index, const char *tail) {
 
 class PostScriptDevice final : public Device {
  public:
-  explicit PostScriptDevice(int code) : code_(code) {}
+  explicit PostScriptDevice(int code) : Device(code) {}
 
   void open() override {
     encoder().n = 0;
@@ -236,7 +236,7 @@ class PostScriptDevice final : public Device {
     } else {
       std::fprintf(out, "%s %10.6f%10.6f scale\n", "  150 cm   200 cm translate 5 cm setlinewidth", f, f);
     }
-    if (code_ == device::pscl && g_ivray[iv::screen_background_mode] != 2) {
+    if (code() == device::pscl && g_ivray[iv::screen_background_mode] != 2) {
       // The black page: the whole drawing area, as a box of the page.
       const int pw = round_device(s * w), ph = round_device(s * h);
       if (landscape) {
@@ -298,7 +298,7 @@ class PostScriptDevice final : public Device {
   void new_page() override {
     ps_flush_run();
     put("copypage ");
-    if (code_ == device::pscl && g_ivray[iv::screen_background_mode] != 2) {
+    if (code() == device::pscl && g_ivray[iv::screen_background_mode] != 2) {
       fill_page_background();
     } else {
       put("erasepage ");
@@ -323,8 +323,6 @@ class PostScriptDevice final : public Device {
     if (!(s > 0.0f) || !std::isfinite(fit / s)) return 1.0f;
     return fit / s;
   }
-
-  const int code_;
 };
 
 }  // namespace
@@ -392,7 +390,6 @@ std::string ps_miter_limit_record(float ratio) {
 
 void ps_miter_limit(float ratio) { ps_record(ps_miter_limit_record(ratio)); }
 
-std::unique_ptr<Device> make_postscript_device() { return std::make_unique<PostScriptDevice>(device::postscript); }
-std::unique_ptr<Device> make_pscl_device() { return std::make_unique<PostScriptDevice>(device::pscl); }
+std::unique_ptr<Device> make_postscript_device(int code) { return std::make_unique<PostScriptDevice>(code); }
 
 }  // namespace tav

@@ -1,4 +1,4 @@
-// The memory raster of the raster devices (codes 601..605): one byte per
+// The memory raster of the raster devices ("TIFF" .. "PPM"): one byte per
 // pixel holding a colour index, rows top to bottom, each row padded to a
 // multiple of 4 bytes. The image and pixel routines, the image-file writers
 // and readers and the 3-D buffers work on it through these routines.

@@ -16,11 +16,9 @@ namespace {
 
 class RasterDevice final : public Device {
  public:
-  explicit RasterDevice(int code) : code_(code) {}
-
   // The plot file name is prepared by tavini like that of any file device;
   // the picture itself is written by trailer().
-  bool writes_file() const override { return true; }
+  explicit RasterDevice(int code) : Device(code) {}
 
   void open() override {
     int page_w = g_ivray[iv::page_size];
@@ -31,7 +29,7 @@ class RasterDevice final : public Device {
     qqvini(page_w, page_h, &w, &h, g_ivray[iv::window_geometry_mode], g_ivray[iv::screen_background_mode]);
     g_ivray[iv::device_pixel_size] = w;
     g_ivray[iv::device_pixel_size + 1] = h;
-    g_xvray[xv::device_scale_factor] = device_scale(code_, w, h);
+    g_xvray[xv::device_scale_factor] = device_scale(code(), w, h);
     last_x_ = last_y_ = 0;
   }
 
@@ -62,7 +60,7 @@ class RasterDevice final : public Device {
 
   void trailer() override {
     char *name = g_control.plot_file_name;
-    switch (code_) {
+    switch (code()) {
       case device::tiff:
         write_tiff_file(name);
         break;
@@ -82,8 +80,6 @@ class RasterDevice final : public Device {
     qqvfin();
   }
 
-  int protocol_mode() const override { return code_ == device::virtual_raster ? 0 : 1; }
-
  private:
   // Device pixel of a plot point: x to the right and y downwards on the
   // picture; a turned page runs along the picture's height.
@@ -99,16 +95,12 @@ class RasterDevice final : public Device {
     }
   }
 
-  int code_;
   int last_x_ = 0;
   int last_y_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Device> make_raster_device() {
-  const int code = g_ivray[iv::device_code];
-  return std::make_unique<RasterDevice>(device::is_raster(code) ? code : device::virtual_raster);
-}
+std::unique_ptr<Device> make_raster_device(int code) { return std::make_unique<RasterDevice>(code); }
 
 }  // namespace tav

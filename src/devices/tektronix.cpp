@@ -52,14 +52,14 @@ struct DevicePoint {
 
 class TektronixDevice final : public Device {
  public:
-  explicit TektronixDevice(int code) : code_(code), twelve_bit_(code == device::ln03) {}
+  explicit TektronixDevice(int code) : Device(code), twelve_bit_(code == device::ln03) {}
 
   void open() override {
     g_control.tek_graph_prefix = kGs;
     store_last(encode(DevicePoint{}));
     graph_mode_ = false;
     have_pen_ = false;
-    if (code_ == device::vt34 || code_ == device::ln03) {
+    if (code() == device::vt34 || code() == device::ln03) {
       put({kEsc, '[', '?', '3', '8', 'h'});  // the terminal switches to Tektronix mode
     } else {
       put({kEsc, kFf});  // erase the screen
@@ -128,11 +128,11 @@ class TektronixDevice final : public Device {
 
   void trailer() override {
     xjdraw(0.0f, 0.0f, 3);  // the pen returns to the origin
-    if (code_ == device::console || code_ == device::tektronix) {
+    if (code() == device::console || code() == device::tektronix) {
       put({kEsc, '2'});
-    } else if (code_ == device::ln03) {
+    } else if (code() == device::ln03) {
       put({kEsc, '[', '?', '3', '8', 'l'});
-    } else if (code_ == device::vt34) {
+    } else if (code() == device::vt34) {
       // The picture stays until the user presses a key (end of input counts
       // as one), then the terminal leaves Tektronix mode.
       finish_record_output();
@@ -142,10 +142,8 @@ class TektronixDevice final : public Device {
     }
   }
 
-  int protocol_mode() const override { return device::on_standard_output(code_) ? 0 : 1; }
-
  private:
-  bool on_stdout() const { return device::on_standard_output(code_); }
+  bool on_stdout() const { return device::on_standard_output(code()); }
   int max_x() const { return twelve_bit_ ? 4095 : 1023; }
   int max_y() const { return twelve_bit_ ? 3071 : 791; }
 
@@ -227,7 +225,6 @@ class TektronixDevice final : public Device {
     store_last(a);
   }
 
-  const int code_;
   const bool twelve_bit_;
   // False while the terminal is out of graph mode (after the header, a box
   // or an erase): the next vector must begin with GS.
@@ -238,9 +235,6 @@ class TektronixDevice final : public Device {
 
 }  // namespace
 
-std::unique_ptr<Device> make_tek_console_device() { return std::make_unique<TektronixDevice>(device::console); }
-std::unique_ptr<Device> make_tek_vt34_device() { return std::make_unique<TektronixDevice>(device::vt34); }
-std::unique_ptr<Device> make_tek_file_device() { return std::make_unique<TektronixDevice>(device::tektronix); }
-std::unique_ptr<Device> make_tek_ln03_device() { return std::make_unique<TektronixDevice>(device::ln03); }
+std::unique_ptr<Device> make_tektronix_device(int code) { return std::make_unique<TektronixDevice>(code); }
 
 }  // namespace tav
