@@ -12,6 +12,39 @@
 
 namespace tav {
 
+// Pen codes of xjdraw besides 3 (move) and 2 (draw): the PDF codes, which
+// the dispatcher turns into the capabilities of the device. For the width,
+// join, cap and miter codes the value goes in both coordinates divided by
+// device_scale_factor.
+namespace pdf_pen {
+inline constexpr int end_document = 1;
+inline constexpr int new_page = 4;
+inline constexpr int close_and_fill = 5;  // closes the current path, fills it (even-odd)
+inline constexpr int width = 6;           // line width in device units (points)
+inline constexpr int join = 7;            // 0 miter, 1 round, 2 bevel
+inline constexpr int cap = 8;             // 0 butt, 1 round, 2 projecting square
+inline constexpr int miter = 9;           // miter limit
+}  // namespace pdf_pen
+
+// The pixels of a raster or window picture: one colour index per byte, rows
+// from the top, each stride bytes after the previous one.
+struct PictureView {
+  unsigned char *pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+// One event of the pointer in a window, at a window pixel (origin at the
+// upper left corner).
+struct CursorEvent {
+  enum Kind { press, release, motion };
+  Kind kind = press;
+  int button = 0;  // 1..3 for press and release
+  int x = 0;
+  int y = 0;
+};
+
 class Device {
  public:
   Device() = default;
@@ -27,26 +60,70 @@ class Device {
   // is known only once it is open sets it again here).
   virtual void open() {}
   // A point in plot coordinates (origin shift applied) with pen 3 (move) or 2
-  // (draw); other pen codes belong to devices that take them.
+  // (draw); the dispatcher sends no other pen.
   virtual void line(float x, float y, int pen) = 0;
   // A filled box, corners in plot coordinates already shifted and clipped,
   // x1 <= x2 and y1 <= y2.
   virtual void box(int x1, int y1, int x2, int y2, int colour) = 0;
-  // Fills a polygon natively with the even-odd rule in the current colour;
-  // points are plot coordinates with the origin shift added, all inside the
-  // clipping window. False when the device has no native fill: the caller
-  // then fills in software through the stroke pipeline.
-  virtual bool fill_polygon(const float * /*x*/, const float * /*y*/, int /*n*/) { return false; }
   // Selects a colour index; current_colour still holds the previous one.
   virtual void colour(int index) = 0;
   virtual void erase() {}
   virtual void flush() {}
+  // The page change of newpag (page break, background, colour).
   virtual void new_page() {}
   // Ends the plot: trailer records, picture files, window waits.
   virtual void trailer() {}
   // 1 when the protocol box names a plot file, else 0 (from the device
   // table).
   int protocol_mode() const;
+
+  // ---- capabilities ----------------------------------------------------------
+  //
+  // Each says false (or nothing) unless the device takes it; the library
+  // then does the work itself where it can, as each says, or goes without.
+  // Values are finite; points are plot coordinates with the origin shift
+  // added. The library reaches them through the device_* wrappers below.
+
+  // Line width in device units for the lines that follow; false: the
+  // device's own width (the pipeline draws wide lines as several strokes).
+  virtual bool line_width(float /*width*/) { return false; }
+  // Line ends, 0 butt, 1 round, 2 projecting square; false: the device's own.
+  virtual bool line_cap(int /*cap*/) { return false; }
+  // Line joins, 0 miter, 1 round, 2 bevel; false: the device's own.
+  virtual bool line_join(int /*join*/) { return false; }
+  // Miter limit, a ratio of miter length to line width; false: the device's own.
+  virtual bool miter_limit(float /*ratio*/) { return false; }
+  // Closes the path drawn since the last move and fills it (even-odd) in the
+  // current colour; false: the path stays drawn as lines.
+  virtual bool fill_path() { return false; }
+  // Fills a polygon with the even-odd rule in the current colour, every
+  // point inside the clipping window; false: the caller fills it in software
+  // through the stroke pipeline.
+  virtual bool fill_polygon(const float * /*x*/, const float * /*y*/, int /*n*/) { return false; }
+  // Fills a triangle in the current colour; false: the caller fills it as a
+  // polygon.
+  virtual bool fill_triangle(const float * /*x*/, const float * /*y*/) { return false; }
+  // One character (0..255, the library's character codes) of the hardware
+  // font of the text settings, starting at (x, y), turned by angle degrees
+  // counter-clockwise; false: the caller draws the vector glyph.
+  virtual bool hardware_char(int /*code*/, float /*x*/, float /*y*/, float /*angle*/) { return false; }
+  // Ends the page of a paged document and starts the next, nothing else;
+  // false: the device has no pages of its own.
+  virtual bool page_break() { return false; }
+  // Completes the document at once; false: there is nothing to complete.
+  virtual bool end_document() { return false; }
+  // The pixels of the device's picture (raster or window), no pixels while it
+  // is not open; false: the device keeps no picture (pixel access warns).
+  virtual bool picture(PictureView * /*view*/) { return false; }
+  // Holds a finished page until the user goes on (before the next page
+  // clears it); false: the next page follows at once.
+  virtual bool page_wait() { return false; }
+  // Holds the finished plot as the window end mode says; false: the plot
+  // ends at once.
+  virtual bool end_wait() { return false; }
+  // Waits for the next pointer event in the device's window; false: the
+  // device has no pointer (cursor input warns).
+  virtual bool cursor_event(CursorEvent * /*event*/) { return false; }
 
  private:
   int code_ = 0;
@@ -80,12 +157,41 @@ void tavi02(int device_code);
 // ---- dispatch ------------------------------------------------------------
 
 // A point in plot coordinates to the current device; counts one vector.
+// Pen 3 moves and 2 draws; the pdf_pen codes go to the capabilities of the
+// device (width, join, cap and miter multiplied back by
+// device_scale_factor); other pens reach no device.
 void xjdraw(float x, float y, int pen);
 // A filled box in plot coordinates: shifted by the origin, clipped to the
 // clipping window, then drawn by the device.
 void dbox(int x1, int y1, int x2, int y2, int colour);
 // Device colour change without checks; stores the index in current_colour.
 void qqsclr(int colour);
+// ---- capabilities of the current device --------------------------------------
+//
+// Each hands one capability of the Device interface to the current device;
+// without a device, or with a value that is not finite, nothing reaches a
+// device and the answer is false.
+
+// Line width in plot units (the device gets it in device units).
+bool device_line_width(float width);
+bool device_line_cap(int cap);
+bool device_line_join(int join);
+bool device_miter_limit(float ratio);
+bool device_fill_path();
+bool device_fill_polygon(const float *x, const float *y, int n);
+// A filled triangle: as a triangle, else as a polygon; false when the
+// device did neither and the caller fills it in software.
+bool device_fill_triangle(const float *x, const float *y);
+bool device_hardware_char(int code, float x, float y, float angle);
+bool device_page_break();
+bool device_end_document();
+// The picture of the current device. Without a device object the memory
+// raster, opened on its own, stands for the raster device codes.
+bool device_picture(PictureView *view);
+bool device_page_wait();
+bool device_end_wait();
+bool device_cursor_event(CursorEvent *event);
+
 // Fills the whole page with colour 0 on the box path (origin shift and
 // clipping window apply as for every box) and leaves the current colour as it
 // was: a device whose box fill selected colour 0 gets the previous colour

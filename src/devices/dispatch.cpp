@@ -9,6 +9,7 @@
 #include "core/internal.h"
 #include "devices/device.h"
 #include "devices/device_table.h"
+#include "devices/raster.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -18,6 +19,18 @@ std::unique_ptr<Device> g_device;
 std::function<void(float, float, int)> g_recorder;
 void (*g_flush_hook)() = nullptr;
 void (*g_transformed_box_hook)(int, int, int, int, int) = nullptr;
+
+// Largest magnitude of a line cap or join code before it is rounded.
+constexpr float kAttributeLimit = 1e9f;
+
+// A cap or join code of xjdraw (divided by the scale, like every PDF value):
+// multiplied back and rounded; false when it is not finite.
+bool attribute_code(float x, int *code) {
+  const float v = x * g_xvray[xv::device_scale_factor];
+  if (!std::isfinite(v)) return false;
+  *code = static_cast<int>(std::clamp(v, -kAttributeLimit, kAttributeLimit) + 0.5f);
+  return true;
+}
 
 }  // namespace
 
@@ -45,7 +58,98 @@ int round_device(float v) {
 void xjdraw(float x, float y, int pen) {
   ++g_ivray[iv::vector_count];
   if (g_recorder) g_recorder(x, y, pen);
-  if (g_device) g_device->line(x, y, pen);
+  if (!g_device) return;
+  int code = 0;
+  switch (pen) {
+    case 2:
+    case 3:
+      g_device->line(x, y, pen);
+      break;
+    case pdf_pen::width:
+      device_line_width(x);
+      break;
+    case pdf_pen::join:
+      if (attribute_code(x, &code)) device_line_join(code);
+      break;
+    case pdf_pen::cap:
+      if (attribute_code(x, &code)) device_line_cap(code);
+      break;
+    case pdf_pen::miter:
+      device_miter_limit(x * g_xvray[xv::device_scale_factor]);
+      break;
+    case pdf_pen::close_and_fill:
+      device_fill_path();
+      break;
+    case pdf_pen::new_page:
+      device_page_break();
+      break;
+    case pdf_pen::end_document:
+      device_end_document();
+      break;
+    default:
+      break;
+  }
+}
+
+bool device_line_width(float width) {
+  const float w = width * g_xvray[xv::device_scale_factor];
+  return g_device != nullptr && std::isfinite(w) && g_device->line_width(w);
+}
+
+bool device_line_cap(int cap) { return g_device != nullptr && g_device->line_cap(cap); }
+
+bool device_line_join(int join) { return g_device != nullptr && g_device->line_join(join); }
+
+bool device_miter_limit(float ratio) {
+  return g_device != nullptr && std::isfinite(ratio) && g_device->miter_limit(ratio);
+}
+
+bool device_fill_path() { return g_device != nullptr && g_device->fill_path(); }
+
+namespace {
+
+bool finite_points(const float *x, const float *y, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool device_fill_polygon(const float *x, const float *y, int n) {
+  if (g_device == nullptr || x == nullptr || y == nullptr || !finite_points(x, y, n)) return false;
+  return g_device->fill_polygon(x, y, n);
+}
+
+bool device_fill_triangle(const float *x, const float *y) {
+  if (g_device == nullptr || x == nullptr || y == nullptr || !finite_points(x, y, 3)) return false;
+  return g_device->fill_triangle(x, y) || g_device->fill_polygon(x, y, 3);
+}
+
+bool device_hardware_char(int code, float x, float y, float angle) {
+  if (g_device == nullptr || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle)) return false;
+  return g_device->hardware_char(code, x, y, angle);
+}
+
+bool device_page_break() { return g_device != nullptr && g_device->page_break(); }
+
+bool device_end_document() { return g_device != nullptr && g_device->end_document(); }
+
+bool device_picture(PictureView *view) {
+  if (view == nullptr) return false;
+  *view = PictureView();
+  if (g_device != nullptr) return g_device->picture(view);
+  if (!device::is_raster(g_ivray[iv::device_code])) return false;
+  *view = raster_view();
+  return true;
+}
+
+bool device_page_wait() { return g_device != nullptr && g_device->page_wait(); }
+
+bool device_end_wait() { return g_device != nullptr && g_device->end_wait(); }
+
+bool device_cursor_event(CursorEvent *event) {
+  return g_device != nullptr && event != nullptr && g_device->cursor_event(event);
 }
 
 void dbox(int x1, int y1, int x2, int y2, int colour) {

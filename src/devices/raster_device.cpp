@@ -58,6 +58,11 @@ class RasterDevice final : public Device {
   void colour(int index) override { qqvclr(index); }
   void erase() override { qqvers(); }
 
+  bool picture(PictureView *view) override {
+    *view = raster_view();
+    return true;
+  }
+
   void trailer() override {
     char *name = g_control.plot_file_name;
     switch (code()) {
