@@ -166,6 +166,12 @@ void xjdraw(float x, float y, int pen);
 void dbox(int x1, int y1, int x2, int y2, int colour);
 // Device colour change without checks; stores the index in current_colour.
 void qqsclr(int colour);
+// Fills the whole page with colour 0 on the box path (origin shift and
+// clipping window apply as for every box) and leaves the current colour as it
+// was: a device whose box fill selected colour 0 gets the previous colour
+// back. Used by devices that paint a black background on each new page.
+void fill_page_background();
+
 // ---- capabilities of the current device --------------------------------------
 //
 // Each hands one capability of the Device interface to the current device;
@@ -191,12 +197,6 @@ bool device_picture(PictureView *view);
 bool device_page_wait();
 bool device_end_wait();
 bool device_cursor_event(CursorEvent *event);
-
-// Fills the whole page with colour 0 on the box path (origin shift and
-// clipping window apply as for every box) and leaves the current colour as it
-// was: a device whose box fill selected colour 0 gets the previous colour
-// back. Used by devices that paint a black background on each new page.
-void fill_page_background();
 
 // ---- hooks of the drawing layers ---------------------------------------------
 //

@@ -32,6 +32,12 @@ bool attribute_code(float x, int *code) {
   return true;
 }
 
+bool finite_points(const float *x, const float *y, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 Device *current_device() { return g_device.get(); }
@@ -105,16 +111,6 @@ bool device_miter_limit(float ratio) {
 }
 
 bool device_fill_path() { return g_device != nullptr && g_device->fill_path(); }
-
-namespace {
-
-bool finite_points(const float *x, const float *y, int n) {
-  for (int i = 0; i < n; ++i)
-    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
-  return true;
-}
-
-}  // namespace
 
 bool device_fill_polygon(const float *x, const float *y, int n) {
   if (g_device == nullptr || x == nullptr || y == nullptr || !finite_points(x, y, n)) return false;
