@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "tavrin.h"
 
@@ -47,7 +48,7 @@ extern "C" void setpag(const char *keyword) {
   copy_field(g_control.page_format_name, sizeof g_control.page_format_name, key.c_str());
   // Without an explicit device choice a named page plots into the metafile.
   if (g_ivray[iv::metafl_called] == 0) {
-    g_ivray[iv::device_code] = 201;
+    g_ivray[iv::device_code] = device::tavmet;
     copy_field(g_control.output_format_name, sizeof g_control.output_format_name, "TAVM");
   }
 }

@@ -2,9 +2,9 @@
 // operation goes through.
 //
 // One run writes to one device, chosen by device_code. Each output format is
-// one class behind the small Device interface below; devices/device_table.cpp
-// maps device-code ranges to the classes, so adding a format touches no
-// plotting code.
+// one class behind the small Device interface below; the device table
+// (devices/device_table.h) describes every device code and names its class,
+// so adding a format touches no plotting code.
 #pragma once
 
 #include <functional>
@@ -12,40 +12,125 @@
 
 namespace tav {
 
+// Pen codes of xjdraw besides 3 (move) and 2 (draw): the PDF codes, which
+// the dispatcher turns into the capabilities of the device. For the width,
+// join, cap and miter codes the value goes in both coordinates divided by
+// device_scale_factor.
+namespace pdf_pen {
+inline constexpr int end_document = 1;
+inline constexpr int new_page = 4;
+inline constexpr int close_and_fill = 5;  // closes the current path, fills it (even-odd)
+inline constexpr int width = 6;           // line width in device units (points)
+inline constexpr int join = 7;            // 0 miter, 1 round, 2 bevel
+inline constexpr int cap = 8;             // 0 butt, 1 round, 2 projecting square
+inline constexpr int miter = 9;           // miter limit
+}  // namespace pdf_pen
+
+// The pixels of a raster or window picture: one colour index per byte, rows
+// from the top, each stride bytes after the previous one.
+struct PictureView {
+  unsigned char *pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+// One event of the pointer in a window, at a window pixel (origin at the
+// upper left corner).
+struct CursorEvent {
+  enum Kind { press, release, motion };
+  Kind kind = press;
+  int button = 0;  // 1..3 for press and release
+  int x = 0;
+  int y = 0;
+};
+
 class Device {
  public:
+  Device() = default;
+  explicit Device(int code) : code_(code) {}
   virtual ~Device() = default;
 
-  // True for devices whose plot gets an output file name (and, for stream
-  // devices, the record buffer) at tavini; false for windows.
-  virtual bool writes_file() const { return true; }
+  // The device code the writer was made for (0 when made outside
+  // make_device).
+  int code() const { return code_; }
+
   // Writes the file header or opens the screen; device_scale_factor is set
   // from device_scale() before (a screen or raster device whose pixel size
   // is known only once it is open sets it again here).
   virtual void open() {}
   // A point in plot coordinates (origin shift applied) with pen 3 (move) or 2
-  // (draw); other pen codes belong to devices that take them.
+  // (draw); the dispatcher sends no other pen.
   virtual void line(float x, float y, int pen) = 0;
   // A filled box, corners in plot coordinates already shifted and clipped,
   // x1 <= x2 and y1 <= y2.
   virtual void box(int x1, int y1, int x2, int y2, int colour) = 0;
-  // Fills a polygon natively with the even-odd rule in the current colour;
-  // points are plot coordinates with the origin shift added, all inside the
-  // clipping window. False when the device has no native fill: the caller
-  // then fills in software through the stroke pipeline.
-  virtual bool fill_polygon(const float * /*x*/, const float * /*y*/, int /*n*/) { return false; }
   // Selects a colour index; current_colour still holds the previous one.
   virtual void colour(int index) = 0;
   virtual void erase() {}
   virtual void flush() {}
+  // The page change of newpag (page break, background, colour).
   virtual void new_page() {}
   // Ends the plot: trailer records, picture files, window waits.
   virtual void trailer() {}
-  // 1 when the protocol box names a plot file, else 0.
-  virtual int protocol_mode() const { return 1; }
+  // 1 when the protocol box names a plot file, else 0 (from the device
+  // table).
+  int protocol_mode() const;
+
+  // ---- capabilities ----------------------------------------------------------
+  //
+  // Each says false (or nothing) unless the device takes it; the library
+  // then does the work itself where it can, as each says, or goes without.
+  // Values are finite; points are plot coordinates with the origin shift
+  // added. The library reaches them through the device_* wrappers below.
+
+  // Line width in device units for the lines that follow; false: the
+  // device's own width (the pipeline draws wide lines as several strokes).
+  virtual bool line_width(float /*width*/) { return false; }
+  // Line ends, 0 butt, 1 round, 2 projecting square; false: the device's own.
+  virtual bool line_cap(int /*cap*/) { return false; }
+  // Line joins, 0 miter, 1 round, 2 bevel; false: the device's own.
+  virtual bool line_join(int /*join*/) { return false; }
+  // Miter limit, a ratio of miter length to line width; false: the device's own.
+  virtual bool miter_limit(float /*ratio*/) { return false; }
+  // Closes the path drawn since the last move and fills it (even-odd) in the
+  // current colour; false: the path stays drawn as lines.
+  virtual bool fill_path() { return false; }
+  // Fills a polygon with the even-odd rule in the current colour, every
+  // point inside the clipping window; false: the caller fills it in software
+  // through the stroke pipeline.
+  virtual bool fill_polygon(const float * /*x*/, const float * /*y*/, int /*n*/) { return false; }
+  // Fills a triangle in the current colour; false: the caller fills it as a
+  // polygon.
+  virtual bool fill_triangle(const float * /*x*/, const float * /*y*/) { return false; }
+  // One character (0..255, the library's character codes) of the hardware
+  // font of the text settings, starting at (x, y), turned by angle degrees
+  // counter-clockwise; false: the caller draws the vector glyph.
+  virtual bool hardware_char(int /*code*/, float /*x*/, float /*y*/, float /*angle*/) { return false; }
+  // Ends the page of a paged document and starts the next, nothing else;
+  // false: the device has no pages of its own.
+  virtual bool page_break() { return false; }
+  // Completes the document at once; false: there is nothing to complete.
+  virtual bool end_document() { return false; }
+  // The pixels of the device's picture (raster or window), no pixels while it
+  // is not open; false: the device keeps no picture (pixel access warns).
+  virtual bool picture(PictureView * /*view*/) { return false; }
+  // Holds a finished page until the user goes on (before the next page
+  // clears it); false: the next page follows at once.
+  virtual bool page_wait() { return false; }
+  // Holds the finished plot as the window end mode says; false: the plot
+  // ends at once.
+  virtual bool end_wait() { return false; }
+  // Waits for the next pointer event in the device's window; false: the
+  // device has no pointer (cursor input warns).
+  virtual bool cursor_event(CursorEvent * /*event*/) { return false; }
+
+ private:
+  int code_ = 0;
 };
 
-// The writer of a device code, or nullptr when the library has none for it.
+// The writer of a device code (its row's class), or nullptr when the
+// library has none for it.
 std::unique_ptr<Device> make_device(int code);
 // True when make_device(code) gives a writer.
 bool device_available(int code);
@@ -61,17 +146,20 @@ float device_scale(int code, int pixel_w = 0, int pixel_h = 0);
 // The fit of the page on the PostScript or PDF paper, before any limit.
 float paper_fit(bool pdf);
 
-// The plot file of a device code above 100, called by tavini: for "CONS"
-// (101) and "VT34" (103) the record buffer and standard output; otherwise a
-// fresh record buffer and the plot file (open_plot_file): created now for
-// codes up to 600 (but not WMF 221 and PDF 511, whose writers open the file)
-// and for 701 ("wb" for CGM 211); the raster codes 601, 602, 604 and 605 only
-// get their name versioned.
+// The plot file of a device, called by tavini for every device but the
+// windows: a fresh record buffer, then open_plot_file with the extension and
+// the file mode of the device's row: standard output for "CONS" and "VT34";
+// a file created now for the stream formats ("wb" for CGM); only a name,
+// versioned now, for the devices whose writers create the file (WMF, PDF,
+// the raster files); "tavrin." alone for the devices without a file.
 void tavi02(int device_code);
 
 // ---- dispatch ------------------------------------------------------------
 
 // A point in plot coordinates to the current device; counts one vector.
+// Pen 3 moves and 2 draws; the pdf_pen codes go to the capabilities of the
+// device (width, join, cap and miter multiplied back by
+// device_scale_factor); other pens reach no device.
 void xjdraw(float x, float y, int pen);
 // A filled box in plot coordinates: shifted by the origin, clipped to the
 // clipping window, then drawn by the device.
@@ -83,6 +171,32 @@ void qqsclr(int colour);
 // was: a device whose box fill selected colour 0 gets the previous colour
 // back. Used by devices that paint a black background on each new page.
 void fill_page_background();
+
+// ---- capabilities of the current device --------------------------------------
+//
+// Each hands one capability of the Device interface to the current device;
+// without a device, or with a value that is not finite, nothing reaches a
+// device and the answer is false.
+
+// Line width in plot units (the device gets it in device units).
+bool device_line_width(float width);
+bool device_line_cap(int cap);
+bool device_line_join(int join);
+bool device_miter_limit(float ratio);
+bool device_fill_path();
+bool device_fill_polygon(const float *x, const float *y, int n);
+// A filled triangle: as a triangle, else as a polygon; false when the
+// device did neither and the caller fills it in software.
+bool device_fill_triangle(const float *x, const float *y);
+bool device_hardware_char(int code, float x, float y, float angle);
+bool device_page_break();
+bool device_end_document();
+// The picture of the current device. Without a device object the memory
+// raster, opened on its own, stands for the raster device codes.
+bool device_picture(PictureView *view);
+bool device_page_wait();
+bool device_end_wait();
+bool device_cursor_event(CursorEvent *event);
 
 // ---- hooks of the drawing layers ---------------------------------------------
 //

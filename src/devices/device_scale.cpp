@@ -3,6 +3,7 @@
 
 #include "core/internal.h"
 #include "devices/device.h"
+#include "devices/device_table.h"
 
 namespace tav {
 namespace {
@@ -28,54 +29,101 @@ float paper_fit(bool pdf) {
   return std::min(ph / w, pw / h);
 }
 
-float device_scale(int code, int pixel_w, int pixel_h) {
-  const float W = static_cast<float>(g_ivray[iv::page_size]);
-  const float H = static_cast<float>(g_ivray[iv::page_size + 1]);
-  const float F = g_xvray[xv::plot_scale_factor];
-  const bool down = g_ivray[iv::page_scaling_mode] == kScaleDown;
-  const bool rotated = g_ivray[iv::page_orientation] == 1;
-  // Page width and height as the device sees them.
-  const float w = rotated ? H : W;
-  const float h = rotated ? W : H;
-  float s = 0.0f;
-  if ((code >= 1 && code <= 100) || (code >= 601 && code <= 701)) {
-    const float pw = static_cast<float>(pixel_w) - 1.0f;
-    const float ph = static_cast<float>(pixel_h) - 1.0f;
-    s = std::min(pw / w, ph / h);
-    if (down) s = std::min(s, (w > h ? pw : ph) * F / 2969.0f);
-  } else if (code == 101 || code == 103 || code == 151) {
-    s = std::min(1023.0f / w, 791.0f / h);
-    if (down) s = std::min(s, F * (h < w ? 1023.0f : 791.0f) / 2969.0f);
-  } else if (code == 161) {
-    s = std::min(4095.0f / std::max(W, H), 3071.0f / std::min(W, H));
-    if (down) s = std::min(s, H < W ? F * 4095.0f / 2969.0f : F * 3071.0f / 2099.0f);
-  } else if (code == 201) {
-    s = 1.0f / std::max(W, H);
-  } else if (code == 211) {
-    s = 2.0f * F;
-  } else if (code == 221) {
-    s = F * 1440.0f / 254.0f;
-  } else if (code == 301) {
-    s = H < W ? std::min(3390.0f / W, 2362.0f / H) : std::min(2362.0f / W, 3390.0f / H);
-    if (down) s = std::min(s, F * 300.0f / 254.0f);
-  } else if (code == 401) {
-    s = 4.0f * F;
-  } else if (code >= 402 && code <= 405) {
-    static constexpr float kSheets[4][2] = {{7600, 10870}, {10870, 15970}, {13440, 21360}, {21360, 30280}};
-    const float *ab = kSheets[code - 402];
-    s = std::min(ab[0] / std::min(W, H), ab[1] / std::max(W, H));
-    if (down) s = std::min(s, 4.0f * F);
-  } else if (code == 511) {
-    s = paper_fit(true);
-    if (down) s = std::min(s, F * 72.0f / 254.0f);
-  } else if (code >= 501 && code <= 600) {
-    // PostScript keeps a fixed scale unless a hardware page was given; its
-    // header then scales by the fit.
-    s = paper_fit(false);
-    if (down) s = std::min(s, 2.0f * F);
-    if (g_ivray[iv::hardware_page_set] != 1) s = 13.0f / 7.0f;
-  }
+// ---- the scale functions of the device table --------------------------------
+
+// Windows, raster devices and Java: pixels.
+float scale_pixels(const PageScale &p) {
+  const float w = p.seen_width, h = p.seen_height, F = p.factor;
+  const float pw = static_cast<float>(p.pixel_width) - 1.0f;
+  const float ph = static_cast<float>(p.pixel_height) - 1.0f;
+  float s = std::min(pw / w, ph / h);
+  if (p.down) s = std::min(s, (w > h ? pw : ph) * F / 2969.0f);
   return s;
+}
+
+// The 10-bit Tektronix addresses, 1024 x 792 points.
+float scale_tektronix(const PageScale &p) {
+  const float w = p.seen_width, h = p.seen_height, F = p.factor;
+  float s = std::min(1023.0f / w, 791.0f / h);
+  if (p.down) s = std::min(s, F * (h < w ? 1023.0f : 791.0f) / 2969.0f);
+  return s;
+}
+
+// The 12-bit Tektronix addresses, 4096 x 3072 points.
+float scale_tektronix_12bit(const PageScale &p) {
+  const float W = p.width, H = p.height, F = p.factor;
+  float s = std::min(4095.0f / std::max(W, H), 3071.0f / std::min(W, H));
+  if (p.down) s = std::min(s, H < W ? F * 4095.0f / 2969.0f : F * 3071.0f / 2099.0f);
+  return s;
+}
+
+// Fractions of the longer page side.
+float scale_tavmet(const PageScale &p) { return 1.0f / std::max(p.width, p.height); }
+
+// CGM virtual units.
+float scale_cgm(const PageScale &p) { return 2.0f * p.factor; }
+
+// Twips.
+float scale_wmf(const PageScale &p) { return p.factor * 1440.0f / 254.0f; }
+
+// Printer dots, 300 per inch.
+float scale_kyocera(const PageScale &p) {
+  const float W = p.width, H = p.height, F = p.factor;
+  float s = H < W ? std::min(3390.0f / W, 2362.0f / H) : std::min(2362.0f / W, 3390.0f / H);
+  if (p.down) s = std::min(s, F * 300.0f / 254.0f);
+  return s;
+}
+
+// HPGL plotter units, 40 per millimetre.
+float scale_hpgl(const PageScale &p) { return 4.0f * p.factor; }
+
+namespace {
+
+// HPGL fitted to a sheet of a x b plotter units.
+float scale_hpgl_sheet(const PageScale &p, float a, float b) {
+  const float W = p.width, H = p.height;
+  float s = std::min(a / std::min(W, H), b / std::max(W, H));
+  if (p.down) s = std::min(s, 4.0f * p.factor);
+  return s;
+}
+
+}  // namespace
+
+float scale_hpgl_a4(const PageScale &p) { return scale_hpgl_sheet(p, 7600.0f, 10870.0f); }
+float scale_hpgl_a3(const PageScale &p) { return scale_hpgl_sheet(p, 10870.0f, 15970.0f); }
+float scale_hpgl_a2(const PageScale &p) { return scale_hpgl_sheet(p, 13440.0f, 21360.0f); }
+float scale_hpgl_a1(const PageScale &p) { return scale_hpgl_sheet(p, 21360.0f, 30280.0f); }
+
+// Points.
+float scale_pdf(const PageScale &p) {
+  float s = paper_fit(true);
+  if (p.down) s = std::min(s, p.factor * 72.0f / 254.0f);
+  return s;
+}
+
+// PostScript keeps a fixed scale unless a hardware page was given; its
+// header then scales by the fit.
+float scale_postscript(const PageScale &p) {
+  float s = paper_fit(false);
+  if (p.down) s = std::min(s, 2.0f * p.factor);
+  if (g_ivray[iv::hardware_page_set] != 1) s = 13.0f / 7.0f;
+  return s;
+}
+
+float device_scale(int code, int pixel_w, int pixel_h) {
+  const DeviceDescription *row = describe_device(code);
+  if (row == nullptr) return 0.0f;
+  PageScale p;
+  p.width = static_cast<float>(g_ivray[iv::page_size]);
+  p.height = static_cast<float>(g_ivray[iv::page_size + 1]);
+  const bool rotated = g_ivray[iv::page_orientation] == 1;
+  p.seen_width = rotated ? p.height : p.width;
+  p.seen_height = rotated ? p.width : p.height;
+  p.factor = g_xvray[xv::plot_scale_factor];
+  p.down = g_ivray[iv::page_scaling_mode] == kScaleDown;
+  p.pixel_width = pixel_w;
+  p.pixel_height = pixel_h;
+  return row->scale(p);
 }
 
 }  // namespace tav

@@ -5,8 +5,11 @@
 #include <climits>
 #include <cstring>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/device.h"
+#include "devices/device_table.h"
+#include "devices/raster.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -17,12 +20,23 @@ std::function<void(float, float, int)> g_recorder;
 void (*g_flush_hook)() = nullptr;
 void (*g_transformed_box_hook)(int, int, int, int, int) = nullptr;
 
-// Device keywords in the order of their codes below.
-constexpr const char *kDeviceKeywords =
-    "TAVM+CGM +KYOC+HPGL+HPA4+HPA3+HPA2+HPA1+CONS+TEKT+VT34+LN03+POST+PSCL+XWIN+XWI1+XWI2+XWI3+XWI4+XWI5+"
-    "XWND+TIFF+IMAG+VIRT+PNG +JAVA+WMF +PPM +PDF ";
-constexpr int kDeviceCodes[29] = {201, 211, 301, 401, 402, 403, 404, 405, 101, 151, 103, 161, 501, 502, 75,
-                                  75,  76,  77,  78,  79,  80,  601, 602, 603, 604, 701, 221, 605, 511};
+// Largest magnitude of a line cap or join code before it is rounded.
+constexpr float kAttributeLimit = 1e9f;
+
+// A cap or join code of xjdraw (divided by the scale, like every PDF value):
+// multiplied back and rounded; false when it is not finite.
+bool attribute_code(float x, int *code) {
+  const float v = x * g_xvray[xv::device_scale_factor];
+  if (!std::isfinite(v)) return false;
+  *code = static_cast<int>(std::clamp(v, -kAttributeLimit, kAttributeLimit) + 0.5f);
+  return true;
+}
+
+bool finite_points(const float *x, const float *y, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -50,7 +64,88 @@ int round_device(float v) {
 void xjdraw(float x, float y, int pen) {
   ++g_ivray[iv::vector_count];
   if (g_recorder) g_recorder(x, y, pen);
-  if (g_device) g_device->line(x, y, pen);
+  if (!g_device) return;
+  int code = 0;
+  switch (pen) {
+    case 2:
+    case 3:
+      g_device->line(x, y, pen);
+      break;
+    case pdf_pen::width:
+      device_line_width(x);
+      break;
+    case pdf_pen::join:
+      if (attribute_code(x, &code)) device_line_join(code);
+      break;
+    case pdf_pen::cap:
+      if (attribute_code(x, &code)) device_line_cap(code);
+      break;
+    case pdf_pen::miter:
+      device_miter_limit(x * g_xvray[xv::device_scale_factor]);
+      break;
+    case pdf_pen::close_and_fill:
+      device_fill_path();
+      break;
+    case pdf_pen::new_page:
+      device_page_break();
+      break;
+    case pdf_pen::end_document:
+      device_end_document();
+      break;
+    default:
+      break;
+  }
+}
+
+bool device_line_width(float width) {
+  const float w = width * g_xvray[xv::device_scale_factor];
+  return g_device != nullptr && std::isfinite(w) && g_device->line_width(w);
+}
+
+bool device_line_cap(int cap) { return g_device != nullptr && g_device->line_cap(cap); }
+
+bool device_line_join(int join) { return g_device != nullptr && g_device->line_join(join); }
+
+bool device_miter_limit(float ratio) {
+  return g_device != nullptr && std::isfinite(ratio) && g_device->miter_limit(ratio);
+}
+
+bool device_fill_path() { return g_device != nullptr && g_device->fill_path(); }
+
+bool device_fill_polygon(const float *x, const float *y, int n) {
+  if (g_device == nullptr || x == nullptr || y == nullptr || !finite_points(x, y, n)) return false;
+  return g_device->fill_polygon(x, y, n);
+}
+
+bool device_fill_triangle(const float *x, const float *y) {
+  if (g_device == nullptr || x == nullptr || y == nullptr || !finite_points(x, y, 3)) return false;
+  return g_device->fill_triangle(x, y) || g_device->fill_polygon(x, y, 3);
+}
+
+bool device_hardware_char(int code, float x, float y, float angle) {
+  if (g_device == nullptr || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle)) return false;
+  return g_device->hardware_char(code, x, y, angle);
+}
+
+bool device_page_break() { return g_device != nullptr && g_device->page_break(); }
+
+bool device_end_document() { return g_device != nullptr && g_device->end_document(); }
+
+bool device_picture(PictureView *view) {
+  if (view == nullptr) return false;
+  *view = PictureView();
+  if (g_device != nullptr) return g_device->picture(view);
+  if (!device::is_raster(g_ivray[iv::device_code])) return false;
+  *view = raster_view();
+  return true;
+}
+
+bool device_page_wait() { return g_device != nullptr && g_device->page_wait(); }
+
+bool device_end_wait() { return g_device != nullptr && g_device->end_wait(); }
+
+bool device_cursor_event(CursorEvent *event) {
+  return g_device != nullptr && event != nullptr && g_device->cursor_event(event);
 }
 
 void dbox(int x1, int y1, int x2, int y2, int colour) {
@@ -93,13 +188,13 @@ extern "C" void metafl(const char *keyword) {
   const std::string key = keyword_key(keyword, false);
   int code = 0;
   if (key.size() == 4 && key >= "MET1" && key <= "MET9") {
-    code = 80;
+    code = device::large_window;
   } else {
-    const int index = jqqind(kDeviceKeywords, 29, keyword);
-    if (index == 0) return;
-    code = kDeviceCodes[index - 1];
+    const DeviceDescription *row = find_device_keyword(keyword);
+    if (row == nullptr) return;
+    code = row->code;
     // The console is a graphics window when a display answers.
-    if (code == 101 && x11_display_available()) code = 80;
+    if (code == device::console && x11_display_available()) code = device::large_window;
   }
   g_ivray[iv::device_code] = code;
   copy_field(g_control.output_format_name, sizeof g_control.output_format_name, key.c_str());

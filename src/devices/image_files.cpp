@@ -1,5 +1,6 @@
-// PNG, PPM and TIFF files of the memory raster: the file writers, the PNG
-// image in a caller's buffer and the TIFF reader.
+// PNG, PPM and TIFF files of the picture of the current device (the memory
+// raster): the file writers, the PNG image in a caller's buffer and the TIFF
+// reader.
 #include "devices/image_files.h"
 
 #include <fcntl.h>
@@ -17,9 +18,9 @@
 #include <vector>
 
 #include "core/internal.h"
-#include "devices/device.h"
 #include "core/output_files.h"
-#include "devices/raster.h"
+#include "devices/device.h"
+#include "devices/picture.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -586,15 +587,12 @@ int qqpppm(std::FILE *file) {
 }
 
 bool current_image_source(ImageSource *source) {
-  const int code = g_ivray[iv::device_code];
-  if (code < 601 || code > 700) return false;  // graphics windows are not built in
-  const RasterView v = raster_view();
-  if (v.pixels == nullptr || v.width <= 0 || v.height <= 0) return false;
+  PictureView v;
+  if (!device_picture(&v) || v.pixels == nullptr || v.width <= 0 || v.height <= 0) return false;
   source->width = v.width;
   source->height = v.height;
-  const int width = v.width;
-  source->read_row = [width](int y, unsigned char *out) { qqvrdr(out, 0, y, width, 1); };
-  source->write_row = [](const unsigned char *colours, int x, int y, int n) { qqvrow(colours, x, y, n); };
+  source->read_row = [v](int y, unsigned char *out) { read_pixel_block(v, out, 0, y, v.width, 1); };
+  source->write_row = [v](const unsigned char *colours, int x, int y, int n) { write_pixel_row(v, colours, x, y, n); };
   return true;
 }
 

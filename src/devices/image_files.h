@@ -1,10 +1,11 @@
 // PNG, PPM and TIFF picture files of the memory raster (and later of a
 // graphics window).
 //
-// The writers read the open raster row by row (raster.h) and take the
-// colours from the current colour table (0xRRGGBB entries). Every file is
-// created exclusively and never through a symbolic link; a failed write or
-// close gives warning 36 and removes the partial file.
+// The writers read the picture of the current device (device_picture) row
+// by row and take the colours from the current colour table (0xRRGGBB
+// entries). Every file is created exclusively and never through a symbolic
+// link; a failed write or close gives warning 36 and removes the partial
+// file.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +26,8 @@ struct ImageSource {
   std::function<void(const unsigned char *colours, int x, int y, int n)> write_row;
 };
 
-// The picture of the current device: the memory raster of the raster
-// devices (601..700) while it is open, with the size it was made with.
+// The picture of the current device (device_picture): the memory raster of
+// the raster devices while it is open, with the size it was made with.
 // False when the device has none.
 bool current_image_source(ImageSource *source);
 

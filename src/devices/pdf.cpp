@@ -596,6 +596,7 @@ bool rotated_page() {
 
 class PdfDevice final : public Device {
  public:
+  explicit PdfDevice(int code) : Device(code) {}
   ~PdfDevice() override { g_writer.reset(); }
 
   void open() override {
@@ -620,31 +621,45 @@ class PdfDevice final : public Device {
 
   void line(float x, float y, int pen) override {
     const float s = g_xvray[xv::device_scale_factor];
-    switch (pen) {
-      case 2:
-      case 3: {
-        const float height = static_cast<float>(g_ivray[iv::page_size + 1]);
-        if (rotated_page()) {
-          qqpdf2(y * s, x * s, pen);
-        } else {
-          qqpdf2(x * s, (height - y) * s, pen);
-        }
-        break;
-      }
-      case pdf_pen::width:
-      case pdf_pen::join:
-      case pdf_pen::cap:
-      case pdf_pen::miter:
-        qqpdf2(x * s, x * s, pen);
-        break;
-      case pdf_pen::end_document:
-      case pdf_pen::new_page:
-      case pdf_pen::close_and_fill:
-        qqpdf2(0.0f, 0.0f, pen);
-        break;
-      default:
-        break;
+    const float height = static_cast<float>(g_ivray[iv::page_size + 1]);
+    if (rotated_page()) {
+      qqpdf2(y * s, x * s, pen);
+    } else {
+      qqpdf2(x * s, (height - y) * s, pen);
     }
+  }
+
+  // The line state and the document structure of the writer; each writes
+  // the pending path first.
+  bool line_width(float width) override {
+    qqpdf2(width, width, pdf_pen::width);
+    return true;
+  }
+  bool line_join(int join) override {
+    const float j = static_cast<float>(join);
+    qqpdf2(j, j, pdf_pen::join);
+    return true;
+  }
+  bool line_cap(int cap) override {
+    const float c = static_cast<float>(cap);
+    qqpdf2(c, c, pdf_pen::cap);
+    return true;
+  }
+  bool miter_limit(float ratio) override {
+    qqpdf2(ratio, ratio, pdf_pen::miter);
+    return true;
+  }
+  bool fill_path() override {
+    qqpdf2(0.0f, 0.0f, pdf_pen::close_and_fill);
+    return true;
+  }
+  bool page_break() override {
+    qqpdf2(0.0f, 0.0f, pdf_pen::new_page);
+    return true;
+  }
+  bool end_document() override {
+    qqpdf2(0.0f, 0.0f, pdf_pen::end_document);
+    return true;
   }
 
   // The box covers the plot units x1..x2 and y1..y2 whole: the rectangle
@@ -759,7 +774,7 @@ void append_fixed3(std::string &out, double v) {
   out.append(q, static_cast<std::size_t>(end - q));
 }
 
-std::unique_ptr<Device> make_pdf_device() { return std::make_unique<PdfDevice>(); }
+std::unique_ptr<Device> make_pdf_device(int code) { return std::make_unique<PdfDevice>(code); }
 
 }  // namespace tav
 

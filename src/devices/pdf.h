@@ -1,25 +1,13 @@
-// The PDF device (code 511): what the line-width setters, the hardware-font
-// text and the depth-sort fill need from the PDF writer.
+// The PDF writer: the operations of the PDF device on its document. The
+// rest of the library reaches the device through the dispatcher: xjdraw with
+// the pdf_pen codes and the capabilities of devices/device.h.
 #pragma once
 
 #include <string>
 
+#include "devices/device.h"
+
 namespace tav {
-
-inline constexpr int kPdfDeviceCode = 511;
-
-// Pen codes that xjdraw passes to the PDF device besides 3 (move) and 2
-// (draw). For the width, join, cap and miter codes the value goes in both
-// coordinates divided by device_scale_factor; the device multiplies it back.
-namespace pdf_pen {
-inline constexpr int end_document = 1;
-inline constexpr int new_page = 4;
-inline constexpr int close_and_fill = 5;  // closes the current path, fills it (even-odd)
-inline constexpr int width = 6;           // line width in points
-inline constexpr int join = 7;            // 0 miter, 1 round, 2 bevel
-inline constexpr int cap = 8;             // 0 butt, 1 round, 2 projecting square
-inline constexpr int miter = 9;           // miter limit
-}  // namespace pdf_pen
 
 // The 35 standard Type 1 fonts, index 0..34 ("Times-Roman" .. "Symbol").
 inline constexpr int kPdfFontCount = 35;

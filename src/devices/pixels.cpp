@@ -1,7 +1,8 @@
-// Pixel access to the picture of the raster devices, "!Bitmap" files and the
-// placement options of the TIFF reader.
+// Pixel access to the picture of the current device (the memory raster of
+// the raster devices), "!Bitmap" files and the placement options of the TIFF
+// reader.
 //
-// All bounds come from the raster itself (raster_view), never from the
+// All bounds come from the picture itself (device_picture), never from the
 // pixel-size settings, which a program may change while the plot is open.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,10 +19,10 @@
 #include <vector>
 
 #include "core/internal.h"
-#include "devices/device.h"
 #include "core/output_files.h"
+#include "devices/device.h"
+#include "devices/picture.h"
 #include "devices/pixels.h"
-#include "devices/raster.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -32,14 +33,20 @@ constexpr const char kRasterTag[] = "!Bitmap TAVRIN VIRT ";
 // Size of the field a caller's file name is copied into.
 constexpr std::size_t kNameField = 84;
 
-bool raster_code(int code) { return code >= 601 && code <= 700; }
+// The picture of the current device; no pixels when it has none.
+PictureView picture() {
+  PictureView v;
+  device_picture(&v);
+  return v;
+}
 
 // True when the current device has a picture the pixel routines reach.
-// Windows (no window device in this build), the stream and file formats and
-// the Java device get warning 40; a raster device before tavini has nothing
-// open, which the level check has already reported.
+// Devices without one (the stream and file formats) get warning 40; a
+// raster device before tavini has nothing open, which the level check has
+// already reported.
 bool picture_ready() {
-  if (raster_code(g_ivray[iv::device_code])) return raster_view().pixels != nullptr;
+  PictureView v;
+  if (device_picture(&v)) return v.pixels != nullptr;
   warnin(40);
   return false;
 }
@@ -57,7 +64,7 @@ bool write_all(std::FILE *file, const void *data, std::size_t n) {
 }
 
 int write_bitmap(char *name, std::size_t size) {
-  const RasterView v = raster_view();
+  const PictureView v = picture();
   if (v.pixels == nullptr) {
     warnin(40);
     return kBitmapFileError;
@@ -145,7 +152,7 @@ int bad_format(const char *name) {
 }
 
 int read_bitmap(const char *name) {
-  const RasterView v = raster_view();
+  const PictureView v = picture();
   if (v.pixels == nullptr) {
     warnin(40);
     return kBitmapFileError;
@@ -225,12 +232,12 @@ void read_block(unsigned char *colours, int x, int y, int w, int h) {
     return;
   }
   if (w == 0 || h == 0) return;
-  const RasterView v = raster_view();
+  const PictureView v = picture();
   if (x < 0 || y < 0 || int64_t{x} + w > v.width || int64_t{y} + h > v.height) {
     warnin(58);
     return;
   }
-  qqvrdr(colours, x, y, w, h);
+  read_pixel_block(v, colours, x, y, w, h);
 }
 
 }  // namespace
@@ -268,37 +275,37 @@ extern "C" void imgfin(void) {
 extern "C" void wpixel(int x, int y, int colour) {
   chkini("wpixel");
   if (!access_open()) return;
-  qqvwpx(x, y, colour);
+  write_pixel(picture(), x, y, colour);
 }
 
 extern "C" void wpxrow(const unsigned char *colours, int x, int y, int n) {
   chkini("wpxrow");
   if (!access_open()) return;
-  qqvrow(colours, x, y, n);  // clipped to the picture, leading colours skipped
+  write_pixel_row(picture(), colours, x, y, n);  // clipped to the picture, leading colours skipped
 }
 
 extern "C" void wpixls(const unsigned char *colours, int x, int y, int w, int h) {
   chkini("wpixls");
   if (!access_open() || colours == nullptr) return;
-  const RasterView v = raster_view();
+  const PictureView v = picture();
   if (x >= v.width || y >= v.height || int64_t{x} + w <= 0 || int64_t{y} + h <= 0 || w <= 0) return;
   // Only the rows inside the picture are visited.
   const int64_t first = std::max<int64_t>(0, -int64_t{y});
   const int64_t last = std::min<int64_t>(h, int64_t{v.height} - y);
   for (int64_t r = first; r < last; ++r)
-    qqvrow(colours + static_cast<std::size_t>(r) * static_cast<std::size_t>(w), x, static_cast<int>(y + r), w);
+    write_pixel_row(v, colours + static_cast<std::size_t>(r) * static_cast<std::size_t>(w), x, static_cast<int>(y + r), w);
 }
 
 extern "C" void rpixel(int x, int y, int *colour) {
   chkini("rpixel");
   if (!access_open() || colour == nullptr) return;
-  const RasterView v = raster_view();
+  const PictureView v = picture();
   if (x < 0 || y < 0 || x >= v.width || y >= v.height) {
     *colour = 0;
     warnin(58);
     return;
   }
-  qqvrpx(x, y, colour);
+  *colour = read_pixel(v, x, y);
 }
 
 extern "C" void rpxrow(unsigned char *colours, int x, int y, int n) {

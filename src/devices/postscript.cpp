@@ -1,4 +1,4 @@
-// PostScript, codes 501 "POST" and 502 "PSCL".
+// PostScript, "POST" and its colour variant "PSCL".
 //
 // A PostScript level 1 text file: document comments, a prologue of short
 // procedures, the origin and scale line, then one stream of records in
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/dates.h"
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "core/page.h"
 #include "devices/device.h"
@@ -24,8 +25,6 @@
 namespace tav {
 namespace {
 
-constexpr int kPost = 501;
-constexpr int kPscl = 502;
 // Device units to PostScript points (the prologue's "cm").
 constexpr float kPoints = 0.14226378f;
 // Origin of the drawing on the paper without hworig, in device units.
@@ -200,7 +199,7 @@ std::string colour_record(int index, const char *tail) {
 
 class PostScriptDevice final : public Device {
  public:
-  explicit PostScriptDevice(int code) : code_(code) {}
+  explicit PostScriptDevice(int code) : Device(code) {}
 
   void open() override {
     encoder().n = 0;
@@ -237,7 +236,7 @@ class PostScriptDevice final : public Device {
     } else {
       std::fprintf(out, "%s %10.6f%10.6f scale\n", "  150 cm   200 cm translate 5 cm setlinewidth", f, f);
     }
-    if (code_ == kPscl && g_ivray[iv::screen_background_mode] != 2) {
+    if (code() == device::pscl && g_ivray[iv::screen_background_mode] != 2) {
       // The black page: the whole drawing area, as a box of the page.
       const int pw = round_device(s * w), ph = round_device(s * h);
       if (landscape) {
@@ -300,7 +299,7 @@ class PostScriptDevice final : public Device {
   void new_page() override {
     ps_flush_run();
     put("copypage ");
-    if (code_ == kPscl && g_ivray[iv::screen_background_mode] != 2) {
+    if (code() == device::pscl && g_ivray[iv::screen_background_mode] != 2) {
       fill_page_background();
     } else {
       put("erasepage ");
@@ -325,15 +324,13 @@ class PostScriptDevice final : public Device {
     if (!(s > 0.0f) || !std::isfinite(fit / s)) return 1.0f;
     return fit / s;
   }
-
-  const int code_;
 };
 
 }  // namespace
 
 bool postscript_active() {
   const int code = g_ivray[iv::device_code];
-  return (code == kPost || code == kPscl) && g_ivray[iv::plot_level] >= 1 && current_device() != nullptr &&
+  return (code == device::postscript || code == device::pscl) && g_ivray[iv::plot_level] >= 1 && current_device() != nullptr &&
          record_buffer_allocated();
 }
 
@@ -394,7 +391,6 @@ std::string ps_miter_limit_record(float ratio) {
 
 void ps_miter_limit(float ratio) { ps_record(ps_miter_limit_record(ratio)); }
 
-std::unique_ptr<Device> make_postscript_device() { return std::make_unique<PostScriptDevice>(kPost); }
-std::unique_ptr<Device> make_pscl_device() { return std::make_unique<PostScriptDevice>(kPscl); }
+std::unique_ptr<Device> make_postscript_device(int code) { return std::make_unique<PostScriptDevice>(code); }
 
 }  // namespace tav

@@ -1,6 +1,6 @@
 // PostScript output: what writers of other records need.
 //
-// The PostScript device (codes 501 "POST" and 502 "PSCL") collects polylines
+// The PostScript device ("POST" and "PSCL") collects polylines
 // in runs of up to 50 points. A writer of any other record (line width, caps,
 // joins, hardware text, fills, sectors, triangles) must write the pending run
 // first, so that the file keeps the order of the drawing; ps_record does both.
@@ -12,8 +12,8 @@
 
 namespace tav {
 
-// True while the open plot writes PostScript (codes 501 and 502; PDF 511 has
-// a writer of its own).
+// True while the open plot writes PostScript ("POST" or "PSCL"; PDF has a
+// writer of its own).
 bool postscript_active();
 
 // The polyline encoder: device coordinates (PostScript device units), pen 2

@@ -14,6 +14,7 @@
 #include <new>
 
 #include "core/internal.h"
+#include "devices/picture.h"
 
 namespace tav {
 namespace {
@@ -187,39 +188,15 @@ void qqvftr(const int xs[3], const int ys[3], int colour) {
   if (y2 > y1) fill_rows(y1 > y0 ? y1 + 1 : y1, y2, x1, y1, x2, y2);
 }
 
-void qqvwpx(int x, int y, int colour) {
-  if (g_raster.pixels == nullptr || !inside(x, y)) return;
-  *at(x, y) = static_cast<unsigned char>(colour);
-}
+void qqvwpx(int x, int y, int colour) { write_pixel(raster_view(), x, y, colour); }
 
 void qqvrpx(int x, int y, int *colour) {
-  if (colour == nullptr) return;
-  *colour = g_raster.pixels != nullptr && inside(x, y) ? *at(x, y) : 0;
+  if (colour != nullptr) *colour = read_pixel(raster_view(), x, y);
 }
 
-void qqvrow(const unsigned char *colours, int x, int y, int n) {
-  if (g_raster.pixels == nullptr || colours == nullptr || y < 0 || y >= g_raster.height) return;
-  int64_t skip = x < 0 ? -int64_t{x} : 0;
-  const int64_t start = int64_t{x} + skip;
-  const int64_t count = std::min<int64_t>(int64_t{n} - skip, g_raster.width - start);
-  if (count <= 0) return;
-  std::memcpy(at(start, y), colours + skip, static_cast<std::size_t>(count));
-}
+void qqvrow(const unsigned char *colours, int x, int y, int n) { write_pixel_row(raster_view(), colours, x, y, n); }
 
-void qqvrdr(unsigned char *colours, int x, int y, int w, int h) {
-  if (colours == nullptr || w <= 0 || h <= 0) return;
-  const std::size_t row_length = static_cast<std::size_t>(w);
-  // Columns of the block that lie inside the picture.
-  const int64_t lo = std::max<int64_t>(x, 0);
-  const int64_t hi = std::min<int64_t>(int64_t{x} + w, g_raster.width);
-  for (int64_t r = 0; r < h; ++r) {
-    unsigned char *out = colours + static_cast<std::size_t>(r) * row_length;
-    std::memset(out, 0, row_length);
-    const int64_t row = int64_t{y} + r;
-    if (g_raster.pixels == nullptr || row < 0 || row >= g_raster.height || lo >= hi) continue;
-    std::memcpy(out + (lo - x), at(lo, row), static_cast<std::size_t>(hi - lo));
-  }
-}
+void qqvrdr(unsigned char *colours, int x, int y, int w, int h) { read_pixel_block(raster_view(), colours, x, y, w, h); }
 
 RasterView raster_view() {
   return RasterView{g_raster.pixels.get(), g_raster.width, g_raster.height, g_raster.stride};

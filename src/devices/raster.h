@@ -1,11 +1,14 @@
-// The memory raster of the raster devices (codes 601..605): one byte per
+// The memory raster of the raster devices ("TIFF" .. "PPM"): one byte per
 // pixel holding a colour index, rows top to bottom, each row padded to a
-// multiple of 4 bytes. The image and pixel routines, the image-file writers
-// and readers and the 3-D buffers work on it through these routines.
+// multiple of 4 bytes. The raster device draws into it through these
+// routines; the image and pixel routines and the image-file writers and
+// readers reach it as the picture of the device (device_picture).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "devices/device.h"
 
 namespace tav {
 
@@ -36,12 +39,7 @@ void qqvrow(const unsigned char *colours, int x, int y, int n);
 void qqvrdr(unsigned char *colours, int x, int y, int w, int h);
 
 // The open image (nullptr pixels and zero sizes when none is open).
-struct RasterView {
-  unsigned char *pixels;
-  int width;
-  int height;
-  int stride;
-};
+using RasterView = PictureView;
 RasterView raster_view();
 
 }  // namespace tav

@@ -1,10 +1,10 @@
-// The raster devices: "TIFF" (601), "IMAG" (602), "VIRT" (603), "PNG" (604)
-// and "PPM" (605) draw into the memory raster; at the end of the plot the
-// picture is written as a file of its kind (none for "VIRT") and the raster
-// is freed.
+// The raster devices: "TIFF", "IMAG", "VIRT", "PNG" and "PPM" draw into the
+// memory raster; at the end of the plot the picture is written as a file of
+// its kind (none for "VIRT") and the raster is freed.
 #include <algorithm>
 #include <utility>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/device.h"
 #include "devices/image_files.h"
@@ -16,11 +16,9 @@ namespace {
 
 class RasterDevice final : public Device {
  public:
-  explicit RasterDevice(int code) : code_(code) {}
-
   // The plot file name is prepared by tavini like that of any file device;
   // the picture itself is written by trailer().
-  bool writes_file() const override { return true; }
+  explicit RasterDevice(int code) : Device(code) {}
 
   void open() override {
     int page_w = g_ivray[iv::page_size];
@@ -31,7 +29,7 @@ class RasterDevice final : public Device {
     qqvini(page_w, page_h, &w, &h, g_ivray[iv::window_geometry_mode], g_ivray[iv::screen_background_mode]);
     g_ivray[iv::device_pixel_size] = w;
     g_ivray[iv::device_pixel_size + 1] = h;
-    g_xvray[xv::device_scale_factor] = device_scale(code_, w, h);
+    g_xvray[xv::device_scale_factor] = device_scale(code(), w, h);
     last_x_ = last_y_ = 0;
   }
 
@@ -60,19 +58,24 @@ class RasterDevice final : public Device {
   void colour(int index) override { qqvclr(index); }
   void erase() override { qqvers(); }
 
+  bool picture(PictureView *view) override {
+    *view = raster_view();
+    return true;
+  }
+
   void trailer() override {
     char *name = g_control.plot_file_name;
-    switch (code_) {
-      case 601:
+    switch (code()) {
+      case device::tiff:
         write_tiff_file(name);
         break;
-      case 602:
+      case device::bitmap:
         qqvfil(name, sizeof g_control.plot_file_name, 1);
         break;
-      case 604:
+      case device::png:
         write_png_file(name);
         break;
-      case 605:
+      case device::ppm:
         write_ppm_file(name);
         break;
       default:  // "VIRT" keeps no picture
@@ -81,8 +84,6 @@ class RasterDevice final : public Device {
     g_ivray[iv::image_access_open] = 0;
     qqvfin();
   }
-
-  int protocol_mode() const override { return code_ == 603 ? 0 : 1; }
 
  private:
   // Device pixel of a plot point: x to the right and y downwards on the
@@ -99,16 +100,12 @@ class RasterDevice final : public Device {
     }
   }
 
-  int code_;
   int last_x_ = 0;
   int last_y_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Device> make_raster_device() {
-  const int code = g_ivray[iv::device_code];
-  return std::make_unique<RasterDevice>(code >= 601 && code <= 605 ? code : 603);
-}
+std::unique_ptr<Device> make_raster_device(int code) { return std::make_unique<RasterDevice>(code); }
 
 }  // namespace tav

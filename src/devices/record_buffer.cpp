@@ -8,18 +8,16 @@
 #include <memory>
 #include <new>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
+#include "core/output_files.h"
+#include "devices/device_table.h"
 
 namespace tav {
 namespace {
 
 // 80 data bytes, room for the newline of a line record and a terminator.
 using Record = std::array<char, kRecordCapacity + 2>;
-
-constexpr int kCgmCode = 211;
-constexpr int kWmfCode = 221;
-constexpr int kPdfCode = 511;
-constexpr int kTek12BitCode = 161;
 
 struct BufferState {
   std::unique_ptr<Record> record;
@@ -33,7 +31,12 @@ BufferState &state() {
   return s;
 }
 
-bool is_terminal_device(int code) { return code > 100 && code < 200; }
+// How the record buffer carries the output of the current device; lines
+// for a code without a row.
+RecordUse record_use() {
+  const DeviceDescription *row = describe_device(g_ivray[iv::device_code]);
+  return row != nullptr ? row->records : RecordUse::lines;
+}
 
 int current_position() {
   return std::clamp(g_ivray[iv::record_position], 0, kRecordCapacity);
@@ -77,7 +80,7 @@ void report_no_memory() { warnin(53); }
 
 }  // namespace
 
-int terminal_prefix_length() { return g_ivray[iv::device_code] == kTek12BitCode ? 6 : 5; }
+int terminal_prefix_length() { return g_ivray[iv::device_code] == device::ln03 ? 6 : 5; }
 
 void allocate_record_buffer() {
   release_record_buffer();
@@ -100,7 +103,6 @@ bool record_buffer_allocated() { return state().record != nullptr; }
 void qqsbuf(const char *bytes, int n) {
   if (!state().record || bytes == nullptr || n <= 0) return;
   const int len = kRecordCapacity;
-  const int code = g_ivray[iv::device_code];
   int pos = current_position();
   while (n > 0) {
     int room = len - pos;
@@ -109,7 +111,10 @@ void qqsbuf(const char *bytes, int n) {
       pos += n;
       break;
     }
-    if (code == kCgmCode) {
+    // Only an item that does not fit asks how the device takes a full
+    // record.
+    const RecordUse use = record_use();
+    if (use == RecordUse::binary_records) {
       // A plain byte stream cut into exact records: complete this one with
       // the leading bytes of the item and carry the rest over.
       append(pos, bytes, room);
@@ -121,7 +126,7 @@ void qqsbuf(const char *bytes, int n) {
     }
     if (pos > 0) {
       write_line(pos);
-      pos = is_terminal_device(code) ? reload_terminal_prefix() : 0;
+      pos = use == RecordUse::terminal_lines ? reload_terminal_prefix() : 0;
     }
     room = len - pos;
     if (n > room) {
@@ -174,12 +179,12 @@ void flush_terminal_record() {
 }
 
 void finish_record_output() {
-  const int code = g_ivray[iv::device_code];
-  const bool uses_buffer = code > 100 && code <= 600 && code != kWmfCode && code != kPdfCode;
+  const DeviceDescription *row = describe_device(g_ivray[iv::device_code]);
+  const bool uses_buffer = row != nullptr && row->records != RecordUse::none;
   if (uses_buffer && state().record) {
     const int pos = current_position();
     if (pos > 0) {
-      if (code == kCgmCode) {
+      if (row->records == RecordUse::binary_records) {
         Record &r = *state().record;
         std::fill(r.begin() + pos, r.begin() + kRecordCapacity, ' ');
         write_bytes(r.data(), kRecordCapacity);
@@ -189,7 +194,7 @@ void finish_record_output() {
     }
   }
   if (uses_buffer) {
-    if (code == 101 || code == 103) {
+    if (row->file == PlotFileKind::standard_output) {
       std::fflush(stdout);
     } else {
       close_stream(g_control.plot_output_stream);

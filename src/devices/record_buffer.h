@@ -25,12 +25,12 @@ void release_record_buffer();
 // True while a buffer is allocated.
 bool record_buffer_allocated();
 
-// Appends n bytes (any values). A full record is written out as the device
-// code requires: terminal devices (codes below 200) write a line and start
+// Appends n bytes (any values). A full record is written out as the record
+// use of the device's row says: the Tektronix devices write a line and start
 // the next record with tek_graph_prefix and the last Tektronix address, CGM
-// (211) writes exact 80-byte records and carries the rest of the item over,
-// every other device writes a line and starts the item on the next one. An
-// item longer than a whole record is split over records.
+// writes exact 80-byte records and carries the rest of the item over, every
+// other device writes a line and starts the item on the next one. An item
+// longer than a whole record is split over records.
 void qqsbuf(const char *bytes, int n);
 inline void qqsbuf(const unsigned char *bytes, int n) { qqsbuf(reinterpret_cast<const char *>(bytes), n); }
 
@@ -46,16 +46,16 @@ void qpsbuf(const char *text, int n);
 // and the last address, and flushes the stream.
 void flush_terminal_record();
 
-// End of a plot, for every device code above 100: writes what the record
-// buffer holds (CGM pads the record with blanks to 80 bytes, the other
-// stream devices end it with a newline; PDF 511 and WMF 221 do not use the
-// buffer), closes plot_output_stream unless the device writes to standard
-// output (101, 103), and releases the buffer.
+// End of a plot, for every device with a plot file: on the devices whose row
+// uses the record buffer, writes what it holds (CGM pads the record with
+// blanks to 80 bytes, the others end it with a newline) and closes
+// plot_output_stream unless the device writes to standard output ("CONS",
+// "VT34"); PDF, WMF, the raster devices and Java leave the stream to their
+// writers. Then releases the buffer.
 void finish_record_output();
 
 // Number of bytes of the restart prefix of a terminal record on the current
-// device: the graph-mode byte and 4 address bytes (5 on the 12-bit device
-// 161).
+// device: the graph-mode byte and 4 address bytes (5 on the 12-bit "LN03").
 int terminal_prefix_length();
 
 }  // namespace tav

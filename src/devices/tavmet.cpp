@@ -25,6 +25,7 @@ void put_number(double v) {
 
 class TavmetDevice final : public Device {
  public:
+  explicit TavmetDevice(int code) : Device(code) {}
   void open() override {
     const float f = g_xvray[xv::plot_scale_factor];
     float w = static_cast<float>(g_ivray[iv::page_size]);
@@ -89,6 +90,6 @@ class TavmetDevice final : public Device {
 
 }  // namespace
 
-std::unique_ptr<Device> make_tavmet_device() { return std::make_unique<TavmetDevice>(); }
+std::unique_ptr<Device> make_tavmet_device(int code) { return std::make_unique<TavmetDevice>(code); }
 
 }  // namespace tav

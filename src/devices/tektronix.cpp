@@ -1,8 +1,8 @@
 // Tektronix graphics-terminal streams.
 //
-// "CONS" (101) and "VT34" (103) write to standard output for a terminal that
-// shows the picture directly, "TEKT" (151) writes a ".tek" file; these use
-// the 10-bit addresses of the 4010 (1024 x 792 points). "LN03" (161) writes a
+// "CONS" and "VT34" write to standard output for a terminal that shows the
+// picture directly, "TEKT" writes a ".tek" file; these use the 10-bit
+// addresses of the 4010 (1024 x 792 points). "LN03" writes a
 // ".ln3" file with the 12-bit addresses of the 4014 (4096 x 3072 points).
 //
 // Lines are vectors in graph mode (GS): a move sends GS and the complete
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/device.h"
 #include "devices/record_buffer.h"
@@ -27,11 +28,6 @@ constexpr char kFf = 0x0C;
 constexpr char kFs = 0x1C;  // point-plot mode
 constexpr char kGs = 0x1D;  // graph mode
 constexpr char kUs = 0x1F;  // alpha mode
-
-constexpr int kConsole = 101;
-constexpr int kVt34 = 103;
-constexpr int kTektFile = 151;
-constexpr int kLn03 = 161;
 
 // Nine 8 x 8 dot patterns of increasing density, one byte per row, most
 // significant bit leftmost.
@@ -56,14 +52,14 @@ struct DevicePoint {
 
 class TektronixDevice final : public Device {
  public:
-  explicit TektronixDevice(int code) : code_(code), twelve_bit_(code == kLn03) {}
+  explicit TektronixDevice(int code) : Device(code), twelve_bit_(code == device::ln03) {}
 
   void open() override {
     g_control.tek_graph_prefix = kGs;
     store_last(encode(DevicePoint{}));
     graph_mode_ = false;
     have_pen_ = false;
-    if (code_ == kVt34 || code_ == kLn03) {
+    if (code() == device::vt34 || code() == device::ln03) {
       put({kEsc, '[', '?', '3', '8', 'h'});  // the terminal switches to Tektronix mode
     } else {
       put({kEsc, kFf});  // erase the screen
@@ -132,11 +128,11 @@ class TektronixDevice final : public Device {
 
   void trailer() override {
     xjdraw(0.0f, 0.0f, 3);  // the pen returns to the origin
-    if (code_ == kConsole || code_ == kTektFile) {
+    if (code() == device::console || code() == device::tektronix) {
       put({kEsc, '2'});
-    } else if (code_ == kLn03) {
+    } else if (code() == device::ln03) {
       put({kEsc, '[', '?', '3', '8', 'l'});
-    } else if (code_ == kVt34) {
+    } else if (code() == device::vt34) {
       // The picture stays until the user presses a key (end of input counts
       // as one), then the terminal leaves Tektronix mode.
       finish_record_output();
@@ -146,10 +142,8 @@ class TektronixDevice final : public Device {
     }
   }
 
-  int protocol_mode() const override { return code_ <= 149 ? 0 : 1; }
-
  private:
-  bool on_stdout() const { return code_ <= 150; }
+  bool on_stdout() const { return device::on_standard_output(code()); }
   int max_x() const { return twelve_bit_ ? 4095 : 1023; }
   int max_y() const { return twelve_bit_ ? 3071 : 791; }
 
@@ -231,7 +225,6 @@ class TektronixDevice final : public Device {
     store_last(a);
   }
 
-  const int code_;
   const bool twelve_bit_;
   // False while the terminal is out of graph mode (after the header, a box
   // or an erase): the next vector must begin with GS.
@@ -242,9 +235,6 @@ class TektronixDevice final : public Device {
 
 }  // namespace
 
-std::unique_ptr<Device> make_tek_console_device() { return std::make_unique<TektronixDevice>(kConsole); }
-std::unique_ptr<Device> make_tek_vt34_device() { return std::make_unique<TektronixDevice>(kVt34); }
-std::unique_ptr<Device> make_tek_file_device() { return std::make_unique<TektronixDevice>(kTektFile); }
-std::unique_ptr<Device> make_tek_ln03_device() { return std::make_unique<TektronixDevice>(kLn03); }
+std::unique_ptr<Device> make_tektronix_device(int code) { return std::make_unique<TektronixDevice>(code); }
 
 }  // namespace tav

@@ -272,8 +272,7 @@ bool native_fill(const float *x, const float *y, int n) {
       g_ivray[iv::circular_clipping] == 1 || g_ivray[iv::shield_region_count] > 0 ||
       g_ivray[iv::hidden_line_mode] == 1)
     return false;
-  Device *device = current_device();
-  if (device == nullptr) return false;
+  if (current_device() == nullptr) return false;
   const double ox = g_ivray[iv::origin_shift];
   const double oy = g_ivray[iv::origin_shift + 1];
   const int32_t *w = &g_ivray[iv::clip_window];
@@ -286,7 +285,7 @@ bool native_fill(const float *x, const float *y, int n) {
     fy[i] = static_cast<float>(py);
   }
   qqstrk();
-  return device->fill_polygon(fx.data(), fy.data(), n);
+  return device_fill_polygon(fx.data(), fy.data(), n);
 }
 
 void software_fill(float *x, float *y, int n) {

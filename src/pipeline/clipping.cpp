@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
@@ -171,7 +172,7 @@ void axis_clip_area(int64_t area[4]) {
   int64_t g = g_ivray[iv::clip_grace];
   const int code = g_ivray[iv::device_code];
   const double scale = g_xvray[xv::device_scale_factor];
-  if (code >= 1 && code <= 100 && g == -1 && scale > 0.0) {
+  if (device::is_window(code) && g == -1 && scale > 0.0) {
     g = -(std::llround(std::min(0.99 / scale, 1e9)) + 1);
   }
   const int64_t sx = g_ivray[iv::origin_shift], sy = g_ivray[iv::origin_shift + 1];

@@ -10,8 +10,10 @@
 #include <cmath>
 #include <vector>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/device.h"
+#include "devices/device_table.h"
 #include "pipeline/pipeline.h"
 #include "tavrin.h"
 
@@ -124,7 +126,7 @@ void load_entries(int table) {
   switch (table) {
     case kTableSmall:
       std::copy(std::begin(kSmallTable), std::end(kSmallTable), e);
-      if (g_ivray[iv::device_code] == 501) std::swap(e[0], e[1]);  // black lines on white paper
+      if (g_ivray[iv::device_code] == device::postscript) std::swap(e[0], e[1]);  // black lines on white paper
       break;
     case kTableRainbow:
     case kTableRainbowReversed: load_rainbow(e); break;
@@ -151,11 +153,19 @@ void set_named_colours(int table) {
   }
   int32_t *out = &g_cycles[cy::named_colour_indices];
   std::copy(named, named + 9, out);
-  const int code = g_ivray[iv::device_code];
-  if ((code == 221 || code == 211) && table >= kTableRainbow && table <= kTableGrey) out[0] = 0;
+  const DeviceDescription *row = describe_device(g_ivray[iv::device_code]);
+  if (row != nullptr && row->paper == PaperRule::white_metafile && table >= kTableRainbow && table <= kTableGrey)
+    out[0] = 0;
   if (table >= kTableRainbowReversed && table <= kTableGreyReversed) {
     for (int k = 1; k <= 7; ++k) out[k] = 255 - out[k];  // WHIT and BLAC stay
   }
+}
+
+// True when screen background mode 2 turns the page of the device white. A
+// run without a device chosen yet counts as a screen.
+bool page_is_reversible(int code) {
+  const DeviceDescription *row = describe_device(code);
+  return row == nullptr || row->page != PageColour::paper;
 }
 
 void swap_background_and_white() {
@@ -183,7 +193,10 @@ int32_t colour_entry(int i) { return entries()[i & 0xFF]; }
 
 void set_colour_entry(int i, int r, int g, int b) { entries()[i & 0xFF] = pack(r & 0xFF, g & 0xFF, b & 0xFF); }
 
-bool paper_white_device(int code) { return code == 501 || code == 221 || code == 211 || code == 701; }
+bool paper_white_device(int code) {
+  const DeviceDescription *row = describe_device(code);
+  return row != nullptr && row->paper != PaperRule::plain;
+}
 
 int white_entry(int table) {
   if (table == kTableSmall) return 1;
@@ -215,7 +228,7 @@ void shwvlt() {
 void select_colour_table(int table) {
   const int code = g_ivray[iv::device_code];
   if (table < kTableSmall || table > kTableTemperature) table = kTableRainbow;
-  if (code >= 300 && code <= 399) table = kTableSmall;  // the Kyocera printer is monochrome
+  if (device::is_kyocera(code)) table = kTableSmall;  // the Kyocera printer is monochrome
   g_ivray[iv::colour_table] = table;
   set_named_colours(table);
   if (g_ivray[iv::colour_table_pending] == 1) {
@@ -224,9 +237,7 @@ void select_colour_table(int table) {
     load_entries(table);
   }
   for (int n = 1; n <= 30; ++n) g_cycles[cy::colour_cycle + n - 1] = g_cycles[cy::named_colour_indices + (n - 1) % 8];
-  if (g_ivray[iv::screen_background_mode] == 2 && (code <= 100 || code == 502 || code == 511 || code > 600)) {
-    swap_background_and_white();
-  }
+  if (g_ivray[iv::screen_background_mode] == 2 && page_is_reversible(code)) swap_background_and_white();
   const int highest = table == kTableVga ? 15 : table == kTableSmall ? 9 : 255;
   g_ivray[iv::colour_table_bounds] = 0;
   g_ivray[iv::colour_table_bounds + 1] = highest;
@@ -286,7 +297,7 @@ extern "C" void setind(int index, float red, float green, float blue) {
   // Windows get the table again; other screens and the files read the
   // entry when they need it.
   const int code = g_ivray[iv::device_code];
-  if (code >= 75 && code <= 99) shwvlt();
+  if (device::is_window(code)) shwvlt();
 }
 
 extern "C" void getind(int index, float *red, float *green, float *blue) {
@@ -308,7 +319,7 @@ extern "C" void revscr(void) {
   chkini("revscr");
   swap_background_and_white();
   const int code = g_ivray[iv::device_code];
-  if (code >= 501 && code <= 600) {
+  if (device::is_postscript(code)) {
     select_colour(g_ivray[iv::current_colour]);  // PostScript and PDF write the colour again
   } else {
     shwvlt();

@@ -5,6 +5,7 @@
 // shdpat or the code built by mypat) and as its decoded parts, which the
 // area fill reads: the hatch angle, type, density and cross flag, the scan
 // line spacing and the line grouping.
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "pipeline/area_fill.h"
 #include "pipeline/pipeline.h"
@@ -16,8 +17,6 @@ namespace {
 // Codes of the predefined patterns 0..17 of shdpat; 16 is the solid fill.
 constexpr int kPredefined[18] = {0,     45150, 150450, 135150, 45450, 45151, 135210, 45451, 30140,
                                  45211, 151,   45310,  70470,  45311, 451,   45210,  100,    550};
-
-constexpr int kWindowsMetafile = 221;
 
 }  // namespace
 
@@ -56,7 +55,7 @@ bool set_pattern_parts(int angle, int type, int density, int cross) {
     default:
       // Types 0, 1, 5, 6 and 7 keep the groups of the previous grouped
       // pattern (types 6 and 7 draw in those groups).
-      if (g_ivray[iv::device_code] == kWindowsMetafile && density == 0) {
+      if (g_ivray[iv::device_code] == device::wmf && density == 0) {
         g_xvray[xv::hatch_line_spacing] = 0.39999f;
       } else {
         g_xvray[xv::hatch_line_spacing] = 5.0f * d + 1.9999f;

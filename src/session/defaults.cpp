@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
@@ -38,7 +39,7 @@ void r_solid_pattern() {
   set_dash_pattern(&one, 1);
 }
 void r_colour_table() {
-  select_colour_table(g_ivray[iv::device_code] == 501 ? kColourTableRgre : kColourTableRain);
+  select_colour_table(g_ivray[iv::device_code] == device::postscript ? kColourTableRgre : kColourTableRain);
 }
 void r_current_colour_from_table() {
   // The highest colour of the table, or 1 for the small table.

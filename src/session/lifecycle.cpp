@@ -6,10 +6,12 @@
 #include <string>
 
 #include "core/dates.h"
+#include "core/device_codes.h"
 #include "core/install_files.h"
 #include "core/internal.h"
 #include "core/output_files.h"
 #include "devices/device.h"
+#include "devices/device_table.h"
 #include "devices/record_buffer.h"
 #include "pipeline/pipeline.h"
 #include "session/lifecycle.h"
@@ -104,20 +106,23 @@ extern "C" void tavini(void) {
   g_ivray[iv::polyline_point_count] = 0;
   int code = g_ivray[iv::device_code];
   const int mode = g_ivray[iv::screen_mode];
-  g_ivray[iv::screen_background_mode] = mode == 4 ? (code == 511 ? 2 : 0) : mode;
+  const DeviceDescription *chosen = describe_device(code);
+  const bool starts_reversed = chosen != nullptr && chosen->page == PageColour::black_reversed;
+  g_ivray[iv::screen_background_mode] = mode == 4 ? (starts_reversed ? 2 : 0) : mode;
   if (code == 0) {
-    code = g_ivray[iv::device_code] = 201;
+    code = g_ivray[iv::device_code] = device::tavmet;
     copy_field(g_control.output_format_name, sizeof g_control.output_format_name, "TAVM");
   }
   g_ivray[iv::screen_font_kind] = 2;
   tavlog("c");
   defvar();
   g_control.plot_output_stream = nullptr;
+  const DeviceDescription *row = describe_device(code);
   std::unique_ptr<Device> device = make_device(code);
   const bool available = device != nullptr;
   // A terminal stream keeps standard output, and with it the error file,
   // even where the library has no writer for it.
-  if (available ? device->writes_file() : (code == 101 || code == 103)) tavi02(code);
+  if (opens_plot_file(code) && (available || row->file == PlotFileKind::standard_output)) tavi02(code);
   if (available) {
     g_xvray[xv::device_scale_factor] = device_scale(code, g_ivray[iv::device_pixel_size], g_ivray[iv::device_pixel_size + 1]);
     set_current_device(std::move(device));
@@ -143,7 +148,7 @@ extern "C" void tavfin(void) {
   if (device != nullptr) {
     protocol = device->protocol_mode();
     device->trailer();
-    if (device->writes_file()) finish_record_output();
+    if (opens_plot_file(device->code())) finish_record_output();
   } else {
     protocol = 0;
   }

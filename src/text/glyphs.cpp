@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/internal.h"
+#include "devices/device_table.h"
 #include "pipeline/area_fill.h"
 #include "pipeline/pipeline.h"
 #include "text/alphabets.h"
@@ -89,7 +90,7 @@ void hardware_advance(int k, double *width, double *gap) {
   const double v = g_fonts.hardware_char_widths[entry];
   const double dsf = g_xvray[xv::device_scale_factor];
   if (g_ivray[iv::hardware_font_mode] == 1) {
-    const double f = g_ivray[iv::device_code] == 511 ? 1.857143 : dsf;
+    const double f = hardware_font_scale();
     *width = v * std::trunc(f * h / 4.0) / 40.0;
   } else {
     *width = dsf > 0.0 ? v / (dsf * 10.0) : 0.0;

@@ -1,0 +1,136 @@
+// The device table: one row per metafl keyword, and what the library reads
+// from it (writers, plot files, record use, protocol mode, font scale).
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "core/device_codes.h"
+#include "core/internal.h"
+#include "devices/device.h"
+#include "devices/device_table.h"
+#include "support.h"
+#include "tavrin.h"
+
+using namespace tav;
+
+namespace {
+
+class DeviceTableTest : public tavtest::TavTest {};
+
+TEST_F(DeviceTableTest, EveryKeywordHasItsRow) {
+  using K = DeviceKind;
+  using F = PlotFileKind;
+  using R = RecordUse;
+  struct Row {
+    const char *keyword;
+    int code;
+    DeviceKind kind;
+    const char *extension;
+    PlotFileKind file;
+    RecordUse records;
+    int protocol;
+    bool writer;
+  };
+  const Row rows[] = {
+      {"TAVM", 201, K::file, "met", F::text, R::lines, 1, true},
+      {"CGM", 211, K::file, "cgm", F::binary, R::binary_records, 1, false},
+      {"KYOC", 301, K::file, "kyo", F::text, R::lines, 1, false},
+      {"HPGL", 401, K::file, "hpg", F::text, R::lines, 1, false},
+      {"HPA4", 402, K::file, "hpg", F::text, R::lines, 1, false},
+      {"HPA3", 403, K::file, "hpg", F::text, R::lines, 1, false},
+      {"HPA2", 404, K::file, "hpg", F::text, R::lines, 1, false},
+      {"HPA1", 405, K::file, "hpg", F::text, R::lines, 1, false},
+      {"CONS", 101, K::stream, "", F::standard_output, R::terminal_lines, 0, true},
+      {"TEKT", 151, K::file, "tek", F::text, R::terminal_lines, 1, true},
+      {"VT34", 103, K::stream, "", F::standard_output, R::terminal_lines, 0, true},
+      {"LN03", 161, K::file, "ln3", F::text, R::terminal_lines, 1, true},
+      {"POST", 501, K::file, "psc", F::text, R::lines, 1, true},
+      {"PSCL", 502, K::file, "psc", F::text, R::lines, 1, true},
+      {"XWIN", 75, K::window, "", F::none, R::none, 0, false},
+      {"XWI1", 75, K::window, "", F::none, R::none, 0, false},
+      {"XWI2", 76, K::window, "", F::none, R::none, 0, false},
+      {"XWI3", 77, K::window, "", F::none, R::none, 0, false},
+      {"XWI4", 78, K::window, "", F::none, R::none, 0, false},
+      {"XWI5", 79, K::window, "", F::none, R::none, 0, false},
+      {"XWND", 80, K::window, "", F::none, R::none, 0, false},
+      {"TIFF", 601, K::raster, "tif", F::name_only, R::none, 1, true},
+      {"IMAG", 602, K::raster, "img", F::name_only, R::none, 1, true},
+      {"VIRT", 603, K::raster, "", F::none, R::none, 0, true},
+      {"PNG", 604, K::raster, "png", F::name_only, R::none, 1, true},
+      {"JAVA", 701, K::file, "java", F::text, R::none, 1, false},
+      {"WMF", 221, K::file, "wmf", F::name_only, R::none, 1, false},
+      {"PPM", 605, K::raster, "ppm", F::name_only, R::none, 1, true},
+      {"PDF", 511, K::file, "pdf", F::name_only, R::none, 1, true},
+  };
+  const DeviceTable table = device_table();
+  ASSERT_EQ(table.size, std::size(rows));
+  for (std::size_t i = 0; i < table.size; ++i) {
+    const DeviceDescription &d = table.rows[i];
+    const Row &r = rows[i];
+    SCOPED_TRACE(r.keyword);
+    EXPECT_STREQ(d.keyword, r.keyword);
+    EXPECT_EQ(d.code, r.code);
+    EXPECT_EQ(d.kind, r.kind);
+    EXPECT_STREQ(d.extension, r.extension);
+    EXPECT_EQ(d.file, r.file);
+    EXPECT_EQ(d.records, r.records);
+    EXPECT_EQ(device_protocol_mode(r.code), r.protocol);
+    EXPECT_EQ(device_available(r.code), r.writer);
+    EXPECT_EQ(opens_plot_file(r.code), r.kind != K::window);
+    EXPECT_EQ(find_device_keyword(r.keyword), &d);
+    ASSERT_NE(d.scale, nullptr);
+  }
+}
+
+TEST_F(DeviceTableTest, RowsAgreeWithTheCodeRanges) {
+  for (const DeviceDescription &d : device_table()) {
+    SCOPED_TRACE(d.keyword);
+    EXPECT_EQ(d.kind == DeviceKind::window, device::is_window(d.code));
+    EXPECT_EQ(d.kind == DeviceKind::raster, device::is_raster(d.code));
+    EXPECT_EQ(d.kind == DeviceKind::stream, device::on_standard_output(d.code));
+    EXPECT_EQ(d.records == RecordUse::terminal_lines, device::is_terminal(d.code));
+    // A code's first row speaks for it; later rows of the code say the same.
+    const DeviceDescription *first = describe_device(d.code);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->code, d.code);
+    EXPECT_EQ(first->kind, d.kind);
+    EXPECT_EQ(first->scale, d.scale);
+    EXPECT_EQ(first->make, d.make);
+  }
+}
+
+TEST_F(DeviceTableTest, WritersKnowTheirCode) {
+  for (const DeviceDescription &d : device_table()) {
+    if (d.make == nullptr) continue;
+    const std::unique_ptr<Device> device = make_device(d.code);
+    ASSERT_TRUE(device != nullptr) << d.keyword;
+    EXPECT_EQ(device->code(), d.code) << d.keyword;
+    EXPECT_EQ(device->protocol_mode(), device_protocol_mode(d.code)) << d.keyword;
+  }
+}
+
+TEST_F(DeviceTableTest, CodesWithoutARowHaveNothing) {
+  for (const int code : {0, 1, 74, 81, 406, 503, 606, 702, -1}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(describe_device(code), nullptr);
+    EXPECT_TRUE(make_device(code) == nullptr);
+    EXPECT_FALSE(device_available(code));
+    EXPECT_FALSE(opens_plot_file(code));
+    EXPECT_EQ(device_protocol_mode(code), 0);
+    EXPECT_EQ(device_scale(code, 853, 603), 0.0f);
+  }
+}
+
+TEST_F(DeviceTableTest, HardwareFontsOfPdfAreSizedAsOnPostScript) {
+  g_xvray[xv::device_scale_factor] = 0.25f;
+  const struct {
+    int code;
+    double scale;
+  } cases[] = {{device::pdf, 1.857143}, {device::postscript, 0.25}, {device::tavmet, 0.25}, {0, 0.25}};
+  for (const auto &c : cases) {
+    g_ivray[iv::device_code] = c.code;
+    EXPECT_EQ(hardware_font_scale(), c.scale) << c.code;
+  }
+}
+
+}  // namespace
