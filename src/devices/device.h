@@ -213,7 +213,8 @@ void flush_pending_output();
 // Test hook: sees every (x, y, pen) that xjdraw hands to the device.
 void set_draw_recorder(std::function<void(float, float, int)> recorder);
 
-// True when the default X display can be opened (and is closed again).
+// STAND-IN(X11 windows): true when the default X display can be opened (and
+// is closed again).
 bool x11_display_available();
 
 // ---- device coordinates ----------------------------------------------------

@@ -215,6 +215,7 @@ void select_colour(int index) {
   qqsclr(std::clamp(index, 0, 255));
 }
 
+// STAND-IN(X11 windows)
 void shwvlt() {
   // Only a screen window keeps its own copy of the table (in its colour
   // cells); the library has no window device yet, and every other device

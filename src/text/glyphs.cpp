@@ -64,17 +64,6 @@ bool fixed_spacing() { return g_ivray[iv::text_fixed_spacing] == 1; }
 
 // ---- hardware fonts ---------------------------------------------------------
 
-// Whether the character goes to a font of the device. Hardware fonts are not
-// built yet (no routine selects one and no writer draws their characters), so
-// every character is drawn with its vector glyph. Once they are, this is
-// hardware_font_mode != 0 for alphabet 1 outside a 3-D plane and without an
-// affine plot transform.
-bool use_hardware_font(int /*alphabet*/) { return false; }
-
-// Hands one character to the hardware-font writer of the device. Not built
-// yet; see use_hardware_font.
-void draw_hardware_char(unsigned char /*code*/, float /*x*/, float /*y*/, float /*width*/) {}
-
 // Advance width of a hardware-font character of index k (already substituted,
 // so the width table is never read outside its 146 entries), and the gap.
 void hardware_advance(int k, double *width, double *gap) {

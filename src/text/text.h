@@ -80,6 +80,14 @@ void set_text_frame_drawer(void (*drawer)(int x, int y, int w, int h, int n, int
 // the character (a shift character or part of an instruction section),
 // possibly changing *alphabet. The stand-in consumes nothing.
 int smixal(unsigned char code, int *alphabet);
+// STAND-IN(hardware fonts): whether the character goes to a font of the
+// device. The stand-in draws every character with its vector glyph; the
+// hardware fonts make it hardware_font_mode != 0 for alphabet 1 outside a
+// 3-D plane and without an affine plot transform.
+bool use_hardware_font(int alphabet);
+// STAND-IN(hardware fonts): hands one character to the hardware-font writer
+// of the device; the stand-in draws nothing.
+void draw_hardware_char(unsigned char code, float x, float y, float width);
 // STAND-IN(accents): applies the accent escapes to a text in place. The
 // stand-in leaves the text as it is (which is what happens while no escape
 // is switched on).
