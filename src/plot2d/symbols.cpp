@@ -104,6 +104,9 @@ constexpr int kSymbolShieldClass = 2;
 // Turns are skipped below this many degrees.
 constexpr double kNoTurn = 0.001;
 
+// Rectangles drawn by dframe, in this process.
+long long g_frame_rectangles = 0;
+
 // The shield region of a symbol: a square of 1.2 sizes whose upper left
 // corner lies 0.6 sizes up and left of the centre, turned by the symbol's
 // rotation.
@@ -270,7 +273,10 @@ void dframe(int x, int y, int w, int h, int n, float angle) {
     ++drawn;
     ++i;
   }
+  g_frame_rectangles += drawn;
 }
+
+long long frame_rectangles_drawn() { return g_frame_rectangles; }
 
 namespace {
 

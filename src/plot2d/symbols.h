@@ -23,4 +23,7 @@ void dsymbl(int n, int x, int y);
 // as the window is wide.
 void dframe(int x, int y, int w, int h, int n, float angle);
 
+// Rectangles dframe has drawn so far in this process.
+long long frame_rectangles_drawn();
+
 }  // namespace tav
