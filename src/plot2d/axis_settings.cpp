@@ -220,7 +220,7 @@ extern "C" void axclrs(int n, const char *part, const char *axes) {
   if (k < 0) return;
   bool named[3];
   named_axes(axes, named);
-  const bool all = k == 4;
+  const bool all = k == kAxisColourParts.count - 1;  // ALL
   for (int axis = 0; axis < 3; ++axis) {
     if (!named[axis]) continue;
     for (int p = 0; p < 4; ++p) {

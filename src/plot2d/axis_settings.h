@@ -72,6 +72,10 @@ inline constexpr KeywordList kPieLabelBoxes("CENT+LEFT+RIGH+TYPS+OUTW+INWA");
 inline constexpr KeywordList kLabelColourObjects("BAR +PIE +CON ");
 inline constexpr KeywordList kAxisEndLabels("NONE+NOFI+NOLA+NOEN+ENDS+FIRS+LAST");
 
+static_assert(kLabelTypes.count == 15 && kBarLabelModes.count == 7 && kBarLabelPositions.count == 8 &&
+                  kPieLabelBoxes.count == 6 && kAxisEndLabels.count == 7 && kAxisColourParts.count == 5,
+              "keyword lists of their full length");
+
 // User labels (MYLA): slots per axis and characters per label.
 inline constexpr int kUserLabelSlots = 20;
 inline constexpr int kUserLabelLength = 16;
