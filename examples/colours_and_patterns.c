@@ -44,7 +44,7 @@ static void rectangle(int x1, int y1, int x2, int y2) {
 }
 
 /* A thin frame around a strip, a few units outside its swatches. */
-static void frame(int x1, int y1, int x2, int y2) {
+static void strip_frame(int x1, int y1, int x2, int y2) {
   line(x1, y1, x2, y1);
   line(x2, y1, x2, y2);
   line(x2, y2, x1, y2);
@@ -81,7 +81,7 @@ int main(int argc, char **argv) {
   for (t = 0; t < 9; t++) {
     const int top = STRIP_TOP + t * STRIP_PITCH;
     messag(tables[t], MARGIN, top + (STRIP_HEIGHT - TEXT) / 2);
-    frame(LEFT - 8, top - 8, LEFT + WIDTH + 8, top + STRIP_HEIGHT + 8);
+    strip_frame(LEFT - 8, top - 8, LEFT + WIDTH + 8, top + STRIP_HEIGHT + 8);
   }
 
   /* The patterns, each numbered below its square. */

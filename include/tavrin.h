@@ -343,6 +343,119 @@ TAV_API void height(int n);
 /* Text angle in degrees, counter-clockwise (default 0). */
 TAV_API void angle(int n);
 
+/* ---- Plot symbols ------------------------------------------------------ */
+
+/* Draws plot symbol n (0..21) centred at the plot point (x, y); a centre off
+   the page is reported and the symbol is drawn all the same. */
+TAV_API void symbol(int n, int x, int y);
+/* Size of plot symbols in plot units (1..10000; default 36). */
+TAV_API void hsymbl(int n);
+/* Rotation of plot symbols in degrees, counter-clockwise (default 0). */
+TAV_API void symrot(float angle);
+
+/* ---- Axis-system settings --------------------------------------------- */
+/* Settings for the following axis systems. An axes argument names axes by
+   the letters X, Y and Z among its first three characters ("X", "XY",
+   "XYZ"); the label routines also take "BAR", "PIE" or "CON" for the labels
+   of bar graphs, pie charts and contour lines. */
+
+/* Axis lengths in plot units (2..page size); level 1 only. */
+TAV_API void axslen(int nx, int ny);
+/* Lower left corner of the axis system (0..page size); level 1 only. */
+TAV_API void axspos(int nx, int ny);
+/* Places a crossed axis system by the page point of its origin; level 1 only. */
+TAV_API void axsorg(int nx, int ny);
+/* Rectangular ("RECT") or crossed ("CROS") axis systems. */
+TAV_API void axstyp(const char *type);
+/* Linear ("LIN") or logarithmic ("LOG") scaling of the named axes. */
+TAV_API void axsscl(const char *type, const char *axes);
+/* The same as axsscl. */
+TAV_API void scale(const char *type, const char *axes);
+/* Centres the next axis system with its labels, names and titles on the page. */
+TAV_API void center(void);
+/* Thickness of the frame around the axis area (0 none, negative inwards; default 1). */
+TAV_API void frame(int n);
+/* Margin of the axis clipping window outside the axis area (default -1). */
+TAV_API void grace(int n);
+/* The following axis systems are scaled but not drawn. */
+TAV_API void nograf(void);
+/* Only the lower X and the left Y axis are drawn. */
+TAV_API void ax2grf(void);
+/* Colour filled into the axis area (-1: none, the default). */
+TAV_API void axsbgd(int n);
+/* What the bottom, left, top and right axes draw: "NONE", "LINE", "TICK",
+   "LABE" or "NAME"; level 1 only. */
+TAV_API void setgrf(const char *bottom, const char *left, const char *top, const char *right);
+/* Colour (-1..255) of the "LINE", "TICK", "LABE", "NAME" or "ALL" parts of the named axes. */
+TAV_API void axclrs(int n, const char *part, const char *axes);
+/* The lines of the named axes are not drawn. */
+TAV_API void noline(const char *axes);
+/* Ticks between labels (0..1000; default 2). */
+TAV_API void ticks(int n, const char *axes);
+/* Lengths of major and minor ticks (1..10000 each; default 24 and 16). */
+TAV_API void ticlen(int major, int minor);
+/* Ticks on the label side ("LABE"), the other side ("REVE") or across the axis ("CENT"). */
+TAV_API void ticpos(const char *pos, const char *axes);
+/* Ticks between decades of logarithmic axes: "AUTO" or "FULL". */
+TAV_API void logtic(const char *mode);
+/* Values of 0 and below on logarithmic axes are drawn at x (> 0). */
+TAV_API void neglog(float x);
+/* Label type: "NONE", "FLOA", "EXP", "LOG", "CLOG", "ELOG", "MAP", "DMAP",
+   "LMAP", "TIME", "HOUR", "SECO", "MYLA", "FEXP" or "DATE"; for "BAR", "PIE"
+   and "CON" the labels of bars, pies and contours. */
+TAV_API void labels(const char *type, const char *axes);
+/* Decimals of labels (-1..100, -1: integers; default 1); also "BAR", "PIE",
+   "PER" (pie percentages), "DAT" (pie data) and "CON". */
+TAV_API void labdig(int n, const char *axes);
+/* The same as labdig. */
+TAV_API void digits(int n, const char *axes);
+/* Integer labels on all axes. */
+TAV_API void intax(void);
+/* Distance between labels and ticks (default 24); "CON": between contour labels (1..10000). */
+TAV_API void labdis(int n, const char *axes);
+/* Label justification: "AUTO", "LEFT", "RIGH", "OUTW" or "INWA". */
+TAV_API void labjus(const char *mode, const char *axes);
+/* Labels at ticks ("TICK"), between them ("CENT") or shifted ("SHIF"); also
+   "BAR" and "PIE" positions. */
+TAV_API void labpos(const char *pos, const char *axes);
+/* Horizontal ("HORI") or vertical ("VERT") labels; "PIE": the label box. */
+TAV_API void labtyp(const char *type, const char *axes);
+/* Colour (-1..255) of the labels of "BAR", "PIE" or "CON". */
+TAV_API void labclr(int n, const char *object);
+/* Which end labels are drawn: "NONE", "NOFI", "NOLA", "NOEN", "ENDS", "FIRS" or "LAST". */
+TAV_API void axends(const char *mode, const char *axes);
+/* Text (at most 16 characters) of user label n (1..20) of the named axes. */
+TAV_API void mylab(const char *text, int n, const char *axes);
+/* User labels (MYLA) are right-justified. */
+TAV_API void rgtlab(void);
+/* Time labels with colons ("hh:mm"). */
+TAV_API void timopt(void);
+
+/* ---- Axis names and titles -------------------------------------------- */
+
+/* Name (at most 132 characters) of the named axes. */
+TAV_API void name(const char *text, const char *axes);
+/* Distance between the labels and the name of the named axes (default 30). */
+TAV_API void namdis(int n, const char *axes);
+/* Names centred ("CENT"), at the start ("LEFT") or the end ("RIGH") of the axes. */
+TAV_API void namjus(const char *mode, const char *axes);
+/* Character height of axis names (1..10000; default 36). */
+TAV_API void hname(int n);
+/* Names of right Y axes read upwards like those of left Y axes. */
+TAV_API void rvynam(void);
+/* Title line n (1..4; -4..-1 underlined) of at most 132 characters. */
+TAV_API void titlin(const char *text, int n);
+/* Title lines centred ("CENT"), left ("LEFT") or right ("RIGH") over the axis system. */
+TAV_API void titjus(const char *mode);
+/* Title lines start at the left edge of the axis system. */
+TAV_API void lfttit(void);
+/* Title lines above ("ABOV") or below ("BELO") the axis system. */
+TAV_API void titpos(const char *mode);
+/* Character height of titles (1..10000; default the current height). */
+TAV_API void htitle(int n);
+/* Shifts the title lines up by n plot units. */
+TAV_API void vkytit(int n);
+
 /* ---- Defaults ---------------------------------------------------------- */
 
 /* Restores the defaults of the option group named by the first four letters

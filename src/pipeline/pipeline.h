@@ -85,6 +85,11 @@ void thick_line_stage(const float *xs, const float *ys, int n);
 // height, angle in degrees) as a shield region of the text class; the
 // stand-in registers nothing.
 void shield_text_box(int x, int y, int w, int h, int angle);
+// STAND-IN(shield regions): registers the rectangle with the upper left
+// corner (nx, ny) (plot coordinates before the origin shift), width nw and
+// height nh, turned by angle degrees about that corner, as a shield region of
+// the current shield class; the stand-in registers nothing.
+void shlrct(int nx, int ny, int nw, int nh, float angle);
 
 // ---- clipping ----------------------------------------------------------------
 

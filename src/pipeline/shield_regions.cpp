@@ -6,4 +6,7 @@ namespace tav {
 // STAND-IN(shield regions)
 void shield_text_box(int /*x*/, int /*y*/, int /*w*/, int /*h*/, int /*angle*/) {}
 
+// STAND-IN(shield regions)
+void shlrct(int /*nx*/, int /*ny*/, int /*nw*/, int /*nh*/, float /*angle*/) {}
+
 }  // namespace tav

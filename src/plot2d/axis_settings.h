@@ -1,0 +1,92 @@
+// Keyword lists of the axis-system, label, name and title settings, shared by
+// the setters, the getters and the drawing routines that read the stored
+// values. A setter stores the 0-based position of the keyword in its list
+// unless its list says otherwise.
+#pragma once
+
+#include "core/internal.h"
+
+namespace tav {
+
+// A list of four-character keywords joined by '+' ("LIN +LOG ").
+struct KeywordList {
+  const char *items;
+  int count;
+  constexpr explicit KeywordList(const char *list) : items(list), count(items_in(list)) {}
+
+ private:
+  static constexpr int items_in(const char *list) {
+    int n = 0;
+    while (list[n] != '\0') ++n;
+    return (n + 1) / 5;
+  }
+};
+
+// The 1-based position of keyword in list, or 0 after warning 2.
+inline int match_keyword(const KeywordList &list, const char *keyword) {
+  return jqqind(list.items, list.count, keyword);
+}
+
+// ---- axis placement and frame ------------------------------------------------
+
+inline constexpr KeywordList kAxisSystemTypes("RECT+CROS");
+inline constexpr KeywordList kAxisScalings("LIN +LOG ");
+// What a side of an axis system draws, each level including the ones before.
+inline constexpr KeywordList kAxisSideModes("NONE+LINE+TICK+LABE+NAME");
+// Parts of an axis with a colour of their own; ALL sets the four.
+inline constexpr KeywordList kAxisColourParts("LINE+TICK+LABE+NAME+ALL ");
+
+// ---- ticks -------------------------------------------------------------------
+
+inline constexpr KeywordList kTickPositions("LABE+REVE+CENT");
+inline constexpr KeywordList kLogTickModes("AUTO+FULL");
+
+// ---- labels ------------------------------------------------------------------
+
+inline constexpr KeywordList kLabelTypes(
+    "NONE+FLOA+EXP +LOG +CLOG+ELOG+MAP +DMAP+LMAP+TIME+HOUR+SECO+MYLA+FEXP+DATE");
+// label_type: the position in kLabelTypes.
+inline constexpr int kLabelTypeNone = 0, kLabelTypeFloa = 1, kLabelTypeExp = 2, kLabelTypeLog = 3,
+                     kLabelTypeClog = 4, kLabelTypeElog = 5, kLabelTypeMap = 6, kLabelTypeDmap = 7,
+                     kLabelTypeLmap = 8, kLabelTypeTime = 9, kLabelTypeHour = 10, kLabelTypeSeco = 11,
+                     kLabelTypeMyla = 12, kLabelTypeFexp = 13, kLabelTypeDate = 14;
+// label_class of a label type: numbers, times, map degrees, dates.
+inline constexpr int kLabelClassNumber = 0, kLabelClassTime = 1, kLabelClassMap = 2, kLabelClassDate = 3;
+// log_label_form: labels of logarithmic axes as powers of ten, as plain
+// numbers, or as exponents.
+inline constexpr int kLogLabelPower = 1, kLogLabelNumber = 2, kLogLabelExponent = 3;
+
+inline constexpr KeywordList kBarLabelModes("NONE+SECO+FIRS+MAXI+MINI+DELT+POSI");
+inline constexpr KeywordList kPieLabelModes("NONE+PERC+DATA+BOTH");
+inline constexpr KeywordList kContourLabelModes("NONE+FLOA+CONL");
+inline constexpr KeywordList kLabelJustifications("AUTO+LEFT+RIGH+OUTW+INWA");
+inline constexpr KeywordList kLabelPositions("TICK+CENT+SHIF");
+// Bar label positions; stored as the codes of kBarLabelPositionCodes.
+inline constexpr KeywordList kBarLabelPositions("AUTO+INSI+OUTS+LEFT+ABOV+RIGH+BELO+CENT");
+inline constexpr int kBarLabelPositionCodes[8] = {0, 22, 12, 21, 21, 23, 23, 32};
+inline constexpr KeywordList kPieLabelPositions("INTE+EXTE+ALIG");
+inline constexpr KeywordList kLabelOrientations("HORI+VERT");
+inline constexpr KeywordList kPieLabelBoxes("CENT+LEFT+RIGH+TYPS+OUTW+INWA");
+// Objects with a label colour (label_colours), matched on their first three
+// characters and a blank.
+inline constexpr KeywordList kLabelColourObjects("BAR +PIE +CON ");
+inline constexpr KeywordList kAxisEndLabels("NONE+NOFI+NOLA+NOEN+ENDS+FIRS+LAST");
+
+static_assert(kLabelTypes.count == 15 && kBarLabelModes.count == 7 && kBarLabelPositions.count == 8 &&
+                  kPieLabelBoxes.count == 6 && kAxisEndLabels.count == 7 && kAxisColourParts.count == 5,
+              "keyword lists of their full length");
+
+// User labels (MYLA): slots per axis and characters per label.
+inline constexpr int kUserLabelSlots = 20;
+inline constexpr int kUserLabelLength = 16;
+
+// ---- names and titles --------------------------------------------------------
+
+inline constexpr KeywordList kNameJustifications("CENT+LEFT+RIGH");
+inline constexpr KeywordList kTitleJustifications("CENT+LEFT+RIGH");
+inline constexpr KeywordList kTitlePositions("ABOV+BELO");
+// Characters of an axis name or a title line.
+inline constexpr int kNameLength = 132;
+inline constexpr int kTitleLines = 4;
+
+}  // namespace tav
