@@ -219,7 +219,11 @@ void draw_text_frame(int x, int y, int w, int h, int n, int angle) {
 
 }  // namespace
 
-void set_text_frame_drawer(void (*drawer)(int, int, int, int, int, int)) { g_frame_drawer = drawer; }
+TextFrameDrawer set_text_frame_drawer(TextFrameDrawer drawer) {
+  const TextFrameDrawer previous = g_frame_drawer;
+  g_frame_drawer = drawer;
+  return previous;
+}
 
 void set_text_observer(std::function<void(const char *, int, int)> observer) { g_observer = std::move(observer); }
 void set_text_measurer(std::function<int(const char *)> measurer) { g_measurer = std::move(measurer); }

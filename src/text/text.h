@@ -70,8 +70,9 @@ int dsblnk(char *text, int n);
 // Registers the frame drawer of texts: a frame of thickness n around the box
 // (corner, width, height, angle in degrees) of a text drawn while a message
 // frame is set. The plot-symbol layer registers its nested rectangles; with
-// none registered no frame is drawn.
-void set_text_frame_drawer(void (*drawer)(int x, int y, int w, int h, int n, int angle));
+// none registered no frame is drawn. Returns the drawer it replaces.
+using TextFrameDrawer = void (*)(int x, int y, int w, int h, int n, int angle);
+TextFrameDrawer set_text_frame_drawer(TextFrameDrawer drawer);
 
 // ---- stand-ins ---------------------------------------------------------------
 // `grep -rn STAND-IN src` lists every routine of a capability not built yet.

@@ -133,10 +133,19 @@ TEST_F(Text, FramedAndShieldedTextsContinueAsOthers) {
   });
   g_ivray[iv::message_frame] = 2;
   g_control.auto_shield_flags[0] = 1;
+  // The frames are counted here instead of drawn: the glyphs stay as they were.
+  static int frames = 0;
+  frames = 0;
+  const TextFrameDrawer drawer = set_text_frame_drawer([](int, int, int, int, int n, int) {
+    EXPECT_EQ(n, 2);
+    ++frames;
+  });
   const auto framed = drawn([] {
     messag("AB", 100, 200);
     messag("C", 999, 999);
   });
+  set_text_frame_drawer(drawer);
+  EXPECT_EQ(frames, 2);
   expect_same_drawing(framed, plain);
   EXPECT_EQ(g_ivray[iv::shield_class], 0);
   EXPECT_NEAR(pen_x(), 205.0, 1e-3);
