@@ -134,6 +134,12 @@ inline constexpr int32_t none = 2;  // NONE
 }  // namespace page_scaling_mode_value
 inline constexpr KeywordList kPageScalingModeKeywords{"DOWN+FULL+NONE"};
 
+// The pen mode the TAVMET file wrote last: none yet, or the pen code (2 draw,
+// 3 move).
+namespace metafile_last_mode_value {
+inline constexpr int32_t none = 0;
+}  // namespace metafile_last_mode_value
+
 // ---- screens and windows -----------------------------------------------------
 
 // scrmod: screen_mode; screen_background_mode is screen_mode with AUTO

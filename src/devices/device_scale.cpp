@@ -5,17 +5,12 @@
 #include "devices/device.h"
 
 namespace tav {
-namespace {
-
-constexpr int kScaleDown = 0;  // page_scaling_mode DOWN: never enlarge past the user scale
-
-}  // namespace
 
 float paper_fit(bool pdf) {
   const float w = static_cast<float>(g_ivray[iv::page_size]);
   const float h = static_cast<float>(g_ivray[iv::page_size + 1]);
   float pw = 3900.0f, ph = 5600.0f;
-  if (g_ivray[iv::hardware_page_set] == 1) {
+  if (g_ivray[iv::hardware_page_set] == flag_value::on) {
     pw = 2.0f * static_cast<float>(g_ivray[iv::hardware_page_size]);
     ph = 2.0f * static_cast<float>(g_ivray[iv::hardware_page_size + 1]);
   }
@@ -24,7 +19,7 @@ float paper_fit(bool pdf) {
     ph *= 0.5f * 72.0f / 254.0f;
   }
   const bool landscape = h < w;
-  if (!landscape || g_ivray[iv::page_orientation] == 2) return std::min(pw / w, ph / h);
+  if (!landscape || g_ivray[iv::page_orientation] == page_orientation_value::none) return std::min(pw / w, ph / h);
   return std::min(ph / w, pw / h);
 }
 
@@ -32,8 +27,8 @@ float device_scale(int code, int pixel_w, int pixel_h) {
   const float W = static_cast<float>(g_ivray[iv::page_size]);
   const float H = static_cast<float>(g_ivray[iv::page_size + 1]);
   const float F = g_xvray[xv::plot_scale_factor];
-  const bool down = g_ivray[iv::page_scaling_mode] == kScaleDown;
-  const bool rotated = g_ivray[iv::page_orientation] == 1;
+  const bool down = g_ivray[iv::page_scaling_mode] == page_scaling_mode_value::down;
+  const bool rotated = g_ivray[iv::page_orientation] == page_orientation_value::rotated;
   // Page width and height as the device sees them.
   const float w = rotated ? H : W;
   const float h = rotated ? W : H;
@@ -73,7 +68,7 @@ float device_scale(int code, int pixel_w, int pixel_h) {
     // header then scales by the fit.
     s = paper_fit(false);
     if (down) s = std::min(s, 2.0f * F);
-    if (g_ivray[iv::hardware_page_set] != 1) s = 13.0f / 7.0f;
+    if (g_ivray[iv::hardware_page_set] != flag_value::on) s = 13.0f / 7.0f;
   }
   return s;
 }
