@@ -202,6 +202,16 @@ inline constexpr int32_t window = 1;       // clpwin
 inline constexpr int32_t axis_system = 2;  // the axis system fixed by clpbor "AXIS"
 }  // namespace clip_source_value
 
+// projct: the map projection; 0 is the plain linear scaling of graf.
+namespace projection_code_value {
+inline constexpr int32_t none = 0;
+inline constexpr int32_t first_azimuthal = 30;  // codes 30..39 are azimuthal projections
+inline constexpr int32_t last_azimuthal = 39;
+}  // namespace projection_code_value
+constexpr bool azimuthal_projection(int32_t code) {
+  return code >= projection_code_value::first_azimuthal && code <= projection_code_value::last_azimuthal;
+}
+
 // clpmod: the clipping of axis systems.
 namespace clipping_mode_value {
 inline constexpr int32_t automatic = 0;  // AUTO: circular for azimuthal projections
@@ -236,6 +246,13 @@ inline constexpr int32_t long_dotted = 5;        // long-dotted lines, every lin
 inline constexpr int32_t medium_dashed = 6;      // medium-dashed lines in groups
 inline constexpr int32_t chain_dotted = 7;       // chain-dotted lines in groups
 }  // namespace hatch_type_value
+
+// The current shading pattern (g_cycles shading_pattern): a predefined
+// number of shdpat or a pattern code of mypat.
+namespace shading_pattern_value {
+inline constexpr int32_t empty = 0;   // predefined pattern 0: no fill
+inline constexpr int32_t solid = 16;  // predefined pattern 16: the solid fill
+}  // namespace shading_pattern_value
 
 // polcrv.
 namespace curve_mode_value {

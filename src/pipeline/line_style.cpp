@@ -43,7 +43,7 @@ constexpr double kWalkMargin = 4.0;
 }  // namespace
 
 void inityp() {
-  g_ivray[iv::dash_pen_up] = 0;
+  g_ivray[iv::dash_pen_up] = flag_value::off;
   g_ivray[iv::dash_element_index] = 1;
   g_xvray[xv::dash_remaining_length] = narrow(g_control.dash_lengths[0]);
 }
@@ -73,7 +73,7 @@ void dash_walk(double x1, double y1, double x2, double y2) {
 
   int index = g_ivray[iv::dash_element_index];
   if (index < 1 || index > n) index = 1;
-  int up = g_ivray[iv::dash_pen_up] != 0 ? 1 : 0;
+  int up = g_ivray[iv::dash_pen_up] != flag_value::off ? 1 : 0;
   double r = g_xvray[xv::dash_remaining_length];
   if (!(r >= 0.0) || !std::isfinite(r)) r = len[index - 1];
 

@@ -38,17 +38,17 @@ bool set_pattern_parts(int angle, int type, int density, int cross) {
   const float d = static_cast<float>(density);
   int32_t *groups = &g_ivray[iv::hatch_line_groups];
   switch (type) {
-    case 2:
+    case hatch_type_value::groups_of_two:
       g_xvray[xv::hatch_line_spacing] = 20.0f;
       groups[0] = 2;
       groups[1] = static_cast<int>(d + 0.9999f);
       break;
-    case 3:
+    case hatch_type_value::groups_of_three:
       g_xvray[xv::hatch_line_spacing] = 15.0f;
       groups[0] = 3;
       groups[1] = static_cast<int>(d + 0.9999f);
       break;
-    case 4:
+    case hatch_type_value::bands:
       g_xvray[xv::hatch_line_spacing] = 1.0f;
       groups[0] = 8;
       groups[1] = static_cast<int>(5.0f * d + 4.9999f);
