@@ -301,6 +301,13 @@ inline constexpr int32_t device_font = 1;  // a PostScript or PDF font
 inline constexpr int32_t screen_font = 2;
 }  // namespace hardware_font_mode_value
 
+// txtjus: the justification of texts.
+namespace text_justification_value {
+inline constexpr int32_t left = 0;    // LEFT
+inline constexpr int32_t centre = 1;  // CENT
+inline constexpr int32_t right = 2;   // RIGH
+}  // namespace text_justification_value
+
 // Where the previous character of a text came from.
 namespace last_char_substituted_value {
 inline constexpr int32_t text_start = -1;
