@@ -294,6 +294,12 @@ inline constexpr int32_t power_of_ten = 3;  // LOG: ten raised to the value
 }  // namespace number_format_value
 inline constexpr KeywordList kNumberFormatKeywords{"FLOA+EXP +FEXP+LOG "};
 
+// The kind of screen fonts hwfont chooses.
+namespace screen_font_kind_value {
+inline constexpr int32_t windows = 1;
+inline constexpr int32_t x11 = 2;
+}  // namespace screen_font_kind_value
+
 // The font of texts.
 namespace hardware_font_mode_value {
 inline constexpr int32_t vector_font = 0;
