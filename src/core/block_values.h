@@ -235,6 +235,22 @@ inline constexpr int32_t long_dot = 6;
 inline constexpr int32_t long_dash = 7;
 }  // namespace line_style_value
 
+// lncap: the ends of thick lines on PostScript and PDF.
+namespace line_cap_value {
+inline constexpr int32_t butt = 0;        // CUT
+inline constexpr int32_t round = 1;       // ROUN
+inline constexpr int32_t projecting = 2;  // LONG
+}  // namespace line_cap_value
+inline constexpr KeywordList kLineCapKeywords{"CUT +ROUN+LONG"};
+
+// lnjoin: the corners of thick lines on PostScript and PDF.
+namespace line_join_value {
+inline constexpr int32_t miter = 0;  // SHAR
+inline constexpr int32_t round = 1;  // ROUN
+inline constexpr int32_t bevel = 2;  // TRUN
+}  // namespace line_join_value
+inline constexpr KeywordList kLineJoinKeywords{"SHAR+ROUN+TRUN"};
+
 // The hatch lines of a shading pattern (the type digit of its code).
 namespace hatch_type_value {
 inline constexpr int32_t no_fill = 0;
@@ -372,7 +388,8 @@ static_assert(kFileExistsModeKeywords.well_formed() && kErrorDeviceKeywords.well
                   kColourCellModeKeywords.well_formed() && kColourTableKeywords.well_formed() &&
                   kClippingModeKeywords.well_formed() && kBaseAlphabetKeywords.well_formed() &&
                   kNumberFormatKeywords.well_formed() && kAccentShiftKeywords.well_formed() &&
-                  kMixControlKeywords.well_formed() && kPdfCompressionKeywords.well_formed(),
+                  kMixControlKeywords.well_formed() && kPdfCompressionKeywords.well_formed() &&
+                  kLineCapKeywords.well_formed() && kLineJoinKeywords.well_formed(),
               "keyword lists are four-character items joined by +");
 static_assert(keyword_of_value(kFileExistsModeKeywords, file_exists_mode_value::new_version, "COUN") &&
                   keyword_of_value(kFileExistsModeKeywords, file_exists_mode_value::delete_old, "DELE") &&
@@ -408,6 +425,14 @@ static_assert(keyword_of_value(kClippingModeKeywords, clipping_mode_value::autom
                   keyword_of_value(kClippingModeKeywords, clipping_mode_value::circle, "CIRC") &&
                   keyword_of_value(kClippingModeKeywords, clipping_mode_value::rectangle, "RECT"),
               "clpmod stores the position of its keyword");
+static_assert(keyword_of_value(kLineCapKeywords, line_cap_value::butt, "CUT ") &&
+                  keyword_of_value(kLineCapKeywords, line_cap_value::round, "ROUN") &&
+                  keyword_of_value(kLineCapKeywords, line_cap_value::projecting, "LONG"),
+              "lncap stores the position of its keyword");
+static_assert(keyword_of_value(kLineJoinKeywords, line_join_value::miter, "SHAR") &&
+                  keyword_of_value(kLineJoinKeywords, line_join_value::round, "ROUN") &&
+                  keyword_of_value(kLineJoinKeywords, line_join_value::bevel, "TRUN"),
+              "lnjoin stores the position of its keyword");
 static_assert(keyword_of_value(kBaseAlphabetKeywords, alphabet_value::standard - 1, "STAN") &&
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::greek - 1, "GREE") &&
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::mathematical - 1, "MATH") &&
