@@ -24,8 +24,8 @@ constexpr int kWindowsMetafile = 221;
 bool set_pattern_parts(int angle, int type, int density, int cross) {
   // Every part is checked, so that each bad one is reported.
   bool ok = jqqval(angle, 0, 179) == 0;
-  ok = (jqqval(cross, 0, 1) == 0) && ok;
-  ok = (jqqval(type, 0, 7) == 0) && ok;
+  ok = (jqqval(cross, flag_value::off, flag_value::on) == 0) && ok;
+  ok = (jqqval(type, hatch_type_value::no_fill, hatch_type_value::chain_dotted) == 0) && ok;
   ok = (jqqval(density, 0, 9) == 0) && ok;
   if (!ok) return false;
 

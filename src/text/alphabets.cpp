@@ -47,7 +47,7 @@ PartGrid part_grid(int type, int part) {
 
 int32_t *registry_counts() { return &g_ivray[iv::alphabet_registry_counts]; }
 
-bool valid_part(int part) { return part >= 1 && part <= kAlphabetParts; }
+bool valid_part(int part) { return part >= alphabet_value::standard && part <= kAlphabetParts; }
 
 }  // namespace
 

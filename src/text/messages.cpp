@@ -236,7 +236,7 @@ TextRun &text_run() { return g_run; }
 void qqmess(const char *text, int nx, int ny) {
   if (g_observer) g_observer(text != nullptr ? text : "", nx, ny);
   const int level = g_ivray[iv::plot_level];
-  if (level < 1 || level > 3) return;
+  if (level < plot_level_value::initialised || level > plot_level_value::axis_system_3d) return;
   const std::string s = engine_text(text);
   if (s.empty()) return;
   start_text(0);
