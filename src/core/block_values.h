@@ -4,11 +4,13 @@
 // Style: the values of element iv::name are the constants of namespace
 // name_value (int32_t, the type of the block), so that code reads
 // g_ivray[iv::page_orientation] == page_orientation_value::rotated. Elements
-// that only switch something on or off use flag_value. An option set by a
-// keyword keeps its list here, in the form jqqind reads, as kNameKeywords; its
-// getter's printable names, where they differ from the keywords, are
-// kNameNames. The setter, the getter and reset all use these constants, and a
-// static_assert ties every named value to its keyword.
+// that only switch something on or off use flag_value. (The font types stored
+// in vector_font keep their older name font_type, beside the fonts in
+// text/alphabets.h.) An option set by a keyword keeps its list here, in the
+// form jqqind reads, as kNameKeywords (kColourTableKeywords); the names its
+// getter prints, where they differ from the keywords, as kNameNames
+// (kColourTableNames). The setter, the getter and reset all use these
+// constants, and a static_assert ties every named value to its keyword.
 #pragma once
 
 #include <cstddef>
@@ -106,6 +108,12 @@ inline constexpr int32_t file = 1;     // FILE: the error file
 }  // namespace error_device_value
 inline constexpr KeywordList kErrorDeviceKeywords{"CONS+FILE"};
 
+// The pen mode the TAVMET file wrote last: none yet, or the pen code (2 draw,
+// 3 move).
+namespace metafile_last_mode_value {
+inline constexpr int32_t none = 0;
+}  // namespace metafile_last_mode_value
+
 // winapp: a window application writes its messages to the error file.
 namespace application_type_value {
 inline constexpr int32_t console = 0;  // CONS
@@ -134,20 +142,14 @@ inline constexpr int32_t none = 2;  // NONE
 }  // namespace page_scaling_mode_value
 inline constexpr KeywordList kPageScalingModeKeywords{"DOWN+FULL+NONE"};
 
-// The pen mode the TAVMET file wrote last: none yet, or the pen code (2 draw,
-// 3 move).
-namespace metafile_last_mode_value {
-inline constexpr int32_t none = 0;
-}  // namespace metafile_last_mode_value
-
 // ---- screens and windows -----------------------------------------------------
 
 // scrmod: screen_mode; screen_background_mode is screen_mode with AUTO
 // resolved by tavini (reversed on the PDF device, erase elsewhere).
 namespace screen_mode_value {
-inline constexpr int32_t erase = 0;     // ERAS, NORE
-inline constexpr int32_t no_erase = 1;  // NOER
-inline constexpr int32_t reversed = 2;  // REVE: white background
+inline constexpr int32_t erase = 0;      // ERAS, NORE
+inline constexpr int32_t no_erase = 1;   // NOER
+inline constexpr int32_t reversed = 2;   // REVE: white background
 inline constexpr int32_t automatic = 4;  // AUTO
 }  // namespace screen_mode_value
 

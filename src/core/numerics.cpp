@@ -254,7 +254,9 @@ extern "C" void sortr2(float *x, float *y, int n, const char *keyword) {
   if (jqqlev(0, 3, "sortr2") != 0) return;
   const int direction = sort_direction(keyword);
   if (direction == 0) {
-    if (g_ivray[iv::plot_level] == plot_level_value::none) g_ivray[iv::message_unit] = message_unit_value::standard_output;
+    if (g_ivray[iv::plot_level] == plot_level_value::none) {
+      g_ivray[iv::message_unit] = message_unit_value::standard_output;
+    }
     warnc1(2, keyword != nullptr ? keyword : "");
     return;
   }

@@ -591,7 +591,8 @@ void paper_points(int *w, int *h) {
 
 // True when the page is drawn rotated onto the paper.
 bool rotated_page() {
-  return g_ivray[iv::page_size + 1] < g_ivray[iv::page_size] && g_ivray[iv::page_orientation] != page_orientation_value::none;
+  return g_ivray[iv::page_size + 1] < g_ivray[iv::page_size] &&
+         g_ivray[iv::page_orientation] != page_orientation_value::none;
 }
 
 class PdfDevice final : public Device {

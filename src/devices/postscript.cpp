@@ -320,7 +320,9 @@ class PostScriptDevice final : public Device {
   static float header_scale() {
     const float s = g_xvray[xv::device_scale_factor];
     float fit = paper_fit(false);
-    if (g_ivray[iv::page_scaling_mode] == page_scaling_mode_value::down) fit = std::min(fit, 2.0f * g_xvray[xv::plot_scale_factor]);
+    if (g_ivray[iv::page_scaling_mode] == page_scaling_mode_value::down) {
+      fit = std::min(fit, 2.0f * g_xvray[xv::plot_scale_factor]);
+    }
     if (!(s > 0.0f) || !std::isfinite(fit / s)) return 1.0f;
     return fit / s;
   }
@@ -332,8 +334,8 @@ class PostScriptDevice final : public Device {
 
 bool postscript_active() {
   const int code = g_ivray[iv::device_code];
-  return (code == kPost || code == kPscl) && g_ivray[iv::plot_level] >= plot_level_value::initialised && current_device() != nullptr &&
-         record_buffer_allocated();
+  return (code == kPost || code == kPscl) && g_ivray[iv::plot_level] >= plot_level_value::initialised &&
+         current_device() != nullptr && record_buffer_allocated();
 }
 
 void drwpsc(float x, float y, int pen) {

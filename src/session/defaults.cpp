@@ -671,7 +671,7 @@ const ResetEntry kResetTable[] = {
     {"SETR", r_colour_rect_size},
     {"SETS", r_auto_scaling},
     {"SHDC", r_shaded_chars},
-    {"SHDP", [] { set_shading_pattern(0); }},
+    {"SHDP", [] { set_shading_pattern(shading_pattern_value::empty); }},
     {"SHIE", r_shields},
     {"SHLS", [] { qqstrk(); r_surface_horizon(); }},
     {"SMXA", r_mixed_alphabets},
@@ -733,7 +733,7 @@ void resall() {
   r_colour_cycle();
   r_pattern_cycle();
   load_alphabet_bar_pie_defaults();
-  set_shading_pattern(0);
+  set_shading_pattern(shading_pattern_value::empty);
   load_remaining_defaults();
   r_material_and_lights();
   load_default_alphabet();

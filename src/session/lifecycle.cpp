@@ -99,8 +99,12 @@ extern "C" void tavini(void) {
   g_ivray[iv::polyline_point_count] = 0;
   int code = g_ivray[iv::device_code];
   const int mode = g_ivray[iv::screen_mode];
-  g_ivray[iv::screen_background_mode] =
-      mode == screen_mode_value::automatic ? (code == 511 ? screen_mode_value::reversed : screen_mode_value::erase) : mode;
+  if (mode == screen_mode_value::automatic) {
+    // A white background on the PDF device, the erased one elsewhere.
+    g_ivray[iv::screen_background_mode] = code == 511 ? screen_mode_value::reversed : screen_mode_value::erase;
+  } else {
+    g_ivray[iv::screen_background_mode] = mode;
+  }
   if (code == 0) {
     code = g_ivray[iv::device_code] = 201;
     copy_field(g_control.output_format_name, sizeof g_control.output_format_name, "TAVM");
