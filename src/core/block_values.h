@@ -420,7 +420,8 @@ static_assert(keyword_of_value(kColourTableKeywords, colour_table_value::small, 
                   keyword_of_value(kColourTableKeywords, colour_table_value::vga, "VGA ") &&
                   keyword_of_value(kColourTableKeywords, colour_table_value::temperature, "TEMP"),
               "setvlt stores the position of its keyword");
-static_assert(std::size(kColourTableNames) == static_cast<std::size_t>(kColourTableKeywords.count()),
+static_assert(std::size(kColourTableNames) == static_cast<std::size_t>(kColourTableKeywords.count()) &&
+                  std::string_view(kColourTableNames[colour_table_value::grey_reversed]) == "RGREY",
               "getvlt names every table");
 static_assert(keyword_of_value(kClippingModeKeywords, clipping_mode_value::automatic, "AUTO") &&
                   keyword_of_value(kClippingModeKeywords, clipping_mode_value::none, "NONE") &&
@@ -442,14 +443,18 @@ static_assert(keyword_of_value(kBaseAlphabetKeywords, alphabet_value::standard -
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::script - 1, "SCRI") &&
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::cyrillic - 1, "RUSS"),
               "basalf stores the 1-based position of its keyword");
-static_assert(std::size(kBaseAlphabetNames) == static_cast<std::size_t>(kBaseAlphabetKeywords.count()),
+static_assert(std::size(kBaseAlphabetNames) == static_cast<std::size_t>(kBaseAlphabetKeywords.count()) &&
+                  std::string_view(kBaseAlphabetNames[alphabet_value::italic - 1]) == "ITALIC",
               "getalf names every alphabet");
 static_assert(keyword_of_value(kNumberFormatKeywords, number_format_value::fixed_point, "FLOA") &&
                   keyword_of_value(kNumberFormatKeywords, number_format_value::exponent, "EXP ") &&
                   keyword_of_value(kNumberFormatKeywords, number_format_value::e_notation, "FEXP") &&
                   keyword_of_value(kNumberFormatKeywords, number_format_value::power_of_ten, "LOG "),
               "numfmt stores the position of its keyword");
-static_assert(std::size(kLabelTypeNames) == static_cast<std::size_t>(label_type_value::date) + 1,
+static_assert(std::size(kLabelTypeNames) == static_cast<std::size_t>(label_type_value::date) + 1 &&
+                  std::string_view(kLabelTypeNames[label_type_value::floating]) == "FLOA" &&
+                  std::string_view(kLabelTypeNames[label_type_value::user]) == "USER" &&
+                  std::string_view(kLabelTypeNames[label_type_value::date]) == "DATE",
               "getlab names every label type");
 static_assert(kAccentShiftKeywords.count() == 7 && kMixControlKeywords.count() == 5 &&
                   std::char_traits<char>::length(kMixControlDefaults) == 5,
