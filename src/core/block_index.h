@@ -3,6 +3,16 @@
 // Every option of the library lives at a fixed element of g_ivray (int32) or
 // g_xvray (float). The numbers below are the documented element numbers; code
 // indexes the blocks through these names only, never through bare numbers.
+//
+// The values stored in them are named too, in block_values.h: the codes of
+// element iv::name are the constants of namespace name_value
+// (page_orientation_value::rotated), on/off elements use flag_value, and an
+// option set by keyword has its keyword list there (kPageOrientationKeywords)
+// for its setter, its getter and reset. Code compares and assigns codes
+// through those names; bare numbers stay for quantities (lengths, heights,
+// counts, digits, colour indices). The three elements of a per-axis run are
+// reached through axis_ints and the four-float axis records of g_xvray
+// through AxisRecord (blocks.h).
 #pragma once
 
 namespace tav {

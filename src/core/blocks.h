@@ -6,11 +6,15 @@
 // their documented word layout, checked by static_assert below.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 #include "core/block_index.h"
+#include "core/block_values.h"
 
 namespace tav {
 
@@ -146,3 +150,82 @@ extern tav::TitleBlock g_titles;
 extern tav::LegendBlock g_legend;
 extern tav::ScaleBlock g_scales;
 extern tav::LightBlock g_light;
+
+namespace tav {
+
+// ---- per-axis settings -----------------------------------------------------
+
+// A per-axis setting of g_ivray is a run of three elements, X, Y and Z in that
+// order, named by its first (iv::axis_length, iv::label_type, ...); an X, Y
+// pair (iv::origin_shift, iv::axis_position, ...) is a run of two.
+inline constexpr int kAxisX = 0;
+inline constexpr int kAxisY = 1;
+inline constexpr int kAxisZ = 2;
+inline constexpr int kAxisCount = 3;
+
+// The N elements of a run of g_ivray, by axis.
+template <int N>
+class IntRun {
+ public:
+  explicit constexpr IntRun(int first) : first_(first) {}
+  int32_t &operator[](int axis) const { return g_ivray[first_ + axis]; }
+  void fill(int32_t value) const {
+    for (int axis = 0; axis < N; ++axis) g_ivray[first_ + axis] = value;
+  }
+  // Stores the values into the outputs that are not null, X first.
+  void copy_to(const std::array<int *, N> &out) const {
+    for (int axis = 0; axis < N; ++axis) {
+      if (out[axis] != nullptr) *out[axis] = g_ivray[first_ + axis];
+    }
+  }
+
+ private:
+  int first_;
+};
+
+// The X, Y and Z elements of a per-axis setting: axis_ints(iv::axis_length)[kAxisY].
+constexpr IntRun<kAxisCount> axis_ints(int first) { return IntRun<kAxisCount>(first); }
+// The X and Y elements of a pair: xy_ints(iv::origin_shift)[kAxisX].
+constexpr IntRun<2> xy_ints(int first) { return IntRun<2>(first); }
+
+// ---- axis records of g_xvray -----------------------------------------------
+
+// The scaling record of an axis: four floats. x_axis_params, y_axis_params and
+// z_axis_params hold the records of the 2-D axis system and the colour axis;
+// axis_params_3d the records of X, Y and Z of the 3-D box.
+struct AxisRecord {
+  float lower;        // lower limit of the axis
+  float upper;        // upper limit
+  float first_label;  // the first label
+  float step;         // step between labels
+};
+inline constexpr int kAxisRecordFloats = 4;
+
+static_assert(std::is_standard_layout_v<AxisRecord> && std::is_trivially_copyable_v<AxisRecord>,
+              "an axis record is plain floats");
+static_assert(sizeof(AxisRecord) == kAxisRecordFloats * sizeof(float), "axis record is 4 floats");
+static_assert(offsetof(AxisRecord, upper) == 1 * sizeof(float), "upper limit at float 1");
+static_assert(offsetof(AxisRecord, first_label) == 2 * sizeof(float), "first label at float 2");
+static_assert(offsetof(AxisRecord, step) == 3 * sizeof(float), "step at float 3");
+static_assert(xv::y_axis_params == xv::x_axis_params + kAxisRecordFloats &&
+                  xv::z_axis_params == xv::y_axis_params + kAxisRecordFloats &&
+                  xv::axis_real_range_xy == xv::z_axis_params + kAxisRecordFloats,
+              "the 2-D axis records follow each other");
+static_assert(xv::view_point_3d == xv::axis_params_3d + kAxisCount * kAxisRecordFloats,
+              "axis_params_3d holds three records");
+
+// Element of the record of an axis (kAxisX..kAxisZ) of the 2-D axis system
+// and of the 3-D box.
+constexpr int axis_record_2d(int axis) { return xv::x_axis_params + kAxisRecordFloats * axis; }
+constexpr int axis_record_3d(int axis) { return xv::axis_params_3d + kAxisRecordFloats * axis; }
+
+inline AxisRecord read_axis_record(int element) {
+  AxisRecord record;
+  std::memcpy(&record, &g_xvray[element], sizeof record);
+  return record;
+}
+inline void write_axis_record(int element, const AxisRecord &record) {
+  std::memcpy(&g_xvray[element], &record, sizeof record);
+}
+
+}  // namespace tav

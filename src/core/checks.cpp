@@ -31,11 +31,21 @@ int find_list_item(std::string_view list, int count, std::string_view key) {
   return 0;
 }
 
-int jqqind(const char *list, int count, const char *keyword) {
-  const int index = find_list_item(list != nullptr ? list : "", count, keyword_key(keyword, true));
+namespace {
+
+int match_or_warn(std::string_view list, int count, const char *keyword) {
+  const int index = find_list_item(list, count, keyword_key(keyword, true));
   if (index == 0) warnc1(2, keyword != nullptr ? keyword : "");
   return index;
 }
+
+}  // namespace
+
+int jqqind(const char *list, int count, const char *keyword) {
+  return match_or_warn(list != nullptr ? list : "", count, keyword);
+}
+
+int jqqind(const KeywordList &list, const char *keyword) { return match_or_warn(list.text(), list.count(), keyword); }
 
 int jqqval(int value, int min, int max) {
   if (value >= min && (max < min || value <= max)) return 0;

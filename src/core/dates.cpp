@@ -24,7 +24,7 @@ constexpr int kBaseDefined = iv::base_date + 4;
 
 const char *const kNoBaseDate = "no base date is defined with basdat";
 
-bool base_date_defined() { return g_ivray[kBaseDefined] == 1; }
+bool base_date_defined() { return g_ivray[kBaseDefined] == flag_value::on; }
 
 // The day number of the base date, from its year and day of the year.
 int64_t base_day_number() {
@@ -104,7 +104,7 @@ extern "C" void basdat(int day, int month, int year) {
   g_ivray[kBaseYear] = year;
   g_ivray[kBaseMonth] = month;
   g_ivray[kBaseDayOfYear] = static_cast<int32_t>(day_number(year, month, day) - day_number(year, 1, 1) + 1);
-  g_ivray[kBaseDefined] = 1;
+  g_ivray[kBaseDefined] = flag_value::on;
 }
 
 extern "C" int incdat(int day, int month, int year) {

@@ -163,7 +163,7 @@ int qqgmap(int32_t *buffer, int count, std::FILE *stream, int *words_read) {
   const std::size_t wanted = static_cast<std::size_t>(count);
   const std::size_t got = std::fread(buffer, 4, wanted, stream);
   for (std::size_t i = got; i < wanted; ++i) buffer[i] = 0;
-  if (g_ivray[iv::little_endian_host] == 1) swap_bytes32(buffer, got);
+  if (g_ivray[iv::little_endian_host] == flag_value::on) swap_bytes32(buffer, got);
   if (words_read != nullptr) *words_read = static_cast<int>(got);
   return (got < wanted || std::feof(stream) || std::ferror(stream)) ? 1 : 0;
 }

@@ -68,6 +68,8 @@ std::string keyword_key(const char *keyword, bool pad_blanks);
 int find_list_item(std::string_view list, int count, std::string_view key);
 // Keyword match against a list: index 1..count, or 0 after warning 2.
 int jqqind(const char *list, int count, const char *keyword);
+// The same against the keyword list of an option (block_values.h).
+int jqqind(const KeywordList &list, const char *keyword);
 // 0 when min <= value and (max < min or value <= max), else warning 2 and 1.
 int jqqval(int value, int min, int max);
 // 0 for a valid calendar date (lax on 30-day months), else warning 2 and 1.

@@ -254,7 +254,9 @@ extern "C" void sortr2(float *x, float *y, int n, const char *keyword) {
   if (jqqlev(0, 3, "sortr2") != 0) return;
   const int direction = sort_direction(keyword);
   if (direction == 0) {
-    if (g_ivray[iv::plot_level] == 0) g_ivray[iv::message_unit] = 6;
+    if (g_ivray[iv::plot_level] == plot_level_value::none) {
+      g_ivray[iv::message_unit] = message_unit_value::standard_output;
+    }
     warnc1(2, keyword != nullptr ? keyword : "");
     return;
   }
@@ -315,7 +317,7 @@ extern "C" void spline(const float *x, const float *y, int n, float *xs, float *
   float *y_coef = x_coef + kCoefficientSize;
   float *knots = y_coef + kCoefficientSize;
 
-  if (g_ivray[iv::curve_mode] == 4) {
+  if (g_ivray[iv::curve_mode] == curve_mode_value::parametric_spline) {
     // Parametric: x and y as functions of the cumulated chord length.
     double length = 0.0;
     parameter[0] = 0.0f;
@@ -343,7 +345,7 @@ extern "C" void spline(const float *x, const float *y, int n, float *xs, float *
         return;
       }
     }
-    const bool log_x = g_ivray[iv::axis_scaling] == 1;
+    const bool log_x = axis_ints(iv::axis_scaling)[kAxisX] == axis_scaling_value::logarithmic;
     if (log_x && !(x[0] > 0.0f)) {
       warnin(27);
       return;

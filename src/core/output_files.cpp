@@ -95,16 +95,16 @@ int gfilnn(char *name, std::size_t size) {
   }
   if (!path_exists(original)) return 0;
   switch (g_ivray[iv::file_exists_mode]) {
-    case 1:  // DELE: the path itself goes, never what a link points to
+    case file_exists_mode_value::delete_old:  // the path itself goes, never what a link points to
       if (::unlink(original.c_str()) != 0 && errno != ENOENT) {
         warnc1(36, original.c_str());
         return -1;
       }
       return 0;
-    case 2:  // BREA
+    case file_exists_mode_value::stop:
       g_stop_name = original;
       fatal_stop(print_existing_file_stop);
-    default:  // COUN
+    default:  // file_exists_mode_value::new_version
       break;
   }
   for (int version = 1; version <= kMaxVersion; ++version) {
@@ -162,14 +162,14 @@ void open_plot_file(const std::string &extension, PlotFileKind kind) {
   char *field = g_control.plot_file_name;
   const std::size_t size = sizeof g_control.plot_file_name;
   switch (g_ivray[iv::file_name_mode]) {
-    case 1:
+    case file_name_mode_value::given:
       s.saved_plot_name = field_text(field, size);
-      g_ivray[iv::file_name_mode] = 2;
+      g_ivray[iv::file_name_mode] = file_name_mode_value::saved;
       break;
-    case 2:
+    case file_name_mode_value::saved:
       copy_field(field, size, s.saved_plot_name.c_str());
       break;
-    default:
+    default:  // file_name_mode_value::default_name
       copy_field(field, size, ("tavrin." + extension).c_str());
       break;
   }
@@ -188,7 +188,8 @@ void open_plot_file(const std::string &extension, PlotFileKind kind) {
 }
 
 bool error_file_wanted() {
-  return g_ivray[iv::application_type] == 1 || g_ivray[iv::error_device] == 1 ||
+  return g_ivray[iv::application_type] == application_type_value::window ||
+         g_ivray[iv::error_device] == error_device_value::file ||
          g_control.plot_output_stream == stdout;
 }
 
@@ -208,7 +209,7 @@ void open_error_file() {
   // Every run starts from the name the caller gave, not from the versioned
   // name of an earlier run.
   std::string name = "tavrin.err";
-  if (g_ivray[iv::error_file_named] == 1) {
+  if (g_ivray[iv::error_file_named] == flag_value::on) {
     name = !files().saved_error_name.empty()
                ? files().saved_error_name
                : field_text(g_control.error_file_name, sizeof g_control.error_file_name);
@@ -248,8 +249,8 @@ int close_error_file() {
     }
   }
   e = ErrorFile();
-  if (g_ivray[iv::message_unit] == 17) {
-    g_ivray[iv::message_unit] = 6;
+  if (g_ivray[iv::message_unit] == message_unit_value::error_file) {
+    g_ivray[iv::message_unit] = message_unit_value::standard_output;
     g_control.message_stream = stdout;
   }
   return kept;
@@ -268,7 +269,7 @@ void setfil(const char *name) {
     return;
   }
   copy_field(g_control.plot_file_name, sizeof g_control.plot_file_name, name);
-  g_ivray[iv::file_name_mode] = 1;
+  g_ivray[iv::file_name_mode] = file_name_mode_value::given;
 }
 
 void errfil(const char *name) {
@@ -279,28 +280,28 @@ void errfil(const char *name) {
   }
   copy_field(g_control.error_file_name, sizeof g_control.error_file_name, name);
   files().saved_error_name = g_control.error_file_name;
-  g_ivray[iv::error_file_named] = 1;
+  g_ivray[iv::error_file_named] = flag_value::on;
 }
 
 void errdev(const char *keyword) {
   if (jqqlev(0, 0, "errdev") != 0) return;
-  const int index = jqqind("CONS+FILE", 2, keyword);
+  const int index = jqqind(kErrorDeviceKeywords, keyword);
   if (index != 0) g_ivray[iv::error_device] = index - 1;
 }
 
 void filmod(const char *keyword) {
   if (jqqlev(0, 3, "filmod") != 0) return;
-  const int index = jqqind("COUN+DELE+BREA", 3, keyword);
+  const int index = jqqind(kFileExistsModeKeywords, keyword);
   if (index != 0) g_ivray[iv::file_exists_mode] = index - 1;
 }
 
 void unit(FILE *stream) {
   chkini("unit");
   if (stream == nullptr) {
-    g_ivray[iv::message_unit] = 0;
+    g_ivray[iv::message_unit] = message_unit_value::off;
     return;
   }
-  g_ivray[iv::message_unit] = stream == stdout ? 6 : 1;
+  g_ivray[iv::message_unit] = stream == stdout ? message_unit_value::standard_output : message_unit_value::stream;
   g_control.message_stream = stream;
 }
 

@@ -47,7 +47,7 @@ extern "C" void setpag(const char *keyword) {
   g_ivray[iv::page_size + 1] = portrait ? size[0] : size[1];
   copy_field(g_control.page_format_name, sizeof g_control.page_format_name, key.c_str());
   // Without an explicit device choice a named page plots into the metafile.
-  if (g_ivray[iv::metafl_called] == 0) {
+  if (g_ivray[iv::metafl_called] == flag_value::off) {
     g_ivray[iv::device_code] = device::tavmet;
     copy_field(g_control.output_format_name, sizeof g_control.output_format_name, "TAVM");
   }
@@ -66,15 +66,14 @@ extern "C" void page(int width, int height) {
 
 extern "C" void pagmod(const char *keyword) {
   if (jqqlev(0, 0, "pagmod") != 0) return;
-  static constexpr int kOrientation[5] = {0, 1, 0, 1, 2};
-  const int index = jqqind("COMI+MOVI+LAND+PORT+NONE", 5, keyword);
+  const int index = jqqind(kPageOrientationKeywords, keyword);
   if (index == 0) return;
-  g_ivray[iv::page_orientation] = kOrientation[index - 1];
+  g_ivray[iv::page_orientation] = kPageOrientationOfKeyword[index - 1];
 }
 
 extern "C" void sclmod(const char *keyword) {
   if (jqqlev(0, 0, "sclmod") != 0) return;
-  const int index = jqqind("DOWN+FULL+NONE", 3, keyword);
+  const int index = jqqind(kPageScalingModeKeywords, keyword);
   if (index == 0) return;
   g_ivray[iv::page_scaling_mode] = index - 1;
 }
@@ -86,7 +85,7 @@ extern "C" void sclfac(float factor) {
     return;
   }
   g_xvray[xv::plot_scale_factor] = factor;
-  g_ivray[iv::page_scaling_mode] = 0;
+  g_ivray[iv::page_scaling_mode] = page_scaling_mode_value::down;
 }
 
 extern "C" void hwpage(int width, int height) {
@@ -95,7 +94,7 @@ extern "C" void hwpage(int width, int height) {
     warnin(2);
     return;
   }
-  g_ivray[iv::hardware_page_set] = 1;
+  g_ivray[iv::hardware_page_set] = flag_value::on;
   g_ivray[iv::hardware_page_size] = width;
   g_ivray[iv::hardware_page_size + 1] = height;
 }
@@ -106,7 +105,7 @@ extern "C" void hworig(int x, int y) {
     warnin(2);
     return;
   }
-  g_ivray[iv::hardware_origin_set] = 1;
+  g_ivray[iv::hardware_origin_set] = flag_value::on;
   g_ivray[iv::hardware_origin] = x;
   g_ivray[iv::hardware_origin + 1] = y;
 }

@@ -73,7 +73,7 @@ const char *const kMessages[59] = {
 // 100 issued before any qqserr prints a blank text.
 const char *g_cerr = " ";
 
-bool messages_on() { return g_ivray[iv::message_unit] != 0; }
+bool messages_on() { return g_ivray[iv::message_unit] != message_unit_value::off; }
 
 // Prints the common head of a warning line (without the newline).
 void print_head(std::FILE *out, int n) {

@@ -6,17 +6,12 @@
 #include "devices/device_table.h"
 
 namespace tav {
-namespace {
-
-constexpr int kScaleDown = 0;  // page_scaling_mode DOWN: never enlarge past the user scale
-
-}  // namespace
 
 float paper_fit(bool pdf) {
   const float w = static_cast<float>(g_ivray[iv::page_size]);
   const float h = static_cast<float>(g_ivray[iv::page_size + 1]);
   float pw = 3900.0f, ph = 5600.0f;
-  if (g_ivray[iv::hardware_page_set] == 1) {
+  if (g_ivray[iv::hardware_page_set] == flag_value::on) {
     pw = 2.0f * static_cast<float>(g_ivray[iv::hardware_page_size]);
     ph = 2.0f * static_cast<float>(g_ivray[iv::hardware_page_size + 1]);
   }
@@ -25,7 +20,7 @@ float paper_fit(bool pdf) {
     ph *= 0.5f * 72.0f / 254.0f;
   }
   const bool landscape = h < w;
-  if (!landscape || g_ivray[iv::page_orientation] == 2) return std::min(pw / w, ph / h);
+  if (!landscape || g_ivray[iv::page_orientation] == page_orientation_value::none) return std::min(pw / w, ph / h);
   return std::min(ph / w, pw / h);
 }
 
@@ -106,7 +101,7 @@ float scale_pdf(const PageScale &p) {
 float scale_postscript(const PageScale &p) {
   float s = paper_fit(false);
   if (p.down) s = std::min(s, 2.0f * p.factor);
-  if (g_ivray[iv::hardware_page_set] != 1) s = 13.0f / 7.0f;
+  if (g_ivray[iv::hardware_page_set] != flag_value::on) s = 13.0f / 7.0f;
   return s;
 }
 
@@ -116,11 +111,11 @@ float device_scale(int code, int pixel_w, int pixel_h) {
   PageScale p;
   p.width = static_cast<float>(g_ivray[iv::page_size]);
   p.height = static_cast<float>(g_ivray[iv::page_size + 1]);
-  const bool rotated = g_ivray[iv::page_orientation] == 1;
+  const bool rotated = g_ivray[iv::page_orientation] == page_orientation_value::rotated;
   p.seen_width = rotated ? p.height : p.width;
   p.seen_height = rotated ? p.width : p.height;
   p.factor = g_xvray[xv::plot_scale_factor];
-  p.down = g_ivray[iv::page_scaling_mode] == kScaleDown;
+  p.down = g_ivray[iv::page_scaling_mode] == page_scaling_mode_value::down;
   p.pixel_width = pixel_w;
   p.pixel_height = pixel_h;
   return row->scale(p);

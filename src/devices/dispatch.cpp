@@ -151,7 +151,7 @@ bool device_cursor_event(CursorEvent *event) {
 void dbox(int x1, int y1, int x2, int y2, int colour) {
   // Under the affine transform or in an open 3-D plane a box follows the
   // mapping as lines do: it is filled as a polygon through the pipeline.
-  if (g_ivray[iv::transform_initialised] == 1 || g_ivray[iv::plane3d_active] == 1) {
+  if (g_ivray[iv::transform_initialised] == flag_value::on || g_ivray[iv::plane3d_active] == flag_value::on) {
     if (g_transformed_box_hook != nullptr) g_transformed_box_hook(x1, y1, x2, y2, colour);
     return;
   }
@@ -183,7 +183,7 @@ using namespace tav;
 
 extern "C" void metafl(const char *keyword) {
   if (jqqlev(0, 0, "metafl") != 0) return;
-  g_ivray[iv::message_unit] = 6;
+  g_ivray[iv::message_unit] = message_unit_value::standard_output;
   g_control.message_stream = stdout;
   const std::string key = keyword_key(keyword, false);
   int code = 0;
@@ -198,7 +198,7 @@ extern "C" void metafl(const char *keyword) {
   }
   g_ivray[iv::device_code] = code;
   copy_field(g_control.output_format_name, sizeof g_control.output_format_name, key.c_str());
-  g_ivray[iv::metafl_called] = 1;
+  g_ivray[iv::metafl_called] = flag_value::on;
 }
 
 extern "C" void setclr(int colour) {

@@ -395,7 +395,7 @@ int tiff_read(const ImageSource &p, std::FILE *file) {
   // The part of the file image wanted, and where it goes.
   const std::int64_t W = static_cast<std::int64_t>(w), H = static_cast<std::int64_t>(h);
   std::int64_t x0 = 0, y0 = 0, y1 = H, n = W;
-  if (g_ivray[iv::tiff_window_set] == 1) {
+  if (g_ivray[iv::tiff_window_set] == flag_value::on) {
     const std::int32_t *tw = &g_ivray[iv::tiff_window];
     x0 = std::max<std::int64_t>(0, tw[0]);
     y0 = std::max<std::int64_t>(0, tw[1]);
@@ -464,7 +464,7 @@ std::uint32_t qqpcrc(const unsigned char *data, std::size_t n) {
 }
 
 void qqpswp(std::uint32_t *words, std::size_t n) {
-  if (g_ivray[iv::little_endian_host] != 1) {
+  if (g_ivray[iv::little_endian_host] != flag_value::on) {
     // Decide from the host itself when the element has not been set yet.
     const std::uint32_t one = 1;
     unsigned char first;
@@ -488,10 +488,10 @@ std::size_t qqpbuf(unsigned char *buffer, std::size_t length, std::size_t positi
 
 int png_table_palette_size() {
   switch (g_ivray[iv::colour_table]) {
-    case 0:
-      return 9;  // SMAL
-    case 7:
-      return 16;  // VGA
+    case colour_table_value::small:
+      return 9;
+    case colour_table_value::vga:
+      return 16;
     default:
       return 256;
   }

@@ -581,7 +581,7 @@ Rgb table_colour(int index) {
 // 3900 x 5600 plot units.
 void paper_points(int *w, int *h) {
   float pw = 3900.0f, ph = 5600.0f;
-  if (g_ivray[iv::hardware_page_set] == 1) {
+  if (g_ivray[iv::hardware_page_set] == flag_value::on) {
     pw = 2.0f * static_cast<float>(g_ivray[iv::hardware_page_size]);
     ph = 2.0f * static_cast<float>(g_ivray[iv::hardware_page_size + 1]);
   }
@@ -591,7 +591,8 @@ void paper_points(int *w, int *h) {
 
 // True when the page is drawn rotated onto the paper.
 bool rotated_page() {
-  return g_ivray[iv::page_size + 1] < g_ivray[iv::page_size] && g_ivray[iv::page_orientation] != 2;
+  return g_ivray[iv::page_size + 1] < g_ivray[iv::page_size] &&
+         g_ivray[iv::page_orientation] != page_orientation_value::none;
 }
 
 class PdfDevice final : public Device {
@@ -607,13 +608,13 @@ class PdfDevice final : public Device {
     if (file == nullptr) fatal_stop(nothing_more);
     try {
       g_writer = std::make_unique<PdfWriter>(file, g_control.plot_file_name, w, h,
-                                             g_ivray[iv::pdf_compression] != 0);
+                                             g_ivray[iv::pdf_compression] != flag_value::off);
     } catch (const std::bad_alloc &) {
       std::fclose(file);
       ::unlink(g_control.plot_file_name);
       fatal_stop(report_no_memory);
     }
-    if (g_ivray[iv::screen_background_mode] != 2) {
+    if (g_ivray[iv::screen_background_mode] != screen_mode_value::reversed) {
       qqpdf3(0, 0, 0, 1);
       qqpdf4(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
     }
@@ -702,7 +703,7 @@ class PdfDevice final : public Device {
 
   void new_page() override {
     xjdraw(0.0f, 0.0f, pdf_pen::new_page);
-    if (g_ivray[iv::screen_background_mode] != 2) fill_page_background();
+    if (g_ivray[iv::screen_background_mode] != screen_mode_value::reversed) fill_page_background();
     qqsclr(g_ivray[iv::current_colour]);
   }
 
@@ -786,7 +787,7 @@ extern "C" void pdfmod(const char *mode, const char *key) {
     warnc1(2, key != nullptr ? key : "");
     return;
   }
-  const int index = jqqind("OFF +ON  ", 2, mode);
+  const int index = jqqind(kPdfCompressionKeywords, mode);
   if (index == 0) return;
   g_ivray[iv::pdf_compression] = index - 1;
 }

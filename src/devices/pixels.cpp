@@ -52,7 +52,7 @@ bool picture_ready() {
 }
 
 bool access_open() {
-  if (g_ivray[iv::image_access_open] == 1) return true;
+  if (g_ivray[iv::image_access_open] == flag_value::on) return true;
   warnin(55);
   return false;
 }
@@ -257,19 +257,19 @@ using namespace tav;
 
 extern "C" void imgini(void) {
   chkini("imgini");
-  if (g_ivray[iv::image_access_open] == 1) {
+  if (g_ivray[iv::image_access_open] == flag_value::on) {
     warnin(54);
     return;
   }
   if (!picture_ready()) return;
   flush_pending_output();
-  g_ivray[iv::image_access_open] = 1;
+  g_ivray[iv::image_access_open] = flag_value::on;
 }
 
 extern "C" void imgfin(void) {
   chkini("imgfin");
   if (!access_open()) return;
-  g_ivray[iv::image_access_open] = 0;
+  g_ivray[iv::image_access_open] = flag_value::off;
 }
 
 extern "C" void wpixel(int x, int y, int colour) {
@@ -362,5 +362,5 @@ extern "C" void tifwin(int x, int y, int w, int h) {
   g_ivray[iv::tiff_window + 1] = y;
   g_ivray[iv::tiff_window + 2] = w;
   g_ivray[iv::tiff_window + 3] = h;
-  g_ivray[iv::tiff_window_set] = 1;
+  g_ivray[iv::tiff_window_set] = flag_value::on;
 }

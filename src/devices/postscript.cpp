@@ -172,7 +172,7 @@ void write_run() {
 bool landscape_mapping() {
   const int32_t w = g_ivray[iv::page_size];
   const int32_t h = g_ivray[iv::page_size + 1];
-  return h < w && g_ivray[iv::page_orientation] != 2;
+  return h < w && g_ivray[iv::page_orientation] != page_orientation_value::none;
 }
 
 // Device point of a plot point in single precision, before rounding: a
@@ -215,7 +215,7 @@ class PostScriptDevice final : public Device {
     // The drawing and its bounding box start at the same offset from the
     // corner of the paper, in device units.
     int ox = kDefaultOriginX, oy = kDefaultOriginY;
-    const bool hw_origin = g_ivray[iv::hardware_origin_set] == 1;
+    const bool hw_origin = g_ivray[iv::hardware_origin_set] == flag_value::on;
     if (hw_origin) {
       // hworig is given in plot units (0.1 mm), as hwpage: two device units
       // each. hworig accepts far less than the clamp.
@@ -236,7 +236,7 @@ class PostScriptDevice final : public Device {
     } else {
       std::fprintf(out, "%s %10.6f%10.6f scale\n", "  150 cm   200 cm translate 5 cm setlinewidth", f, f);
     }
-    if (code() == device::pscl && g_ivray[iv::screen_background_mode] != 2) {
+    if (code() == device::pscl && g_ivray[iv::screen_background_mode] != screen_mode_value::reversed) {
       // The black page: the whole drawing area, as a box of the page.
       const int pw = round_device(s * w), ph = round_device(s * h);
       if (landscape) {
@@ -299,7 +299,7 @@ class PostScriptDevice final : public Device {
   void new_page() override {
     ps_flush_run();
     put("copypage ");
-    if (code() == device::pscl && g_ivray[iv::screen_background_mode] != 2) {
+    if (code() == device::pscl && g_ivray[iv::screen_background_mode] != screen_mode_value::reversed) {
       fill_page_background();
     } else {
       put("erasepage ");
@@ -320,7 +320,9 @@ class PostScriptDevice final : public Device {
   static float header_scale() {
     const float s = g_xvray[xv::device_scale_factor];
     float fit = paper_fit(false);
-    if (g_ivray[iv::page_scaling_mode] == 0) fit = std::min(fit, 2.0f * g_xvray[xv::plot_scale_factor]);
+    if (g_ivray[iv::page_scaling_mode] == page_scaling_mode_value::down) {
+      fit = std::min(fit, 2.0f * g_xvray[xv::plot_scale_factor]);
+    }
     if (!(s > 0.0f) || !std::isfinite(fit / s)) return 1.0f;
     return fit / s;
   }
@@ -330,8 +332,8 @@ class PostScriptDevice final : public Device {
 
 bool postscript_active() {
   const int code = g_ivray[iv::device_code];
-  return (code == device::postscript || code == device::pscl) && g_ivray[iv::plot_level] >= 1 && current_device() != nullptr &&
-         record_buffer_allocated();
+  return (code == device::postscript || code == device::pscl) && g_ivray[iv::plot_level] >= plot_level_value::initialised &&
+         current_device() != nullptr && record_buffer_allocated();
 }
 
 void drwpsc(float x, float y, int pen) {

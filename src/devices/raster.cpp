@@ -103,7 +103,7 @@ void qqvini(int page_w, int page_h, int *w, int *h, int geometry_mode, int backg
   int rw = w != nullptr ? *w : 0;
   int rh = h != nullptr ? *h : 0;
   bool use_request = false;
-  if (geometry_mode != 0) {
+  if (geometry_mode != window_geometry_mode_value::automatic) {
     use_request = rw > 9 && rh > 9 && rw <= kMaxSide && rh <= kMaxSide;
     if (!use_request) print_bad_size();
   }

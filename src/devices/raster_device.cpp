@@ -23,7 +23,7 @@ class RasterDevice final : public Device {
   void open() override {
     int page_w = g_ivray[iv::page_size];
     int page_h = g_ivray[iv::page_size + 1];
-    if (g_ivray[iv::page_orientation] == 1) std::swap(page_w, page_h);
+    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) std::swap(page_w, page_h);
     int w = g_ivray[iv::device_pixel_size];
     int h = g_ivray[iv::device_pixel_size + 1];
     qqvini(page_w, page_h, &w, &h, g_ivray[iv::window_geometry_mode], g_ivray[iv::screen_background_mode]);
@@ -44,7 +44,7 @@ class RasterDevice final : public Device {
   void box(int x1, int y1, int x2, int y2, int colour) override {
     flush_pending_output();
     int ax, ay, bx, by;
-    if (g_ivray[iv::page_orientation] == 1) {
+    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) {
       // The page is turned: the corners swap their x ends.
       to_device(static_cast<float>(x2), static_cast<float>(y1), &ax, &ay);
       to_device(static_cast<float>(x1), static_cast<float>(y2), &bx, &by);
@@ -81,7 +81,7 @@ class RasterDevice final : public Device {
       default:  // "VIRT" keeps no picture
         break;
     }
-    g_ivray[iv::image_access_open] = 0;
+    g_ivray[iv::image_access_open] = flag_value::off;
     qqvfin();
   }
 
@@ -90,7 +90,7 @@ class RasterDevice final : public Device {
   // picture; a turned page runs along the picture's height.
   static void to_device(float x, float y, int *px, int *py) {
     const float s = g_xvray[xv::device_scale_factor];
-    if (g_ivray[iv::page_orientation] == 1) {
+    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) {
       const float w = static_cast<float>(g_ivray[iv::page_size]);
       *px = round_device(y * s);
       *py = round_device((w - x) * s);

@@ -30,10 +30,10 @@ class TavmetDevice final : public Device {
     const float f = g_xvray[xv::plot_scale_factor];
     float w = static_cast<float>(g_ivray[iv::page_size]);
     float h = static_cast<float>(g_ivray[iv::page_size + 1]);
-    if (g_ivray[iv::page_orientation] == 1) std::swap(w, h);
+    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) std::swap(w, h);
     if (g_control.plot_output_stream != nullptr)
       std::fprintf(g_control.plot_output_stream, "%10.1f%10.1f\n", f * w / 100.0f, f * h / 100.0f);
-    g_ivray[iv::metafile_last_mode] = 0;
+    g_ivray[iv::metafile_last_mode] = metafile_last_mode_value::none;
   }
 
   void line(float x, float y, int pen) override {
@@ -43,7 +43,7 @@ class TavmetDevice final : public Device {
     const double e = g_xvray[xv::metafile_x_offset];
     const double h = g_ivray[iv::page_size + 1];
     double u, v;
-    if (g_ivray[iv::page_orientation] == 1) {
+    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) {
       u = (y + e) * s;
       v = x * s;
     } else {
@@ -78,7 +78,7 @@ class TavmetDevice final : public Device {
   void trailer() override {
     xjdraw(0.0f, 0.0f, 3);  // the pen returns to the origin
     put_field(" 9.0000000");
-    g_ivray[iv::metafile_last_mode] = 0;
+    g_ivray[iv::metafile_last_mode] = metafile_last_mode_value::none;
   }
 
  private:

@@ -156,7 +156,7 @@ class TektronixDevice final : public Device {
     const float s = g_xvray[xv::device_scale_factor];
     const float w = static_cast<float>(g_ivray[iv::page_size]);
     const float h = static_cast<float>(g_ivray[iv::page_size + 1]);
-    const bool transposed = twelve_bit_ ? !(h < w) : g_ivray[iv::page_orientation] == 1;
+    const bool transposed = twelve_bit_ ? !(h < w) : g_ivray[iv::page_orientation] == page_orientation_value::rotated;
     if (transposed) return {round_device(y * s), round_device(x * s)};
     return {round_device(x * s), round_device((h - y) * s)};
   }

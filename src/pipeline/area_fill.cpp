@@ -123,8 +123,8 @@ bool invert(const Mat3 &m, Mat3 *out) {
 bool plane_matrix(Mat3 *out) {
   const double ox = g_ivray[iv::origin_shift];
   const double oy = g_ivray[iv::origin_shift + 1];
-  const double lx = g_ivray[iv::axis_length] - 1.0;
-  const double ly = g_ivray[iv::axis_length + 1] - 1.0;
+  const double lx = axis_ints(iv::axis_length)[kAxisX] - 1.0;
+  const double ly = axis_ints(iv::axis_length)[kAxisY] - 1.0;
   if (lx == 0.0 || ly == 0.0) return false;
   const double ax = g_ivray[iv::axis_position] + ox;
   const double ay = g_ivray[iv::axis_position + 1] + oy;
@@ -189,12 +189,12 @@ Reach scan_reach(const ScanFrame &frame, double x1, double y1, double x2, double
     shift[1][2] = g_ivray[iv::origin_shift + 1];
     map = multiply(shift, map);
   }
-  if (g_ivray[iv::plane3d_active] == 1) {
+  if (g_ivray[iv::plane3d_active] == flag_value::on) {
     Mat3 plane{};
     if (!plane_matrix(&plane)) return Reach::kUnlimited;
     map = multiply(plane, map);
   }
-  if (g_ivray[iv::transform_initialised] == 1) {
+  if (g_ivray[iv::transform_initialised] == flag_value::on) {
     const float *t = g_scales.plot_transform;
     const Mat3 affine = {{{t[0], t[1], t[2]}, {t[3], t[4], t[5]}, {0, 0, 1}}};
     map = multiply(affine, map);
@@ -267,10 +267,10 @@ void select_line_style(int n) {
 // only the stroke pipeline knows (transform, 3-D plane, clip circle, shields,
 // hidden-line filter). True when the device filled the polygon.
 bool native_fill(const float *x, const float *y, int n) {
-  if (g_cycles[cy::shading_pattern] != 16) return false;
-  if (g_ivray[iv::transform_initialised] == 1 || g_ivray[iv::plane3d_active] == 1 ||
-      g_ivray[iv::circular_clipping] == 1 || g_ivray[iv::shield_region_count] > 0 ||
-      g_ivray[iv::hidden_line_mode] == 1)
+  if (g_cycles[cy::shading_pattern] != shading_pattern_value::solid) return false;
+  if (g_ivray[iv::transform_initialised] == flag_value::on || g_ivray[iv::plane3d_active] == flag_value::on ||
+      g_ivray[iv::circular_clipping] == flag_value::on || g_ivray[iv::shield_region_count] > 0 ||
+      g_ivray[iv::hidden_line_mode] == flag_value::on)
     return false;
   if (current_device() == nullptr) return false;
   const double ox = g_ivray[iv::origin_shift];
@@ -303,13 +303,18 @@ void software_fill(float *x, float *y, int n) {
 
   const int style = g_ivray[iv::line_style];
   const int type = g_ivray[iv::hatch_type];
-  select_line_style(type == 5 ? 6 : type == 6 ? 5 : type == 7 ? 4 : 0);
+  // The hatch lines of the dotted and dashed types take the line style of
+  // their type; all others are solid.
+  select_line_style(type == hatch_type_value::long_dotted     ? line_style_value::long_dot
+                    : type == hatch_type_value::medium_dashed ? line_style_value::medium_dash
+                    : type == hatch_type_value::chain_dotted  ? line_style_value::chain_dot
+                                                              : line_style_value::solid);
 
   const int angle = g_ivray[iv::hatch_angle];
   int r = angle;
   bool cross_done = false;
   for (;;) {
-    g_ivray[iv::hatch_group_state] = 0;
+    g_ivray[iv::hatch_group_state] = flag_value::off;  // not skipping, no lines drawn or skipped
     g_ivray[iv::hatch_group_state + 1] = 0;
     g_ivray[iv::hatch_group_state + 2] = 0;
     g_ivray[iv::hatch_rotation_on] = r;
@@ -324,7 +329,7 @@ void software_fill(float *x, float *y, int n) {
     }
     const int stopped = gkwfa(n, x, y, g_xvray[xv::hatch_line_spacing], n + kExtraVertexLinks, link1, kCrossings,
                               crossings.data(), kCrossingLinks, link2, dlinef, ScanFrame{s, c, true});
-    if (stopped != 0 || g_ivray[iv::hatch_cross] != 1 || cross_done) break;
+    if (stopped != 0 || g_ivray[iv::hatch_cross] != flag_value::on || cross_done) break;
     if (r != 0) trfro2(x, y, n, -s, c);
     r = angle >= 90 ? 180 - angle : angle + 90;
     cross_done = true;
@@ -543,7 +548,7 @@ int gkwfa(int n, const float *x, const float *y, float spacing, int nlink1, int1
 void dlinef(const float *xs, const float *ys) {
   if (xs == nullptr || ys == nullptr) return;
   const int type = g_ivray[iv::hatch_type];
-  if (type != 1 && type != 5) {
+  if (type != hatch_type_value::lines && type != hatch_type_value::long_dotted) {
     // Grouped lines, counted in the order the spans come: a scan line is new
     // when its y differs from the previous span's. The counts start with the
     // first span of each pass of dareaf and run on through the later passes
@@ -590,7 +595,7 @@ void ffllin(const float *xs, const float *ys) {
 }
 
 void shdfll(int n) {
-  if (g_ivray[iv::shaded_characters] != 1) return;
+  if (g_ivray[iv::shaded_characters] != flag_value::on) return;
   if (n < 3 || n > kGlyphPoints) return;
   g_xvray[xv::hatch_angle_sin_cos] = 1.0f;
   g_xvray[xv::hatch_angle_sin_cos + 1] = 0.0f;
@@ -628,7 +633,7 @@ void dareaf(float *x, float *y, int n) {
       return;
     }
   }
-  if (g_ivray[iv::hatch_type] == 0) return;  // the pattern does not fill
+  if (g_ivray[iv::hatch_type] == hatch_type_value::no_fill) return;
   try {
     if (native_fill(x, y, n)) return;
   } catch (const std::bad_alloc &) {
@@ -653,8 +658,8 @@ void fill_box(int x1, int y1, int x2, int y2, int colour) {
   qqstrk();
   const bool recolour = colour >= 0 && colour <= 255 && colour != saved_colour;
   if (recolour) qqsclr(colour);
-  set_pattern_parts(0, 1, 0, 0);
-  g_cycles[cy::shading_pattern] = 16;
+  set_pattern_parts(0, hatch_type_value::lines, 0, 0);
+  g_cycles[cy::shading_pattern] = shading_pattern_value::solid;
   g_xvray[xv::hatch_line_spacing] = kBoxSpacing;
   // The box covers x1..x2 and y1..y2 inclusive: the area up to x2 + 1, y2 + 1.
   const float left = static_cast<float>(x1);
@@ -703,6 +708,6 @@ extern "C" void areaf(const int *nx, const int *ny, int n) {
     x[i] = static_cast<float>(nx[i]);
     y[i] = static_cast<float>(ny[i]);
   }
-  if (g_ivray[iv::area_outline_on] == 1) arealx(x.data(), y.data(), n);
-  if (g_ivray[iv::hatch_type] != 0) dareaf(x.data(), y.data(), n);
+  if (g_ivray[iv::area_outline_on] == flag_value::on) arealx(x.data(), y.data(), n);
+  if (g_ivray[iv::hatch_type] != hatch_type_value::no_fill) dareaf(x.data(), y.data(), n);
 }

@@ -139,7 +139,7 @@ void clip_circle(double px, double py, double qx, double qy) {
   if (!(std::fabs(px - qx) + std::fabs(py - qy) >= 0.1)) return;
   if (!p_in && !q_in) {
     const int code = g_ivray[iv::projection_code];
-    if (code >= 30 && code <= 39 && g_ivray[iv::projection_circle_clip] == 1) return;
+    if (azimuthal_projection(code) && g_ivray[iv::projection_circle_clip] == flag_value::on) return;
     double xs[2], ys[2];
     if (cutcrc(r, r, ax, ay, bx, by, xs, ys) <= 1) return;
     const double lox = std::min(ax, bx), hix = std::max(ax, bx);
@@ -177,7 +177,7 @@ void axis_clip_area(int64_t area[4]) {
   }
   const int64_t sx = g_ivray[iv::origin_shift], sy = g_ivray[iv::origin_shift + 1];
   const int64_t left = g_ivray[iv::axis_position], bottom = g_ivray[iv::axis_position + 1];
-  const int64_t w = g_ivray[iv::axis_length], h = g_ivray[iv::axis_length + 1];
+  const int64_t w = axis_ints(iv::axis_length)[kAxisX], h = axis_ints(iv::axis_length)[kAxisY];
   area[0] = std::max<int64_t>(sx + left - g, 0);
   area[1] = std::max<int64_t>(sy + bottom - h - g + 1, 0);
   area[2] = std::min<int64_t>(sx + left + w + g - 1, g_ivray[iv::page_size]);
@@ -187,7 +187,7 @@ void axis_clip_area(int64_t area[4]) {
 }  // namespace
 
 int jqqclp(float x, float y) {
-  if (g_ivray[iv::circular_clipping] == 1) {
+  if (g_ivray[iv::circular_clipping] == flag_value::on) {
     const double d = std::hypot(x - static_cast<double>(g_xvray[xv::clip_circle]),
                                 y - static_cast<double>(g_xvray[xv::clip_circle + 1]));
     return d <= g_xvray[xv::clip_circle + 2] ? 0 : 1;
@@ -245,7 +245,7 @@ int cutcrc(double a, double b, double x1, double y1, double x2, double y2, doubl
 }
 
 void clip2d(float x1, float y1, float x2, float y2) {
-  if (g_ivray[iv::circular_clipping] == 1) {
+  if (g_ivray[iv::circular_clipping] == flag_value::on) {
     clip_circle(x1, y1, x2, y2);
   } else {
     clip_rectangle(x1, y1, x2, y2);
@@ -253,11 +253,11 @@ void clip2d(float x1, float y1, float x2, float y2) {
 }
 
 void sclpax(int flag) {
-  if (g_ivray[iv::clip_source] == 2) return;
+  if (g_ivray[iv::clip_source] == clip_source_value::axis_system) return;
   qqstrk();
   int32_t *w = &g_ivray[iv::clip_window];
   if (flag == 1) {
-    g_ivray[iv::circular_clipping] = 0;
+    g_ivray[iv::circular_clipping] = flag_value::off;
     // Without a saved window there is nothing to restore.
     if (g_saved.valid) std::copy(g_saved.window, g_saved.window + 4, w);
     g_saved.valid = false;
@@ -268,12 +268,14 @@ void sclpax(int flag) {
   g_saved.valid = true;
   const int mode = g_ivray[iv::clipping_mode];
   const int code = g_ivray[iv::projection_code];
-  if (mode == 1) return;  // NONE
-  if (mode == 2 || (mode == 0 && code >= 30 && code <= 39 && g_ivray[iv::projection_circle_clip] == 1)) {
-    g_ivray[iv::circular_clipping] = 1;
+  if (mode == clipping_mode_value::none) return;
+  if (mode == clipping_mode_value::circle ||
+      (mode == clipping_mode_value::automatic && azimuthal_projection(code) &&
+       g_ivray[iv::projection_circle_clip] == flag_value::on)) {
+    g_ivray[iv::circular_clipping] = flag_value::on;
     return;
   }
-  g_ivray[iv::circular_clipping] = 0;
+  g_ivray[iv::circular_clipping] = flag_value::off;
   int64_t area[4];
   axis_clip_area(area);
   w[0] = clamp_int(std::max<int64_t>(w[0], area[0]));
@@ -283,7 +285,7 @@ void sclpax(int flag) {
 }
 
 bool clip_bounds(double margin, double *x1, double *y1, double *x2, double *y2) {
-  if (g_ivray[iv::circular_clipping] == 1) {
+  if (g_ivray[iv::circular_clipping] == flag_value::on) {
     const double cx = g_xvray[xv::clip_circle];
     const double cy = g_xvray[xv::clip_circle + 1];
     const double r = std::fabs(static_cast<double>(g_xvray[xv::clip_circle + 2]));
@@ -325,7 +327,7 @@ extern "C" void clpwin(int nx, int ny, int nw, int nh) {
     return;
   }
   qqstrk();
-  g_ivray[iv::clip_source] = 1;
+  g_ivray[iv::clip_source] = clip_source_value::window;
   g_ivray[iv::clip_window] = nx;
   g_ivray[iv::clip_window + 1] = ny;
   g_ivray[iv::clip_window + 2] = static_cast<int32_t>(x2);
@@ -334,28 +336,28 @@ extern "C" void clpwin(int nx, int ny, int nw, int nh) {
 
 extern "C" void clpbor(const char *copt) {
   chkini("clpbor");
-  g_ivray[iv::clip_source] = 0;
+  g_ivray[iv::clip_source] = clip_source_value::page;
   const int index = jqqind("PAGE+AXIS", 2, copt);
   if (index == 1) {
     qqstrk();
-    g_ivray[iv::circular_clipping] = 0;
+    g_ivray[iv::circular_clipping] = flag_value::off;
     g_ivray[iv::clip_window] = 0;
     g_ivray[iv::clip_window + 1] = 0;
     g_ivray[iv::clip_window + 2] = g_ivray[iv::page_size];
     g_ivray[iv::clip_window + 3] = g_ivray[iv::page_size + 1];
   } else if (index == 2) {
     sclpax(0);
-    g_ivray[iv::clip_source] = 2;
+    g_ivray[iv::clip_source] = clip_source_value::axis_system;
   }
 }
 
 extern "C" void clpmod(const char *copt) {
   chkini("clpmod");
-  const int index = jqqind("AUTO+NONE+CIRC+RECT", 4, copt);
+  const int index = jqqind(kClippingModeKeywords, copt);
   if (index != 0) g_ivray[iv::clipping_mode] = index - 1;
 }
 
 extern "C" void noclip(void) {
   chkini("noclip");
-  g_ivray[iv::clipping_mode] = 1;
+  g_ivray[iv::clipping_mode] = clipping_mode_value::none;
 }

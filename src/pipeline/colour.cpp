@@ -20,9 +20,6 @@
 namespace tav {
 namespace {
 
-constexpr const char *kTableKeywords = "SMAL+RAIN+SPEC+GREY+RRAI+RSPE+RGRE+VGA +TEMP";
-constexpr const char *kTableNames[9] = {"SMALL", "RAIN", "SPEC", "GREY", "RRAIN", "RSPEC", "RGREY", "VGA", "TEMP"};
-
 constexpr int32_t kSmallTable[9] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF,
                                     0xFFFF00, 0xFF5500, 0x00FFFF, 0xFF00FF};
 constexpr int32_t kVgaTable[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -53,6 +50,13 @@ constexpr int kNamedGrey[9] = {255, 230, 185, 150, 95, 215, 175, 110, 255};
 constexpr int kNamedVga[9] = {15, 4, 2, 14, 1, 12, 3, 5, 0};
 
 int32_t *entries() { return &g_cycles[cy::colour_table_entries]; }
+
+// RAIN, SPEC and GREY; their reversed forms; any predefined table.
+bool scale_table(int table) { return table >= colour_table_value::rainbow && table <= colour_table_value::grey; }
+bool reversed_table(int table) {
+  return table >= colour_table_value::rainbow_reversed && table <= colour_table_value::grey_reversed;
+}
+bool known_table(int table) { return table >= colour_table_value::small && table <= colour_table_value::temperature; }
 
 int32_t pack(int r, int g, int b) { return (r << 16) | (g << 8) | b; }
 
@@ -124,39 +128,38 @@ void load_temperature(int32_t *e) {
 void load_entries(int table) {
   int32_t *e = entries();
   switch (table) {
-    case kTableSmall:
+    case colour_table_value::small:
       std::copy(std::begin(kSmallTable), std::end(kSmallTable), e);
       if (g_ivray[iv::device_code] == device::postscript) std::swap(e[0], e[1]);  // black lines on white paper
       break;
-    case kTableRainbow:
-    case kTableRainbowReversed: load_rainbow(e); break;
-    case kTableSpectrum:
-    case kTableSpectrumReversed: load_spectrum(e); break;
-    case kTableGrey:
-    case kTableGreyReversed: load_grey(e); break;
-    case kTableVga: std::copy(std::begin(kVgaTable), std::end(kVgaTable), e); break;
+    case colour_table_value::rainbow:
+    case colour_table_value::rainbow_reversed: load_rainbow(e); break;
+    case colour_table_value::spectrum:
+    case colour_table_value::spectrum_reversed: load_spectrum(e); break;
+    case colour_table_value::grey:
+    case colour_table_value::grey_reversed: load_grey(e); break;
+    case colour_table_value::vga: std::copy(std::begin(kVgaTable), std::end(kVgaTable), e); break;
     default: load_temperature(e); break;
   }
-  if (table >= kTableRainbowReversed && table <= kTableGreyReversed) std::reverse(e, e + 256);
+  if (reversed_table(table)) std::reverse(e, e + 256);
 }
 
 void set_named_colours(int table) {
   const int *named = kNamedRainbow;
   switch (table) {
-    case kTableSmall: named = kNamedSmall; break;
-    case kTableSpectrum:
-    case kTableSpectrumReversed: named = kNamedSpectrum; break;
-    case kTableGrey:
-    case kTableGreyReversed: named = kNamedGrey; break;
-    case kTableVga: named = kNamedVga; break;
+    case colour_table_value::small: named = kNamedSmall; break;
+    case colour_table_value::spectrum:
+    case colour_table_value::spectrum_reversed: named = kNamedSpectrum; break;
+    case colour_table_value::grey:
+    case colour_table_value::grey_reversed: named = kNamedGrey; break;
+    case colour_table_value::vga: named = kNamedVga; break;
     default: break;
   }
   int32_t *out = &g_cycles[cy::named_colour_indices];
   std::copy(named, named + 9, out);
   const DeviceDescription *row = describe_device(g_ivray[iv::device_code]);
-  if (row != nullptr && row->paper == PaperRule::white_metafile && table >= kTableRainbow && table <= kTableGrey)
-    out[0] = 0;
-  if (table >= kTableRainbowReversed && table <= kTableGreyReversed) {
+  if (row != nullptr && row->paper == PaperRule::white_metafile && scale_table(table)) out[0] = 0;
+  if (reversed_table(table)) {
     for (int k = 1; k <= 7; ++k) out[k] = 255 - out[k];  // WHIT and BLAC stay
   }
 }
@@ -199,14 +202,14 @@ bool paper_white_device(int code) {
 }
 
 int white_entry(int table) {
-  if (table == kTableSmall) return 1;
-  if (table == kTableVga) return 15;
+  if (table == colour_table_value::small) return 1;
+  if (table == colour_table_value::vga) return 15;
   return 255;
 }
 
 int foreground_colour() {
   const int table = g_ivray[iv::colour_table];
-  if (paper_white_device(g_ivray[iv::device_code]) && table >= kTableRainbow && table <= kTableGrey) return 0;
+  if (paper_white_device(g_ivray[iv::device_code]) && scale_table(table)) return 0;
   return white_entry(table);
 }
 
@@ -228,22 +231,22 @@ void shwvlt() {
 // foreground colour.
 void select_colour_table(int table) {
   const int code = g_ivray[iv::device_code];
-  if (table < kTableSmall || table > kTableTemperature) table = kTableRainbow;
-  if (device::is_kyocera(code)) table = kTableSmall;  // the Kyocera printer is monochrome
+  if (!known_table(table)) table = colour_table_value::rainbow;
+  if (device::is_kyocera(code)) table = colour_table_value::small;  // the Kyocera printer is monochrome
   g_ivray[iv::colour_table] = table;
   set_named_colours(table);
-  if (g_ivray[iv::colour_table_pending] == 1) {
-    g_ivray[iv::colour_table_pending] = 0;  // the user's table survives this load
+  if (g_ivray[iv::colour_table_pending] == flag_value::on) {
+    g_ivray[iv::colour_table_pending] = flag_value::off;  // the user's table survives this load
   } else {
     load_entries(table);
   }
   for (int n = 1; n <= 30; ++n) g_cycles[cy::colour_cycle + n - 1] = g_cycles[cy::named_colour_indices + (n - 1) % 8];
-  if (g_ivray[iv::screen_background_mode] == 2 && page_is_reversible(code)) swap_background_and_white();
-  const int highest = table == kTableVga ? 15 : table == kTableSmall ? 9 : 255;
+  if (g_ivray[iv::screen_background_mode] == screen_mode_value::reversed && page_is_reversible(code)) swap_background_and_white();
+  const int highest = table == colour_table_value::vga ? 15 : table == colour_table_value::small ? 9 : 255;
   g_ivray[iv::colour_table_bounds] = 0;
   g_ivray[iv::colour_table_bounds + 1] = highest;
   g_ivray[iv::background_colour] = 0;
-  if (paper_white_device(code) && table >= kTableRainbow && table <= kTableGrey) g_ivray[iv::background_colour] = 255;
+  if (paper_white_device(code) && scale_table(table)) g_ivray[iv::background_colour] = 255;
   g_ivray[iv::colour_range] = 1;
   g_ivray[iv::colour_range + 1] = highest - 1;
   shwvlt();
@@ -256,7 +259,7 @@ using namespace tav;
 
 extern "C" void setvlt(const char *copt) {
   if (jqqlev(1, 3, "setvlt") != 0) return;
-  const int index = jqqind(kTableKeywords, 9, copt);
+  const int index = jqqind(kColourTableKeywords, copt);
   if (index == 0) return;
   select_colour_table(index - 1);
 }
@@ -279,8 +282,8 @@ extern "C" void myvlt(const float *red, const float *green, const float *blue, i
     loaded[static_cast<std::size_t>(i)] = pack(rgb[0], rgb[1], rgb[2]);
   }
   std::copy(loaded.begin(), loaded.end(), entries());
-  if (g_ivray[iv::plot_level] == 0) {
-    g_ivray[iv::colour_table_pending] = 1;  // kept by the table load of tavini
+  if (g_ivray[iv::plot_level] == plot_level_value::none) {
+    g_ivray[iv::colour_table_pending] = flag_value::on;  // kept by the table load of tavini
   } else {
     shwvlt();
   }
@@ -313,7 +316,7 @@ extern "C" void getind(int index, float *red, float *green, float *blue) {
 extern "C" const char *getvlt(void) {
   chkini("getvlt");
   const int table = g_ivray[iv::colour_table];
-  return (table >= kTableSmall && table <= kTableTemperature) ? kTableNames[table] : "";
+  return known_table(table) ? kColourTableNames[table] : "";
 }
 
 extern "C" void revscr(void) {
@@ -329,7 +332,7 @@ extern "C" void revscr(void) {
 
 extern "C" void clrmod(const char *copt) {
   if (jqqlev(0, 0, "clrmod") != 0) return;
-  const int index = jqqind("NONE+FULL+CONT", 3, copt);
+  const int index = jqqind(kColourCellModeKeywords, copt);
   if (index == 0) return;
   g_ivray[iv::colour_cell_mode] = index - 1;
 }

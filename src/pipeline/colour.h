@@ -5,19 +5,6 @@
 
 namespace tav {
 
-// Numbers of the predefined colour tables (colour_table).
-enum ColourTable : int {
-  kTableSmall = 0,
-  kTableRainbow = 1,
-  kTableSpectrum = 2,
-  kTableGrey = 3,
-  kTableRainbowReversed = 4,
-  kTableSpectrumReversed = 5,
-  kTableGreyReversed = 6,
-  kTableVga = 7,
-  kTableTemperature = 8,
-};
-
 // The colour table entry i (0..255) as 0xRRGGBB.
 int32_t colour_entry(int i);
 // Stores 0xRRGGBB from components 0..255 into entry i (0..255).

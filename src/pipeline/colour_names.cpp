@@ -46,7 +46,7 @@ extern "C" void setrgb(float red, float green, float blue) {
     return;
   }
   const int table = g_ivray[iv::colour_table];
-  const int count = table == kTableSmall ? 9 : table == kTableVga ? 16 : 256;
+  const int count = table == colour_table_value::small ? 9 : table == colour_table_value::vga ? 16 : 256;
   const int r = component_byte(red);
   const int g = component_byte(green);
   const int b = component_byte(blue);

@@ -19,7 +19,7 @@ struct BuiltinStyle {
   int lengths[4];
 };
 
-// Styles 0..7 of lintyp.
+// Styles 0..7 of lintyp, in the order of line_style_value.
 constexpr BuiltinStyle kStyles[8] = {
     {1, {1}},               // solid
     {2, {1, 10}},           // dot
@@ -43,7 +43,7 @@ constexpr double kWalkMargin = 4.0;
 }  // namespace
 
 void inityp() {
-  g_ivray[iv::dash_pen_up] = 0;
+  g_ivray[iv::dash_pen_up] = flag_value::off;
   g_ivray[iv::dash_element_index] = 1;
   g_xvray[xv::dash_remaining_length] = narrow(g_control.dash_lengths[0]);
 }
@@ -73,7 +73,7 @@ void dash_walk(double x1, double y1, double x2, double y2) {
 
   int index = g_ivray[iv::dash_element_index];
   if (index < 1 || index > n) index = 1;
-  int up = g_ivray[iv::dash_pen_up] != 0 ? 1 : 0;
+  int up = g_ivray[iv::dash_pen_up] != flag_value::off ? 1 : 0;
   double r = g_xvray[xv::dash_remaining_length];
   if (!(r >= 0.0) || !std::isfinite(r)) r = len[index - 1];
 
@@ -188,40 +188,40 @@ extern "C" void myline(const int *lengths, int n) {
 
 extern "C" void lintyp(int n) {
   chkini("lintyp");
-  if (jqqval(n, 0, 7) != 0) return;
+  if (jqqval(n, line_style_value::solid, line_style_value::long_dash) != 0) return;
   g_ivray[iv::line_style] = n;
   myline(kStyles[n].lengths, kStyles[n].count);
 }
 
 extern "C" void solid(void) {
   chkini("solid");
-  lintyp(0);
+  lintyp(line_style_value::solid);
 }
 extern "C" void dot(void) {
   chkini("dot");
-  lintyp(1);
+  lintyp(line_style_value::dot);
 }
 extern "C" void dash(void) {
   chkini("dash");
-  lintyp(2);
+  lintyp(line_style_value::dash);
 }
 extern "C" void chndsh(void) {
   chkini("chndsh");
-  lintyp(3);
+  lintyp(line_style_value::chain_dash);
 }
 extern "C" void chndot(void) {
   chkini("chndot");
-  lintyp(4);
+  lintyp(line_style_value::chain_dot);
 }
 extern "C" void dashm(void) {
   chkini("dashm");
-  lintyp(5);
+  lintyp(line_style_value::medium_dash);
 }
 extern "C" void dotl(void) {
   chkini("dotl");
-  lintyp(6);
+  lintyp(line_style_value::long_dot);
 }
 extern "C" void dashl(void) {
   chkini("dashl");
-  lintyp(7);
+  lintyp(line_style_value::long_dash);
 }

@@ -23,8 +23,8 @@ constexpr int kPredefined[18] = {0,     45150, 150450, 135150, 45450, 45151, 135
 bool set_pattern_parts(int angle, int type, int density, int cross) {
   // Every part is checked, so that each bad one is reported.
   bool ok = jqqval(angle, 0, 179) == 0;
-  ok = (jqqval(cross, 0, 1) == 0) && ok;
-  ok = (jqqval(type, 0, 7) == 0) && ok;
+  ok = (jqqval(cross, flag_value::off, flag_value::on) == 0) && ok;
+  ok = (jqqval(type, hatch_type_value::no_fill, hatch_type_value::chain_dotted) == 0) && ok;
   ok = (jqqval(density, 0, 9) == 0) && ok;
   if (!ok) return false;
 
@@ -37,17 +37,17 @@ bool set_pattern_parts(int angle, int type, int density, int cross) {
   const float d = static_cast<float>(density);
   int32_t *groups = &g_ivray[iv::hatch_line_groups];
   switch (type) {
-    case 2:
+    case hatch_type_value::groups_of_two:
       g_xvray[xv::hatch_line_spacing] = 20.0f;
       groups[0] = 2;
       groups[1] = static_cast<int>(d + 0.9999f);
       break;
-    case 3:
+    case hatch_type_value::groups_of_three:
       g_xvray[xv::hatch_line_spacing] = 15.0f;
       groups[0] = 3;
       groups[1] = static_cast<int>(d + 0.9999f);
       break;
-    case 4:
+    case hatch_type_value::bands:
       g_xvray[xv::hatch_line_spacing] = 1.0f;
       groups[0] = 8;
       groups[1] = static_cast<int>(5.0f * d + 4.9999f);

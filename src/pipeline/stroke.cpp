@@ -42,11 +42,11 @@ struct Homogeneous {
 // is open). The 3-D point of the plane is P1 + u (P2 - P1) + v (P3 - P2) with
 // u, v running 0..1 over the axis system from its lower-left corner.
 Homogeneous plane_image(double x, double y) {
-  if (g_ivray[iv::plane3d_active] != 1) return {x, y, 1.0};
+  if (g_ivray[iv::plane3d_active] != flag_value::on) return {x, y, 1.0};
   const double ox = g_ivray[iv::origin_shift];
   const double oy = g_ivray[iv::origin_shift + 1];
-  const double lx = g_ivray[iv::axis_length] - 1.0;
-  const double ly = g_ivray[iv::axis_length + 1] - 1.0;
+  const double lx = axis_ints(iv::axis_length)[kAxisX] - 1.0;
+  const double ly = axis_ints(iv::axis_length)[kAxisY] - 1.0;
   if (lx == 0.0 || ly == 0.0) return {0.0, 0.0, 0.0};
   const double u = (x - g_ivray[iv::axis_position] - ox) / lx;
   const double v = (g_ivray[iv::axis_position + 1] + oy - y) / ly;
@@ -65,7 +65,7 @@ Homogeneous plane_image(double x, double y) {
 // The final image of a point: the 3-D plane, then the affine plot transform.
 Homogeneous final_image(double x, double y) {
   Homogeneous h = plane_image(x, y);
-  if (g_ivray[iv::transform_initialised] == 1) {
+  if (g_ivray[iv::transform_initialised] == flag_value::on) {
     const float *m = g_scales.plot_transform;
     const double hx = m[0] * h.x + m[1] * h.y + m[2] * h.w;
     const double hy = m[3] * h.x + m[4] * h.y + m[5] * h.w;
@@ -81,8 +81,8 @@ bool to_final(float *x, float *y) {
   float fx = *x;
   float fy = *y;
   if (!finite2(fx, fy)) return false;
-  if (g_ivray[iv::plane3d_active] == 1 && !proj3d(&fx, &fy)) return false;
-  if (g_ivray[iv::transform_initialised] == 1) btrf01(&fx, &fy);
+  if (g_ivray[iv::plane3d_active] == flag_value::on && !proj3d(&fx, &fy)) return false;
+  if (g_ivray[iv::transform_initialised] == flag_value::on) btrf01(&fx, &fy);
   if (!finite2(fx, fy)) return false;
   *x = fx;
   *y = fy;
@@ -95,11 +95,11 @@ void start_at(float x, float y) {
   g_xvray[xv::polyline_pen_position + 1] = y;
   g_pen_valid = true;
   if (g_xvray[xv::stroke_parallel_offset] == 0.0f) {
-    g_ivray[iv::deferred_move_pending] = 0;
+    g_ivray[iv::deferred_move_pending] = flag_value::off;
     xmove(x, y);
   } else {
     // The start of the offset line is known with the first segment.
-    g_ivray[iv::deferred_move_pending] = 1;
+    g_ivray[iv::deferred_move_pending] = flag_value::on;
   }
 }
 
@@ -137,7 +137,7 @@ void qqstrk() {
 }
 
 void segment_output(float x1, float y1, float x2, float y2) {
-  if (g_ivray[iv::hidden_line_mode] == 1) {
+  if (g_ivray[iv::hidden_line_mode] == flag_value::on) {
     dhline(x1, y1, 3);
     dhline(x2, y2, 2);
   } else if (g_ivray[iv::shield_region_count] != 0) {
@@ -220,9 +220,9 @@ void connqq(float x, float y) {
   g_xvray[xv::polyline_pen_position] = ex;
   g_xvray[xv::polyline_pen_position + 1] = ey;
 
-  if (d == 0.0f && g_ivray[iv::deferred_move_pending] != 0) {
+  if (d == 0.0f && g_ivray[iv::deferred_move_pending] != flag_value::off) {
     // The offset was switched off after strtqq: the line starts at the pen.
-    g_ivray[iv::deferred_move_pending] = 0;
+    g_ivray[iv::deferred_move_pending] = flag_value::off;
     xmove(px, py);
   }
   if (solid && d == 0.0f) {
@@ -246,10 +246,10 @@ void connqq(float x, float y) {
     sy = py - d * c;
     tx = ex - d * s;
     ty = ey - d * c;
-    if (g_ivray[iv::deferred_move_pending] != 0) {
-      g_ivray[iv::deferred_move_pending] = 0;
+    if (g_ivray[iv::deferred_move_pending] != flag_value::off) {
+      g_ivray[iv::deferred_move_pending] = flag_value::off;
       xmove(narrow(sx), narrow(sy));
-    } else if (g_ivray[iv::dash_pen_up] == 0) {
+    } else if (g_ivray[iv::dash_pen_up] == flag_value::off) {
       xdraw(narrow(sx), narrow(sy));  // joins the previous offset segment
     } else {
       xmove(narrow(sx), narrow(sy));

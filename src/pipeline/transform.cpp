@@ -20,7 +20,7 @@ namespace {
 
 float *matrix() { return g_scales.plot_transform; }
 
-bool in_force() { return g_ivray[iv::transform_initialised] == 1; }
+bool in_force() { return g_ivray[iv::transform_initialised] == flag_value::on; }
 
 // Radians per degree of trfrot.
 constexpr double kRotationDegree = 0.0174533;
@@ -36,7 +36,7 @@ void btrini() {
   m[3] = 0.0f;
   m[4] = 1.0f;
   m[5] = 0.0f;
-  g_ivray[iv::transform_initialised] = 1;
+  g_ivray[iv::transform_initialised] = flag_value::on;
 }
 
 void btrf01(float *x, float *y) {
@@ -99,4 +99,4 @@ extern "C" void trfrot(float angle, int x, int y) {
   }
 }
 
-extern "C" void trfres(void) { g_ivray[iv::transform_initialised] = 0; }
+extern "C" void trfres(void) { g_ivray[iv::transform_initialised] = flag_value::off; }

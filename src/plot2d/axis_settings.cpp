@@ -48,7 +48,7 @@ void named_axes(const char *axes, bool named[3]) {
 }
 
 // The stored value of a keyword: its 0-based position, or -1 after warning 2.
-int keyword_value(const KeywordList &list, const char *keyword) { return match_keyword(list, keyword) - 1; }
+int keyword_value(const KeywordList &list, const char *keyword) { return jqqind(list, keyword) - 1; }
 
 // Both values of a pair in first_min..first_max and second_min..second_max;
 // each one out of range gives its own warning.
@@ -220,7 +220,7 @@ extern "C" void axclrs(int n, const char *part, const char *axes) {
   if (k < 0) return;
   bool named[3];
   named_axes(axes, named);
-  const bool all = k == kAxisColourParts.count - 1;  // ALL
+  const bool all = k == kAxisColourParts.count() - 1;  // ALL
   for (int axis = 0; axis < 3; ++axis) {
     if (!named[axis]) continue;
     for (int p = 0; p < 4; ++p) {
@@ -365,7 +365,7 @@ extern "C" void labclr(int n, const char *object) {
   if (jqqval(n, -1, 255) != 0) return;
   // The first three characters and a blank name the object.
   const std::string key = keyword_key(object, false).substr(0, 3) + " ";
-  const int k = find_list_item(kLabelColourObjects.items, kLabelColourObjects.count, key);
+  const int k = find_list_item(kLabelColourObjects.text(), kLabelColourObjects.count(), key);
   if (k == 0) {
     warnc1(2, object != nullptr ? object : "");
     return;

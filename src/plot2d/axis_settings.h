@@ -8,25 +8,6 @@
 
 namespace tav {
 
-// A list of four-character keywords joined by '+' ("LIN +LOG ").
-struct KeywordList {
-  const char *items;
-  int count;
-  constexpr explicit KeywordList(const char *list) : items(list), count(items_in(list)) {}
-
- private:
-  static constexpr int items_in(const char *list) {
-    int n = 0;
-    while (list[n] != '\0') ++n;
-    return (n + 1) / 5;
-  }
-};
-
-// The 1-based position of keyword in list, or 0 after warning 2.
-inline int match_keyword(const KeywordList &list, const char *keyword) {
-  return jqqind(list.items, list.count, keyword);
-}
-
 // ---- axis placement and frame ------------------------------------------------
 
 inline constexpr KeywordList kAxisSystemTypes("RECT+CROS");
@@ -72,8 +53,8 @@ inline constexpr KeywordList kPieLabelBoxes("CENT+LEFT+RIGH+TYPS+OUTW+INWA");
 inline constexpr KeywordList kLabelColourObjects("BAR +PIE +CON ");
 inline constexpr KeywordList kAxisEndLabels("NONE+NOFI+NOLA+NOEN+ENDS+FIRS+LAST");
 
-static_assert(kLabelTypes.count == 15 && kBarLabelModes.count == 7 && kBarLabelPositions.count == 8 &&
-                  kPieLabelBoxes.count == 6 && kAxisEndLabels.count == 7 && kAxisColourParts.count == 5,
+static_assert(kLabelTypes.count() == 15 && kBarLabelModes.count() == 7 && kBarLabelPositions.count() == 8 &&
+                  kPieLabelBoxes.count() == 6 && kAxisEndLabels.count() == 7 && kAxisColourParts.count() == 5,
               "keyword lists of their full length");
 
 // User labels (MYLA): slots per axis and characters per label.

@@ -34,7 +34,7 @@ extern "C" void namdis(int n, const char *axes) {
 
 extern "C" void namjus(const char *mode, const char *axes) {
   chkini("namjus");
-  const int k = match_keyword(kNameJustifications, mode);
+  const int k = jqqind(kNameJustifications, mode);
   if (k == 0) return;
   gaxsop(axes, k - 1, &g_ivray[iv::name_justification], &g_ivray[iv::name_justification + 1],
          &g_ivray[iv::name_justification + 2]);
@@ -64,7 +64,7 @@ extern "C" void titlin(const char *text, int n) {
 
 extern "C" void titjus(const char *mode) {
   chkini("titjus");
-  const int k = match_keyword(kTitleJustifications, mode);
+  const int k = jqqind(kTitleJustifications, mode);
   if (k != 0) g_ivray[iv::title_justification] = k - 1;
 }
 
@@ -75,7 +75,7 @@ extern "C" void lfttit(void) {
 
 extern "C" void titpos(const char *mode) {
   chkini("titpos");
-  const int k = match_keyword(kTitlePositions, mode);
+  const int k = jqqind(kTitlePositions, mode);
   if (k != 0) g_ivray[iv::title_position] = k - 1;
 }
 

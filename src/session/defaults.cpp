@@ -13,19 +13,12 @@
 #include "core/internal.h"
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
+#include "text/alphabets.h"
 #include "text/text.h"
 #include "tavrin.h"
 
 namespace tav {
 namespace {
-
-constexpr int kColourTableRain = 1;
-constexpr int kColourTableRgre = 6;
-
-void set_run(int first, int count, int value) {
-  std::fill(g_ivray + first, g_ivray + first + count, value);
-}
-void set3(int first, int value) { set_run(first, 3, value); }
 
 // ---- constants, colours, lines ---------------------------------------------
 
@@ -39,11 +32,12 @@ void r_solid_pattern() {
   set_dash_pattern(&one, 1);
 }
 void r_colour_table() {
-  select_colour_table(g_ivray[iv::device_code] == device::postscript ? kColourTableRgre : kColourTableRain);
+  select_colour_table(g_ivray[iv::device_code] == device::postscript ? colour_table_value::grey_reversed
+                                                                     : colour_table_value::rainbow);
 }
 void r_current_colour_from_table() {
   // The highest colour of the table, or 1 for the small table.
-  qqsclr(g_ivray[iv::colour_table] == 0 ? 1 : g_ivray[iv::colour_table_bounds + 1]);
+  qqsclr(g_ivray[iv::colour_table] == colour_table_value::small ? 1 : g_ivray[iv::colour_table_bounds + 1]);
 }
 void r_colour_range() {
   g_ivray[iv::colour_range] = g_ivray[iv::colour_table_bounds] + 1;
@@ -55,18 +49,15 @@ void r_message_unit() {
   // output, never a stale stream.
   std::FILE *err = g_control.error_file_stream != nullptr ? g_control.error_file_stream : stdout;
   g_control.message_stream = err;
-  g_ivray[iv::message_unit] = err == stdout ? 6 : 17;
+  g_ivray[iv::message_unit] = err == stdout ? message_unit_value::standard_output : message_unit_value::error_file;
 }
 
 // ---- page and clipping -----------------------------------------------------
 
-void r_origin() {
-  g_ivray[iv::origin_shift] = 0;
-  g_ivray[iv::origin_shift + 1] = 0;
-}
+void r_origin() { xy_ints(iv::origin_shift).fill(0); }
 void r_clip_window() {
-  g_ivray[iv::circular_clipping] = 0;
-  g_ivray[iv::clip_source] = 0;
+  g_ivray[iv::circular_clipping] = flag_value::off;
+  g_ivray[iv::clip_source] = clip_source_value::page;
   g_ivray[iv::clip_window] = 0;
   g_ivray[iv::clip_window + 1] = 0;
   g_ivray[iv::clip_window + 2] = g_ivray[iv::page_size];
@@ -77,33 +68,33 @@ void r_clip_grace() { g_ivray[iv::clip_grace] = -1; }
 // ---- axis systems ----------------------------------------------------------
 
 void r_axis_position() {
-  g_ivray[iv::axis_position] = g_ivray[iv::default_axis_position];
-  g_ivray[iv::axis_position + 1] = g_ivray[iv::default_axis_position + 1];
-  g_ivray[iv::axis_origin_given] = 0;
+  xy_ints(iv::axis_position)[kAxisX] = xy_ints(iv::default_axis_position)[kAxisX];
+  xy_ints(iv::axis_position)[kAxisY] = xy_ints(iv::default_axis_position)[kAxisY];
+  g_ivray[iv::axis_origin_given] = flag_value::off;
 }
 void r_axis_length_xy() {
-  g_ivray[iv::axis_length] = g_ivray[iv::default_axis_length];
-  g_ivray[iv::axis_length + 1] = g_ivray[iv::default_axis_length + 1];
+  axis_ints(iv::axis_length)[kAxisX] = xy_ints(iv::default_axis_length)[kAxisX];
+  axis_ints(iv::axis_length)[kAxisY] = xy_ints(iv::default_axis_length)[kAxisY];
 }
 void r_axis_length_xyz() {
   r_axis_length_xy();
-  g_ivray[iv::axis_length + 2] = g_ivray[iv::default_axis_length + 1];
+  axis_ints(iv::axis_length)[kAxisZ] = xy_ints(iv::default_axis_length)[kAxisY];
 }
 void r_tick_lengths() {
   g_ivray[iv::tick_length_minor] = 16;
   g_ivray[iv::tick_length_major] = 24;
 }
-void r_ticks() { set3(iv::ticks_between_labels, 2); }
-void r_label_digits() { set3(iv::label_digits, 1); }
-void r_label_distance() { set3(iv::label_distance, 24); }
-void r_axis_line() { set3(iv::axis_line_drawn, 1); }
-void r_axis_scaling() { set3(iv::axis_scaling, 0); }
-void r_name_distance() { set3(iv::name_distance, 30); }
-void r_axis_end_labels() { set3(iv::axis_end_labels, 0); }
-void r_tick_position() { set3(iv::tick_position, 0); }
-void r_label_justification() { set3(iv::label_justification, 0); }
-void r_label_colours() { set3(iv::label_colours, -1); }
-void r_auto_scaling() { std::fill(g_scales.auto_scaling_flags, g_scales.auto_scaling_flags + 3, 0); }
+void r_ticks() { axis_ints(iv::ticks_between_labels).fill(2); }
+void r_label_digits() { axis_ints(iv::label_digits).fill(1); }
+void r_label_distance() { axis_ints(iv::label_distance).fill(24); }
+void r_axis_line() { axis_ints(iv::axis_line_drawn).fill(flag_value::on); }
+void r_axis_scaling() { axis_ints(iv::axis_scaling).fill(axis_scaling_value::linear); }
+void r_name_distance() { axis_ints(iv::name_distance).fill(30); }
+void r_axis_end_labels() { axis_ints(iv::axis_end_labels).fill(0); }
+void r_tick_position() { axis_ints(iv::tick_position).fill(0); }
+void r_label_justification() { axis_ints(iv::label_justification).fill(0); }
+void r_label_colours() { IntRun<3>(iv::label_colours).fill(-1); }  // bars, pies, contours
+void r_auto_scaling() { std::fill(g_scales.auto_scaling_flags, g_scales.auto_scaling_flags + 3, flag_value::off); }
 void r_axis_side_modes() {
   const int32_t modes[4] = {4, 2, 2, 4};
   std::copy(modes, modes + 4, g_control.axis_side_modes);
@@ -118,39 +109,39 @@ void r_title_lines() {
 void r_user_labels() {
   for (auto &axis : g_labels.user_labels)
     for (auto &label : axis) label[0] = '\0';
-  set3(iv::user_label_count, 0);
+  axis_ints(iv::user_label_count).fill(0);
 }
 void r_axis_name_height() { g_ivray[iv::axis_name_height] = 36; }
-void r_scaling_check() { g_ivray[iv::scaling_check] = 1; }
-void r_reverse_y_name() { g_ivray[iv::reverse_y_name] = 0; }
-void r_user_labels_right() { g_ivray[iv::user_labels_right] = 0; }
-void r_axis_drawing() { g_ivray[iv::axis_drawing_off] = 0; }
+void r_scaling_check() { g_ivray[iv::scaling_check] = flag_value::on; }
+void r_reverse_y_name() { g_ivray[iv::reverse_y_name] = flag_value::off; }
+void r_user_labels_right() { g_ivray[iv::user_labels_right] = flag_value::off; }
+void r_axis_drawing() { g_ivray[iv::axis_drawing_off] = flag_value::off; }
 void r_centre() { g_ivray[iv::centre_state] = 0; }
 void r_frame() { g_ivray[iv::frame_thickness] = 1; }
-void r_negative_log() { g_ivray[iv::negative_log_allowed] = 0; }
+void r_negative_log() { g_ivray[iv::negative_log_allowed] = flag_value::off; }
 void r_log_ticks() { g_ivray[iv::log_ticks_mode] = 0; }
-void r_time_option() { g_ivray[iv::time_label_option] = 0; }
+void r_time_option() { g_ivray[iv::time_label_option] = flag_value::off; }
 
 // Label settings shared by axes, bars, pies and contours.
 void r_bar_label_mode() { g_ivray[iv::bar_label_mode] = 0; }
 void r_pie_label_mode() { g_ivray[iv::pie_label_mode] = 1; }
 void r_labels() {
-  set3(iv::label_type, 1);
-  set3(iv::label_class, 0);
-  set3(iv::exponent_labels, 0);
-  set3(iv::log_label_form, 2);
+  axis_ints(iv::label_type).fill(label_type_value::floating);
+  axis_ints(iv::label_class).fill(0);
+  axis_ints(iv::exponent_labels).fill(flag_value::off);
+  axis_ints(iv::log_label_form).fill(2);
   r_bar_label_mode();
   r_pie_label_mode();
   g_ivray[iv::contour_label_mode] = 0;
-  g_ivray[iv::contour_user_labels] = 0;
+  g_ivray[iv::contour_user_labels] = flag_value::off;
 }
 void r_label_positions() {
-  set3(iv::label_position, 0);
+  axis_ints(iv::label_position).fill(0);
   g_ivray[iv::bar_label_position] = 0;
   g_ivray[iv::pie_label_position] = 0;
 }
 void r_label_orientation() {
-  set3(iv::label_orientation, 0);
+  axis_ints(iv::label_orientation).fill(0);
   g_ivray[iv::pie_label_box] = 0;
 }
 void r_all_digits() {
@@ -169,15 +160,15 @@ void r_label_distances() {
 // ---- dates -----------------------------------------------------------------
 
 void r_date_labels() {
-  set3(iv::date_year_form, 0);
-  set3(iv::date_day_form, 1);
-  set3(iv::date_month_form, 0);
-  set3(iv::date_language, 0);
-  set3(iv::date_order, 0);
-  set3(iv::date_separator, '-');
-  set3(iv::date_case, 0);
-  set3(iv::date_label_step, 0);
-  set3(iv::date_tick_mode, 0);
+  axis_ints(iv::date_year_form).fill(0);
+  axis_ints(iv::date_day_form).fill(1);
+  axis_ints(iv::date_month_form).fill(0);
+  axis_ints(iv::date_language).fill(0);
+  axis_ints(iv::date_order).fill(0);
+  axis_ints(iv::date_separator).fill('-');
+  axis_ints(iv::date_case).fill(0);
+  axis_ints(iv::date_label_step).fill(0);
+  axis_ints(iv::date_tick_mode).fill(0);
 }
 
 // ---- titles and colour bar -------------------------------------------------
@@ -186,15 +177,12 @@ void r_title_shift() { g_ivray[iv::title_shift_y] = 0; }
 void r_title_justification() { g_ivray[iv::title_justification] = 0; }
 void r_title_height() { g_ivray[iv::title_height] = 0; }
 void r_colour_bar_width() { g_ivray[iv::colour_bar_width] = 85; }
-void r_colour_bar_on() { g_ivray[iv::colour_bar_on] = 1; }
+void r_colour_bar_on() { g_ivray[iv::colour_bar_on] = flag_value::on; }
 void r_colour_bar_ends() { g_ivray[iv::colour_bar_label_ends] = 0; }
-void r_colour_bar_shift_x() { g_ivray[iv::colour_bar_shift] = 0; }
-void r_colour_bar_shift_y() { g_ivray[iv::colour_bar_shift + 1] = 0; }
-void r_colour_rect_size() {
-  g_ivray[iv::colour_rect_size] = 1;
-  g_ivray[iv::colour_rect_size + 1] = 1;
-}
-void r_auto_colour_rect() { g_ivray[iv::auto_colour_rect_size] = 0; }
+void r_colour_bar_shift_x() { xy_ints(iv::colour_bar_shift)[kAxisX] = 0; }
+void r_colour_bar_shift_y() { xy_ints(iv::colour_bar_shift)[kAxisY] = 0; }
+void r_colour_rect_size() { xy_ints(iv::colour_rect_size).fill(1); }
+void r_auto_colour_rect() { g_ivray[iv::auto_colour_rect_size] = flag_value::off; }
 
 // ---- text ------------------------------------------------------------------
 
@@ -206,33 +194,32 @@ void r_italic_angle() { g_xvray[xv::italic_angle_cot] = 3.732f; }
 void r_char_width() { g_xvray[xv::char_width_factor] = 1.0f; }
 void r_char_spacing() { g_xvray[xv::char_spacing] = 0.0f; }
 void r_char_slant() { g_xvray[xv::char_slant] = 0.0f; }
-void r_fixed_spacing() { g_ivray[iv::fixed_spacing] = 0; }
-void r_shaded_chars() { g_ivray[iv::shaded_characters] = 0; }
+void r_fixed_spacing() { g_ivray[iv::fixed_spacing] = flag_value::off; }
+void r_shaded_chars() { g_ivray[iv::shaded_characters] = flag_value::off; }
 void r_base_alphabet() {
-  g_ivray[iv::slanted_character] = 0;
-  g_ivray[iv::current_alphabet] = 1;
-  g_ivray[iv::base_alphabet] = 1;
+  g_ivray[iv::slanted_character] = flag_value::off;
+  g_ivray[iv::current_alphabet] = alphabet_value::standard;
+  g_ivray[iv::base_alphabet] = alphabet_value::standard;
 }
 void r_mixed_alphabets() {
-  g_ivray[iv::mixed_alphabets_defined] = 0;
+  g_ivray[iv::mixed_alphabets_defined] = flag_value::off;
   std::fill(g_fonts.mixed_alphabet_ids, g_fonts.mixed_alphabet_ids + 6, 0);
 }
-void r_mix_alphabet_on() { g_ivray[iv::mix_alphabet_on] = 0; }
+void r_mix_alphabet_on() { g_ivray[iv::mix_alphabet_on] = flag_value::off; }
 void r_mix_control_chars() {
-  // EXP, IND, RES, LEG and TEX control characters.
-  copy_field(g_control.mix_control_chars, sizeof g_control.mix_control_chars, "[]$/\\");
+  copy_field(g_control.mix_control_chars, sizeof g_control.mix_control_chars, kMixControlDefaults);
 }
 void r_number_mode_chars() {
   copy_field(g_control.number_mode_chars, sizeof g_control.number_mode_chars, ".000");
 }
-void r_number_format() { g_ivray[iv::number_format] = 0; }
-void r_accent_shift() { g_ivray[iv::accent_shift_on] = 0; }
+void r_number_format() { g_ivray[iv::number_format] = number_format_value::fixed_point; }
+void r_accent_shift() { g_ivray[iv::accent_shift_on] = flag_value::off; }
 void r_message_frame() { g_ivray[iv::message_frame] = 0; }
 
 // ---- curves, symbols and cycles --------------------------------------------
 
-void r_curve_mode() { g_ivray[iv::curve_mode] = 0; }
-void r_curve_gap() { g_ivray[iv::curve_gap_on] = 0; }
+void r_curve_mode() { g_ivray[iv::curve_mode] = curve_mode_value::line; }
+void r_curve_gap() { g_ivray[iv::curve_gap_on] = flag_value::off; }
 void r_curve_thickness() { g_ivray[iv::curve_thickness] = 1; }
 void r_curve_cycling() { g_ivray[iv::curve_attribute_cycling] = 0; }
 void r_symbol_rotation() { g_xvray[xv::symbol_rotation] = 0.0f; }
@@ -241,7 +228,7 @@ void r_spline() {
   g_ivray[iv::spline_points] = 200;
 }
 void r_legend_text_colour() { g_ivray[iv::legend_text_colour] = 0; }
-void r_legend_multiline() { g_ivray[iv::legend_multiline] = 0; }
+void r_legend_multiline() { g_ivray[iv::legend_multiline] = flag_value::off; }
 void r_line_style_cycle() {
   for (int n = 1; n <= 30; ++n) g_cycles[cy::line_style_cycle + n - 1] = (n - 1) % 8;
 }
@@ -273,10 +260,10 @@ void r_pie_label_texts() {
 
 // ---- maps ------------------------------------------------------------------
 
-void r_projection() { g_ivray[iv::projection_code] = 0; }
+void r_projection() { g_ivray[iv::projection_code] = projection_code_value::none; }
 void r_conic_reference() { g_ivray[iv::conic_reference_mode] = 0; }
 void r_map_line_mode() { g_ivray[iv::map_line_mode] = 1; }
-void r_clipping_mode() { g_ivray[iv::clipping_mode] = 0; }
+void r_clipping_mode() { g_ivray[iv::clipping_mode] = clipping_mode_value::automatic; }
 void r_azimuthal_centre() {
   g_xvray[xv::azimuthal_centre] = 0.0f;
   g_xvray[xv::azimuthal_centre + 1] = 0.0f;
@@ -302,17 +289,17 @@ void r_contour_colours() { g_ivray[iv::contour_colour_count] = 0; }
 
 void r_axis_box_3d() { std::fill(g_xvray + xv::axis_box_lengths_3d, g_xvray + xv::axis_box_lengths_3d + 3, 2.0f); }
 void r_view_point() { g_ivray[iv::view_point_mode] = 0; }
-void r_label_3d_corners() { g_ivray[iv::label_3d_corners] = 1; }
-void r_hidden_lines_off() { g_ivray[iv::hidden_lines_off] = 0; }
+void r_label_3d_corners() { g_ivray[iv::label_3d_corners] = flag_value::on; }
+void r_hidden_lines_off() { g_ivray[iv::hidden_lines_off] = flag_value::off; }
 void r_surface_sides() { g_ivray[iv::visible_surface_sides] = 0; }
 void r_surface_horizon() {
-  g_ivray[iv::keep_surface_horizon] = 0;
-  g_ivray[iv::hidden_line_mode] = 0;
+  g_ivray[iv::keep_surface_horizon] = flag_value::off;
+  g_ivray[iv::hidden_line_mode] = flag_value::off;
 }
-void r_matrix_range() { g_ivray[iv::user_matrix_range] = 0; }
-void r_surface_colours() { g_ivray[iv::surface_colours_set] = 0; }
-void r_z_scale() { g_ivray[iv::z_scale_set] = 0; }
-void r_skip_background() { g_ivray[iv::skip_background_points] = 0; }
+void r_matrix_range() { g_ivray[iv::user_matrix_range] = flag_value::off; }
+void r_surface_colours() { g_ivray[iv::surface_colours_set] = flag_value::off; }
+void r_z_scale() { g_ivray[iv::z_scale_set] = flag_value::off; }
+void r_skip_background() { g_ivray[iv::skip_background_points] = flag_value::off; }
 void r_material_and_lights() {
   g_xvray[xv::material_coefficients] = 0.2f;
   g_xvray[xv::material_coefficients + 1] = 0.8f;
@@ -322,7 +309,7 @@ void r_material_and_lights() {
   g_xvray[xv::scene_ambient_product] = g_xvray[xv::material_coefficients] * g_xvray[xv::scene_ambient_light];
   LightBlock &l = g_light;
   for (int n = 0; n < 8; ++n) {
-    l.light_switches[n] = 0;
+    l.light_switches[n] = flag_value::off;
     l.light_position[0][n] = 4.0f;
     l.light_position[1][n] = -5.0f;
     l.light_position[2][n] = 4.0f;
@@ -337,7 +324,7 @@ void r_material_and_lights() {
     l.light_diffuse_product[n] = 0.8f;
     l.light_specular_product[n] = 0.0f;
   }
-  l.light_switches[0] = 1;
+  l.light_switches[0] = flag_value::on;
 }
 
 // ---- shields, logo, files, windows -----------------------------------------
@@ -346,16 +333,16 @@ void r_shields() {
   qqstrk();
   g_ivray[iv::shield_words_used] = 0;
   g_ivray[iv::shield_region_count] = 0;
-  std::fill(g_control.auto_shield_flags, g_control.auto_shield_flags + 5, 0);
+  std::fill(g_control.auto_shield_flags, g_control.auto_shield_flags + 5, flag_value::off);
 }
 void r_logo_position() { g_ivray[iv::logo_position_mode] = 1; }
 void r_logo_size() { g_ivray[iv::logo_size] = 300; }
-void r_logo_filled() { g_ivray[iv::logo_filled] = 1; }
+void r_logo_filled() { g_ivray[iv::logo_filled] = flag_value::on; }
 void r_logo_angle() { g_xvray[xv::logo_angle] = 0.0f; }
-void r_logo_colours() { g_ivray[iv::logo_colours_set] = 0; }
-void r_file_box() { g_ivray[iv::file_box_on] = 0; }
+void r_logo_colours() { g_ivray[iv::logo_colours_set] = flag_value::off; }
+void r_file_box() { g_ivray[iv::file_box_on] = flag_value::off; }
 void r_file_colours() { g_ivray[iv::file_colours] = 0; }
-void r_window_geometry() { g_ivray[iv::window_geometry_mode] = 0; }
+void r_window_geometry() { g_ivray[iv::window_geometry_mode] = window_geometry_mode_value::automatic; }
 void r_window_end_mode() { g_ivray[iv::window_end_mode] = 0; }
 
 // ---- the groups of resall in their order -----------------------------------
@@ -364,27 +351,27 @@ void load_page_axis_and_date_defaults() {
   r_origin();
   r_clip_window();
   r_clip_grace();
-  g_ivray[iv::transform_initialised] = 0;
+  g_ivray[iv::transform_initialised] = flag_value::off;
   r_axis_position();
   r_axis_length_xyz();
   g_ivray[iv::axis_system_type] = 0;
   r_tick_lengths();
   r_ticks();
   r_label_digits();
-  set3(iv::label_type, 1);
+  axis_ints(iv::label_type).fill(label_type_value::floating);
   r_label_distance();
   r_axis_line();
-  set3(iv::log_label_form, 2);
-  set3(iv::exponent_labels, 0);
+  axis_ints(iv::log_label_form).fill(2);
+  axis_ints(iv::exponent_labels).fill(flag_value::off);
   r_axis_scaling();
-  set3(iv::user_label_count, 0);
+  axis_ints(iv::user_label_count).fill(0);
   r_name_distance();
-  set3(iv::label_class, 0);
+  axis_ints(iv::label_class).fill(0);
   r_axis_end_labels();
   r_tick_position();
-  set3(iv::label_position, 0);
-  set3(iv::label_orientation, 0);
-  set3(iv::name_justification, 0);
+  axis_ints(iv::label_position).fill(0);
+  axis_ints(iv::label_orientation).fill(0);
+  axis_ints(iv::name_justification).fill(0);
   r_label_justification();
   r_label_colours();
   r_auto_scaling();
@@ -397,7 +384,7 @@ void load_page_axis_and_date_defaults() {
   r_scaling_check();
   r_reverse_y_name();
   r_user_labels_right();
-  g_ivray[iv::two_axes_only] = 0;
+  g_ivray[iv::two_axes_only] = flag_value::off;
   r_axis_drawing();
   r_centre();
   r_frame();
@@ -417,7 +404,7 @@ void load_title_logo_label_defaults() {
   r_colour_bar_width();
   r_colour_bar_on();
   g_ivray[iv::colour_bar_distance] = 85;
-  g_ivray[iv::colour_bar_present] = 0;
+  g_ivray[iv::colour_bar_present] = flag_value::off;
   r_colour_bar_ends();
   r_colour_bar_shift_x();
   r_colour_bar_shift_y();
@@ -441,9 +428,9 @@ void load_title_logo_label_defaults() {
   r_number_mode_chars();
   r_number_format();
   r_accent_shift();
-  g_ivray[iv::text_justification] = 0;
+  g_ivray[iv::text_justification] = text_justification_value::left;
   r_message_frame();
-  g_ivray[iv::tex_mode] = 0;
+  g_ivray[iv::tex_mode] = flag_value::off;
   g_ivray[iv::tex_limits_option] = 1;
   g_ivray[iv::tex_italic_option] = 1;
 }
@@ -477,7 +464,7 @@ void load_alphabet_bar_pie_defaults() {
   r_bar_type();
   g_ivray[iv::bar_label_digits] = 1;
   g_ivray[iv::bar_label_position] = 0;
-  set3(iv::bar_colours, -1);
+  IntRun<3>(iv::bar_colours).fill(-1);
   g_ivray[iv::bar_border_colour] = -1;
   g_ivray[iv::bar_width_mode] = 0;
   g_xvray[xv::bar_depth_3d] = -1.0f;
@@ -500,16 +487,16 @@ void load_alphabet_bar_pie_defaults() {
 
 void load_remaining_defaults() {
   // Lines and areas.
-  g_ivray[iv::line_style] = 0;
+  g_ivray[iv::line_style] = line_style_value::solid;
   g_ivray[iv::line_width] = 1;
-  g_ivray[iv::line_cap] = 2;
-  g_ivray[iv::line_join] = 2;
+  g_ivray[iv::line_cap] = line_cap_value::projecting;
+  g_ivray[iv::line_join] = line_join_value::bevel;
   g_xvray[xv::miter_limit] = 2.0f;
   g_xvray[xv::stroke_parallel_offset] = 0.0f;
-  g_ivray[iv::area_outline_on] = 1;
+  g_ivray[iv::area_outline_on] = flag_value::on;
   // Maps.
   r_projection();
-  g_ivray[iv::azimuthal_clipping_off] = 0;
+  g_ivray[iv::azimuthal_clipping_off] = flag_value::off;
   r_conic_reference();
   r_map_line_mode();
   r_clipping_mode();
@@ -525,11 +512,11 @@ void load_remaining_defaults() {
   g_xvray[xv::contour_label_angle_tolerance] = 5.0f;
   g_ivray[iv::contour_label_digits] = 1;
   g_ivray[iv::contour_label_mode] = 0;
-  g_ivray[iv::contour_user_labels] = 0;
+  g_ivray[iv::contour_user_labels] = flag_value::off;
   g_ivray[iv::contour_curve_count] = 0;
   r_contour_margins();
   r_contour_gap();
-  g_ivray[iv::contour_label_active] = 0;
+  g_ivray[iv::contour_label_active] = flag_value::off;
   r_contour_colours();
   g_ivray[iv::contour_shading_mode] = 0;
   // Surfaces and 3-D.
@@ -553,18 +540,17 @@ void load_remaining_defaults() {
   r_surface_colours();
   r_z_scale();
   r_skip_background();
-  g_ivray[iv::lighting_on] = 0;
+  g_ivray[iv::lighting_on] = flag_value::off;
   // Shields, files, windows.
   g_ivray[iv::shield_words_used] = 0;
   g_ivray[iv::shield_region_count] = 0;
-  g_ivray[iv::shield_class] = 0;
-  std::fill(g_control.auto_shield_flags, g_control.auto_shield_flags + 5, 0);
+  g_ivray[iv::shield_class] = shield_class_value::explicit_region;
+  std::fill(g_control.auto_shield_flags, g_control.auto_shield_flags + 5, flag_value::off);
   r_file_box();
   r_file_colours();
-  g_ivray[iv::image_access_open] = 0;
-  g_ivray[iv::tiff_origin] = 0;
-  g_ivray[iv::tiff_origin + 1] = 0;
-  g_ivray[iv::tiff_window_set] = 0;
+  g_ivray[iv::image_access_open] = flag_value::off;
+  xy_ints(iv::tiff_origin).fill(0);
+  g_ivray[iv::tiff_window_set] = flag_value::off;
   g_xvray[xv::metafile_x_offset] = 0.0f;
   g_ivray[iv::cursor_units] = 0;
   r_window_end_mode();
@@ -656,7 +642,7 @@ const ResetEntry kResetTable[] = {
     {"NAME", r_axis_names},
     {"NEGL", r_negative_log},
     {"NEWM", r_mix_control_chars},
-    {"NOAR", [] { g_ivray[iv::area_outline_on] = 1; }},
+    {"NOAR", [] { g_ivray[iv::area_outline_on] = flag_value::on; }},
     {"NOBA", r_colour_bar_on},
     {"NOBG", r_skip_background},
     {"NOCH", r_scaling_check},
@@ -685,7 +671,7 @@ const ResetEntry kResetTable[] = {
     {"SETR", r_colour_rect_size},
     {"SETS", r_auto_scaling},
     {"SHDC", r_shaded_chars},
-    {"SHDP", [] { set_shading_pattern(0); }},
+    {"SHDP", [] { set_shading_pattern(shading_pattern_value::empty); }},
     {"SHIE", r_shields},
     {"SHLS", [] { qqstrk(); r_surface_horizon(); }},
     {"SMXA", r_mixed_alphabets},
@@ -720,10 +706,10 @@ void defvar() {
   const int h = g_ivray[iv::page_size + 1];
   const int len_x = static_cast<int>((w + 1) * 2.0 / 3.0 + 0.5);
   const int len_y = static_cast<int>((h + 1) * 2.0 / 3.0 + 0.5);
-  g_ivray[iv::default_axis_length] = len_x;
-  g_ivray[iv::default_axis_length + 1] = len_y;
-  g_ivray[iv::default_axis_position] = (w - len_x) / 2;
-  g_ivray[iv::default_axis_position + 1] = h - 300;
+  xy_ints(iv::default_axis_length)[kAxisX] = len_x;
+  xy_ints(iv::default_axis_length)[kAxisY] = len_y;
+  xy_ints(iv::default_axis_position)[kAxisX] = (w - len_x) / 2;
+  xy_ints(iv::default_axis_position)[kAxisY] = h - 300;
 }
 
 void resall() {
@@ -736,8 +722,8 @@ void resall() {
   r_line_spacing();
   r_message_unit();
   load_page_axis_and_date_defaults();
-  g_ivray[iv::vector_font] = 1;
-  g_ivray[iv::hardware_font_mode] = 0;
+  g_ivray[iv::vector_font] = font_type::default_alphabet;
+  g_ivray[iv::hardware_font_mode] = hardware_font_mode_value::vector_font;
   r_height();
   load_title_logo_label_defaults();
   r_angle();
@@ -747,7 +733,7 @@ void resall() {
   r_colour_cycle();
   r_pattern_cycle();
   load_alphabet_bar_pie_defaults();
-  set_shading_pattern(0);
+  set_shading_pattern(shading_pattern_value::empty);
   load_remaining_defaults();
   r_material_and_lights();
   load_default_alphabet();
@@ -765,7 +751,7 @@ std::vector<std::string> reset_keys() {
 extern "C" void resatt(void) {
   g_ivray[tav::iv::curves_with_attributes] = 1;
   g_ivray[tav::iv::attribute_cycle_index] = 1;
-  g_ivray[tav::iv::legend_entry_pending] = 1;
+  g_ivray[tav::iv::legend_entry_pending] = tav::flag_value::on;
   g_ivray[tav::iv::current_symbol] = 0;
 }
 

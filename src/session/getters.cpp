@@ -8,20 +8,9 @@ using namespace tav;
 
 namespace {
 
-const char *const kAlphabetNames[6] = {"STANDARD", "GREEK", "MATHEMATIC", "ITALIC", "SCRIPT", "RUSSIAN"};
-const char *const kLabelTypeNames[15] = {"NONE", "FLOA", "EXPO", "LOG",  "CLOG", "ELOG", "MAP", "DMAP",
-                                         "LMAP", "TIME", "HOUR", "SECO", "USER", "FEXP", "DATE"};
-
-void get3(int first, int *x, int *y, int *z) {
-  if (x != nullptr) *x = g_ivray[first];
-  if (y != nullptr) *y = g_ivray[first + 1];
-  if (z != nullptr) *z = g_ivray[first + 2];
+const char *label_type_name(int type) {
+  return (type >= label_type_value::none && type <= label_type_value::date) ? kLabelTypeNames[type] : "";
 }
-void get2(int first, int *a, int *b) {
-  if (a != nullptr) *a = g_ivray[first];
-  if (b != nullptr) *b = g_ivray[first + 1];
-}
-const char *label_type_name(int type) { return (type >= 0 && type < 15) ? kLabelTypeNames[type] : ""; }
 
 }  // namespace
 
@@ -30,7 +19,9 @@ extern "C" {
 const char *getalf(void) {
   chkini("getalf");
   const int alphabet = g_ivray[iv::base_alphabet];
-  return (alphabet >= 1 && alphabet <= 6) ? kAlphabetNames[alphabet - 1] : "";
+  return (alphabet >= alphabet_value::standard && alphabet <= alphabet_value::cyrillic)
+             ? kBaseAlphabetNames[alphabet - alphabet_value::standard]
+             : "";
 }
 
 int getang(void) {
@@ -64,15 +55,15 @@ int getclr(void) {
 
 void getdig(int *nx, int *ny, int *nz) {
   chkini("getdig");
-  get3(iv::label_digits, nx, ny, nz);
+  axis_ints(iv::label_digits).copy_to({nx, ny, nz});
 }
 
 const char *getshf(const char *keyword) {
   static char buffer[2] = " ";
   chkini("getshf");
   buffer[0] = ' ';
-  if (g_ivray[iv::accent_shift_on] == 1) {
-    const int k = jqqind("GERM+DANI+SPAN+FREN+ACUT+GRAV+CIRC", 7, keyword);
+  if (g_ivray[iv::accent_shift_on] == flag_value::on) {
+    const int k = jqqind(kAccentShiftKeywords, keyword);
     if (k != 0) buffer[0] = static_cast<char>(g_fonts.accent_shift_chars[k - 1]);
   }
   return buffer;
@@ -92,24 +83,26 @@ void getgrf(float *a, float *e, float *org, float *step, const char *axis) {
   const char c = (axis != nullptr) ? axis[0] : '\0';
   int n;
   if (c == 'X' || c == 'x') {
-    n = 0;
+    n = kAxisX;
   } else if (c == 'Y' || c == 'y') {
-    n = 1;
+    n = kAxisY;
   } else if (c == 'Z' || c == 'z') {
-    n = 2;
+    n = kAxisZ;
   } else {
     name_routine("getgrf");
     warnc1(2, axis != nullptr ? axis : "");
     return;
   }
-  if (jqqlev(n == 2 ? 3 : 2, 3, "getgrf") != 0) return;
-  const bool in_3d = g_ivray[iv::plot_level] == 3 && g_ivray[iv::axis3d_active] == 1;
-  static constexpr int kAxisParams[3] = {xv::x_axis_params, xv::y_axis_params, xv::z_axis_params};
-  const float *p = &g_xvray[in_3d ? xv::axis_params_3d + 4 * n : kAxisParams[n]];
-  if (a != nullptr) *a = p[0];
-  if (e != nullptr) *e = p[1];
-  if (org != nullptr) *org = p[2];
-  if (step != nullptr) *step = p[3];
+  // The Z axis exists only in a colour or 3-D axis system.
+  const int lowest = n == kAxisZ ? plot_level_value::axis_system_3d : plot_level_value::axis_system;
+  if (jqqlev(lowest, plot_level_value::axis_system_3d, "getgrf") != 0) return;
+  const bool in_3d =
+      g_ivray[iv::plot_level] == plot_level_value::axis_system_3d && g_ivray[iv::axis3d_active] == flag_value::on;
+  const AxisRecord r = read_axis_record(in_3d ? axis_record_3d(n) : axis_record_2d(n));
+  if (a != nullptr) *a = r.lower;
+  if (e != nullptr) *e = r.upper;
+  if (org != nullptr) *org = r.first_label;
+  if (step != nullptr) *step = r.step;
 }
 
 int gethgt(void) {
@@ -118,15 +111,15 @@ int gethgt(void) {
 }
 
 void getlab(char *cx, char *cy, char *cz) {
-  char *out[3] = {cx, cy, cz};
-  for (int i = 0; i < 3; ++i) {
-    if (out[i] != nullptr) qqcopy(out[i], label_type_name(g_ivray[iv::label_type + i]), 4);
+  char *out[kAxisCount] = {cx, cy, cz};
+  for (int axis = kAxisX; axis < kAxisCount; ++axis) {
+    if (out[axis] != nullptr) qqcopy(out[axis], label_type_name(axis_ints(iv::label_type)[axis]), 4);
   }
 }
 
 void getlen(int *nx, int *ny, int *nz) {
   chkini("getlen");
-  get3(iv::axis_length, nx, ny, nz);
+  axis_ints(iv::axis_length).copy_to({nx, ny, nz});
 }
 
 int getlin(void) {
@@ -143,14 +136,14 @@ const char *getmix(const char *keyword) {
   static char buffer[2] = " ";
   chkini("getmix");
   buffer[0] = ' ';
-  const int k = jqqind("EXP +IND +RES +LEG +TEX ", 5, keyword);
+  const int k = jqqind(kMixControlKeywords, keyword);
   if (k != 0) buffer[0] = g_control.mix_control_chars[k - 1];
   return buffer;
 }
 
 void getor(int *nx, int *ny) {
   chkini("getor");
-  get2(iv::origin_shift, nx, ny);
+  xy_ints(iv::origin_shift).copy_to({nx, ny});
 }
 
 void getpag(int *nx, int *ny) {
@@ -166,7 +159,7 @@ int getpat(void) {
 
 void getpos(int *nx, int *ny) {
   chkini("getpos");
-  get2(iv::axis_position, nx, ny);
+  xy_ints(iv::axis_position).copy_to({nx, ny});
 }
 
 void getrgb(float *red, float *green, float *blue) {
@@ -180,17 +173,17 @@ void getrgb(float *red, float *green, float *blue) {
 
 void getscl(int *nx, int *ny, int *nz) {
   chkini("getscl");
-  get3(iv::axis_scaling, nx, ny, nz);
+  axis_ints(iv::axis_scaling).copy_to({nx, ny, nz});
 }
 
 void getsp1(int *nx, int *ny, int *nz) {
   chkini("getsp1");
-  get3(iv::label_distance, nx, ny, nz);
+  axis_ints(iv::label_distance).copy_to({nx, ny, nz});
 }
 
 void getsp2(int *nx, int *ny, int *nz) {
   chkini("getsp2");
-  get3(iv::name_distance, nx, ny, nz);
+  axis_ints(iv::name_distance).copy_to({nx, ny, nz});
 }
 
 void getsym(int *nsym, int *nhsym) {
@@ -207,7 +200,7 @@ void gettcl(int *nmaj, int *nmin) {
 
 void gettic(int *nx, int *ny, int *nz) {
   chkini("gettic");
-  get3(iv::ticks_between_labels, nx, ny, nz);
+  axis_ints(iv::ticks_between_labels).copy_to({nx, ny, nz});
 }
 
 int gettyp(void) {
@@ -223,13 +216,13 @@ FILE *getuni(void) {
 void getvk(int *nytit, int *nxbar, int *nybar) {
   chkini("getvk");
   if (nytit != nullptr) *nytit = g_ivray[iv::title_shift_y];
-  get2(iv::colour_bar_shift, nxbar, nybar);
+  xy_ints(iv::colour_bar_shift).copy_to({nxbar, nybar});
 }
 
 void getwin(int *nx, int *ny, int *nw, int *nh) {
   chkini("getwin");
-  get2(iv::window_position, nx, ny);
-  get2(iv::device_pixel_size, nw, nh);
+  xy_ints(iv::window_position).copy_to({nx, ny});
+  xy_ints(iv::device_pixel_size).copy_to({nw, nh});
 }
 
 }  // extern "C"

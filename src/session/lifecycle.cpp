@@ -64,7 +64,7 @@ void tavlog(const char *text) {
 }
 
 void dprcol(int mode) {
-  if (g_ivray[iv::message_unit] == 0) return;
+  if (g_ivray[iv::message_unit] == message_unit_value::off) return;
   std::FILE *out = message_out();
   const char *rule = "\n <<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<";
   const char patch[2] = {kPatchLevel == 0 ? ' ' : static_cast<char>(64 + kPatchLevel), '\0'};
@@ -99,21 +99,26 @@ extern "C" int getplv(void) { return kPatchLevel; }
 
 extern "C" void tavini(void) {
   if (jqqlev(0, 0, "tavini") != 0) return;
-  g_ivray[iv::plot_level] = 1;
-  g_ivray[iv::plot_file_state] = 0;
+  g_ivray[iv::plot_level] = plot_level_value::initialised;
+  g_ivray[iv::plot_file_state] = plot_file_state_value::open;
   g_ivray[iv::warning_count] = 0;
   g_ivray[iv::vector_count] = 0;
   g_ivray[iv::polyline_point_count] = 0;
   int code = g_ivray[iv::device_code];
   const int mode = g_ivray[iv::screen_mode];
-  const DeviceDescription *chosen = describe_device(code);
-  const bool starts_reversed = chosen != nullptr && chosen->page == PageColour::black_reversed;
-  g_ivray[iv::screen_background_mode] = mode == 4 ? (starts_reversed ? 2 : 0) : mode;
+  if (mode == screen_mode_value::automatic) {
+    // The PDF device starts with a white background, the others erased.
+    const DeviceDescription *chosen = describe_device(code);
+    const bool starts_reversed = chosen != nullptr && chosen->page == PageColour::black_reversed;
+    g_ivray[iv::screen_background_mode] = starts_reversed ? screen_mode_value::reversed : screen_mode_value::erase;
+  } else {
+    g_ivray[iv::screen_background_mode] = mode;
+  }
   if (code == 0) {
     code = g_ivray[iv::device_code] = device::tavmet;
     copy_field(g_control.output_format_name, sizeof g_control.output_format_name, "TAVM");
   }
-  g_ivray[iv::screen_font_kind] = 2;
+  g_ivray[iv::screen_font_kind] = screen_font_kind_value::x11;
   tavlog("c");
   defvar();
   g_control.plot_output_stream = nullptr;
@@ -153,8 +158,8 @@ extern "C" void tavfin(void) {
     protocol = 0;
   }
   set_current_device(nullptr);
-  g_ivray[iv::plot_level] = 0;
-  g_ivray[iv::plot_file_state] = 1;
+  g_ivray[iv::plot_level] = plot_level_value::none;
+  g_ivray[iv::plot_file_state] = plot_file_state_value::closed;
   tavlog("c");
   protocol += close_error_file();
   dprcol(protocol);

@@ -31,13 +31,15 @@ struct PartGrid {
 
 // Design grid and extra spacing of part p (1..6) of a font type.
 PartGrid part_grid(int type, int part) {
-  const bool script = part == 5;
+  const bool script = part == alphabet_value::script;
   if (type == font_type::default_alphabet) {
-    if (part == 1 || part == 2 || part == 4) return {6, 7, 0.0f};
+    if (part == alphabet_value::standard || part == alphabet_value::greek || part == alphabet_value::italic) {
+      return {6, 7, 0.0f};
+    }
     return {20, 21, script ? 0.0f : 0.25f};
   }
-  if (type > 10) {
-    if (part == 1 || part == 4) return {200, 200, 0.2f};
+  if (outline_font(type)) {
+    if (part == alphabet_value::standard || part == alphabet_value::italic) return {200, 200, 0.2f};
     return {20, 21, script ? 0.0f : 0.25f};
   }
   return {20, 21, (script && type != font_type::gothic) ? 0.0f : 0.25f};
@@ -45,17 +47,17 @@ PartGrid part_grid(int type, int part) {
 
 int32_t *registry_counts() { return &g_ivray[iv::alphabet_registry_counts]; }
 
-bool valid_part(int part) { return part >= 1 && part <= kAlphabetParts; }
+bool valid_part(int part) { return part >= alphabet_value::standard && part <= kAlphabetParts; }
 
 }  // namespace
 
 // ---- Registry --------------------------------------------------------------
 
 void lcinit(int type) {
-  g_ivray[iv::hardware_font_mode] = 0;
+  g_ivray[iv::hardware_font_mode] = hardware_font_mode_value::vector_font;
   int32_t *counts = registry_counts();
   counts[0] = counts[1] = counts[2] = 0;
-  g_ivray[iv::selected_alphabet_part] = 0;
+  g_ivray[iv::selected_alphabet_part] = alphabet_value::none;
   g_ivray[iv::vector_font] = type;
   for (int p = 1; p <= kAlphabetParts; ++p) {
     const PartGrid grid = part_grid(type, p);
@@ -63,15 +65,15 @@ void lcinit(int type) {
     g_fonts.alphabet_part_grid_width[i] = grid.width;
     g_fonts.alphabet_part_grid_height[i] = grid.height;
     g_fonts.alphabet_part_spacing[i] = grid.spacing;
-    g_fonts.alphabet_part_direct_codes[i] = p == 1 ? 1 : 0;
-    g_fonts.alphabet_part_char_counts[i] = p == 1 ? 102 : 0;
+    g_fonts.alphabet_part_direct_codes[i] = p == alphabet_value::standard ? flag_value::on : flag_value::off;
+    g_fonts.alphabet_part_char_counts[i] = p == alphabet_value::standard ? 102 : 0;
     g_fonts.alphabet_part_glyph_offsets[i] = 0;
     g_fonts.alphabet_part_coord_offsets[i] = 0;
     g_part_tables[i] = PartTables();
   }
   g_selected = PartTables();
   g_xvray[xv::fixed_pitch_width_factor] = 1.4f;
-  g_ivray[iv::space_width] = type == font_type::default_alphabet ? 6 : (type > 10 ? 60 : 9);
+  g_ivray[iv::space_width] = type == font_type::default_alphabet ? 6 : (outline_font(type) ? 60 : 9);
 }
 
 void lcsets(const int16_t *x, const int16_t *y, int ncoord, const int16_t *index, int nindex, int nchar) {
@@ -126,7 +128,7 @@ void salfpa(int part) {
   g_xvray[xv::glyph_scale] = (h - 1.0f) * g_xvray[xv::active_char_width_factor] / static_cast<float>(grid_w);
   g_xvray[xv::glyph_scale + 1] = (h - 1.0f) / static_cast<float>(grid_h);
   const float spacing = g_xvray[xv::active_char_spacing];
-  g_xvray[xv::char_gap] = g_ivray[iv::text_fixed_spacing] == 1
+  g_xvray[xv::char_gap] = g_ivray[iv::text_fixed_spacing] == flag_value::on
                               ? spacing * h
                               : (spacing + g_fonts.alphabet_part_spacing[i]) * h;
   g_selected = g_part_tables[i];
@@ -134,7 +136,7 @@ void salfpa(int part) {
   g_ivray[iv::selected_alphabet_part] = part;
 }
 
-void invalidate_alphabet_selection() { g_ivray[iv::selected_alphabet_part] = 0; }
+void invalidate_alphabet_selection() { g_ivray[iv::selected_alphabet_part] = alphabet_value::none; }
 
 PartTables part_tables(int part) {
   if (!valid_part(part) || part > registry_counts()[0]) return PartTables();
@@ -142,13 +144,13 @@ PartTables part_tables(int part) {
 }
 
 PartTables selected_part_tables() {
-  return g_ivray[iv::selected_alphabet_part] == 0 ? PartTables() : g_selected;
+  return g_ivray[iv::selected_alphabet_part] == alphabet_value::none ? PartTables() : g_selected;
 }
 
 // ---- Character codes --------------------------------------------------------
 
 int char_index(unsigned char code, int part) {
-  if (!valid_part(part)) part = 1;
+  if (!valid_part(part)) part = alphabet_value::standard;
   const int k = static_cast<int>(code) - 31;
   if (code < 32 || k > g_fonts.alphabet_part_char_counts[part - 1]) return kQuestionMarkIndex;
   return k;
@@ -160,7 +162,7 @@ int gcspec(int index, int *substituted) {
   const int k = index;
   int out = k;
   int sub = 0;
-  if (part == 6) {
+  if (part == alphabet_value::cyrillic) {
     if (k >= 5 && k <= 7) {
       out = k - 3;
     } else if (k >= 29 && k <= 31) {
@@ -173,7 +175,7 @@ int gcspec(int index, int *substituted) {
       sub = 1;
       if (k >= 96) out = kQuestionMarkIndex;
     }
-  } else if (part == 4 && type == font_type::complex) {
+  } else if (part == alphabet_value::italic && type == font_type::complex) {
     if (k >= 66 && k <= 91) {
       out = k - 64;
     } else if (k >= 99 && k <= 101) {
@@ -181,12 +183,13 @@ int gcspec(int index, int *substituted) {
     } else {
       sub = 1;
     }
-  } else if (part == 2 || part == 3 || part == 5 || (part == 4 && type == font_type::gothic)) {
+  } else if (part == alphabet_value::greek || part == alphabet_value::mathematical || part == alphabet_value::script ||
+             (part == alphabet_value::italic && type == font_type::gothic)) {
     if (k >= 34 && k <= 59) {
       out = k - 32;
     } else if (k >= 66 && k <= 91) {
       out = k - 38;
-    } else if (k >= 96 && part == 5) {
+    } else if (k >= 96 && part == alphabet_value::script) {
       out = k - 42;
     } else {
       sub = 1;
@@ -201,7 +204,7 @@ int gcspec(int index, int *substituted) {
 
 bool locate_glyph(int index, int *start, int *length) {
   const PartTables &t = g_selected;
-  if (g_ivray[iv::selected_alphabet_part] == 0 || t.index == nullptr || index < 2) return false;
+  if (g_ivray[iv::selected_alphabet_part] == alphabet_value::none || t.index == nullptr || index < 2) return false;
   int pos = 0;
   // Every record holds at least its length word, so the walk ends within
   // index_count steps.
@@ -220,8 +223,8 @@ bool locate_glyph(int index, int *start, int *length) {
 bool select_glyph(int *index, int *start, int *length) {
   if (index == nullptr) return false;
   if (locate_glyph(*index, start, length)) return true;
-  salfpa(1);
-  if (g_ivray[iv::selected_alphabet_part] != 1) return false;
+  salfpa(alphabet_value::standard);
+  if (g_ivray[iv::selected_alphabet_part] != alphabet_value::standard) return false;
   *index = kQuestionMarkIndex;
   return locate_glyph(*index, start, length);
 }

@@ -26,6 +26,9 @@ inline constexpr int helvet = 13;
 inline constexpr int serif = 14;
 }  // namespace font_type
 
+// Fonts helve .. serif are filled outlines; the others are stroked.
+constexpr bool outline_font(int type) { return type >= font_type::helve; }
+
 inline constexpr int kAlphabetParts = 6;
 // Character index of "?" (code 63); index 1 is the blank.
 inline constexpr int kQuestionMarkIndex = 32;

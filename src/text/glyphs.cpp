@@ -32,7 +32,7 @@ GlyphFrame glyph_frame() {
   f.y0 = g_xvray[xv::text_pen_position + 1] - lift * f.cos;
   f.shear = g_xvray[xv::active_char_slant];
   const double cot = g_xvray[xv::italic_angle_cot];
-  if (g_ivray[iv::slanted_character] == 1 && cot != 0.0) f.shear += 1.0 / cot;
+  if (g_ivray[iv::slanted_character] == flag_value::on && cot != 0.0) f.shear += 1.0 / cot;
   return f;
 }
 
@@ -60,7 +60,7 @@ double fixed_cell_width() {
          g_xvray[xv::active_char_width_factor] * (g_ivray[iv::character_height] - 1);
 }
 
-bool fixed_spacing() { return g_ivray[iv::text_fixed_spacing] == 1; }
+bool fixed_spacing() { return g_ivray[iv::text_fixed_spacing] == flag_value::on; }
 
 // ---- hardware fonts ---------------------------------------------------------
 
@@ -78,7 +78,7 @@ void hardware_advance(int k, double *width, double *gap) {
   if (entry < 0 || entry >= 146) entry = kQuestionMarkIndex - 1;
   const double v = g_fonts.hardware_char_widths[entry];
   const double dsf = g_xvray[xv::device_scale_factor];
-  if (g_ivray[iv::hardware_font_mode] == 1) {
+  if (g_ivray[iv::hardware_font_mode] == hardware_font_mode_value::device_font) {
     const double f = hardware_font_scale();
     *width = v * std::trunc(f * h / 4.0) / 40.0;
   } else {
@@ -210,30 +210,34 @@ void alfcha(unsigned char code) {
     return;
   }
   g_ivray[iv::current_alphabet] = alphabet;
-  if (alphabet < 1 || alphabet > kAlphabetParts) alphabet = 1;
+  if (alphabet < alphabet_value::standard || alphabet > kAlphabetParts) alphabet = alphabet_value::standard;
 
   int k = char_index(code, alphabet);
-  g_ivray[iv::slanted_character] = 0;
+  g_ivray[iv::slanted_character] = flag_value::off;
   salfpa(alphabet);
   // Without a registered font there is nothing to draw or measure.
-  if (g_ivray[iv::selected_alphabet_part] == 0) return;
+  if (g_ivray[iv::selected_alphabet_part] == alphabet_value::none) return;
 
   const int type = g_ivray[iv::vector_font];
-  if (alphabet != 1) {
-    if (alphabet == 4 && type != font_type::complex && type != font_type::gothic) {
-      g_ivray[iv::slanted_character] = 1;  // the italic part is part 1 slanted
+  if (alphabet != alphabet_value::standard) {
+    if (alphabet == alphabet_value::italic && type != font_type::complex && type != font_type::gothic) {
+      g_ivray[iv::slanted_character] = flag_value::on;  // the italic part is part 1 slanted
     } else {
       int substituted = 0;
       k = gcspec(k, &substituted);
-      if (substituted == 1) {
-        salfpa(1);
-        if (alphabet == 5 && type != font_type::gothic) {
-          g_ivray[iv::slanted_character] = 1;
+      if (substituted == last_char_substituted_value::from_part_one) {
+        salfpa(alphabet_value::standard);
+        if (alphabet == alphabet_value::script && type != font_type::gothic) {
+          g_ivray[iv::slanted_character] = flag_value::on;
           // A character taken from part 1 after a genuine script character
           // keeps its distance with one extra gap.
-          if (g_ivray[iv::last_char_substituted] == 0 && k != 1) advance_pen(g_xvray[xv::char_gap]);
+          if (g_ivray[iv::last_char_substituted] == last_char_substituted_value::own_part && k != 1) {
+            advance_pen(g_xvray[xv::char_gap]);
+          }
         }
-        if (alphabet == 4 && type == font_type::complex) g_ivray[iv::slanted_character] = 1;
+        if (alphabet == alphabet_value::italic && type == font_type::complex) {
+          g_ivray[iv::slanted_character] = flag_value::on;
+        }
       }
       g_ivray[iv::last_char_substituted] = substituted;
     }
@@ -254,7 +258,7 @@ void alfcha(unsigned char code) {
   } else {
     int start = 0, length = 0;
     if (select_glyph(&k, &start, &length)) {
-      const bool stroked = type <= 10 || g_ivray[iv::alphabet_part_flag] != 0;
+      const bool stroked = !outline_font(type) || g_ivray[iv::alphabet_part_flag] != 0;
       width = gmxcln(length, start, stroked ? 0.5f : 2.0f);
       if (!measuring) {
         const float sx = g_xvray[xv::glyph_scale];

@@ -53,7 +53,7 @@ std::string engine_text(const char *text) {
   if (text != nullptr) {
     for (std::size_t i = 0; i < kMaxTextLength && text[i] != '\0'; ++i) s.push_back(text[i]);
   }
-  g_ivray[iv::last_char_substituted] = -1;
+  g_ivray[iv::last_char_substituted] = last_char_substituted_value::text_start;
   strsft(s);
   const std::size_t last = s.find_last_not_of(' ');
   s.erase(last == std::string::npos ? 0 : last + 1);
@@ -64,7 +64,7 @@ std::string engine_text(const char *text) {
 // between two texts applies from the second on.
 void start_text(int measure) {
   g_ivray[iv::current_alphabet] = g_ivray[iv::base_alphabet];
-  g_ivray[iv::mix_shift_active] = 0;
+  g_ivray[iv::mix_shift_active] = flag_value::off;
   g_ivray[iv::mix_return_alphabet] = g_ivray[iv::base_alphabet];
   g_run.start_height = g_ivray[iv::character_height];
   g_run.start_colour = g_ivray[iv::current_colour];
@@ -75,7 +75,7 @@ void start_text(int measure) {
   g_xvray[xv::active_char_slant] = g_xvray[xv::char_slant];
   g_xvray[xv::text_baseline_shift] = 0.0f;
   g_xvray[xv::text_extra_offset] = 0.0f;
-  g_ivray[iv::last_char_substituted] = -1;
+  g_ivray[iv::last_char_substituted] = last_char_substituted_value::text_start;
   invalidate_alphabet_selection();
   g_run.measure_only_pass = measure;
 }
@@ -114,7 +114,7 @@ bool on_page(double x, double y) {
 // characters of the text.
 void page_warning(bool start, double x, double y, const std::string &text) {
   ++g_ivray[iv::warning_count];
-  if (g_ivray[iv::message_unit] == 0) return;
+  if (g_ivray[iv::message_unit] == message_unit_value::off) return;
   std::FILE *out = message_out();
   if (start) {
     std::fprintf(out, " <<<< Warning: Startpoint (%5d/%5d) ", nint(x), nint(y));
@@ -180,10 +180,10 @@ int measure_text(const char *text) {
   const float line_start[2] = {g_xvray[xv::text_start_position], g_xvray[xv::text_start_position + 1]};
   g_xvray[xv::text_pen_position] = g_xvray[xv::text_pen_position + 1] = 0.0f;
   g_xvray[xv::text_start_position] = g_xvray[xv::text_start_position + 1] = 0.0f;
-  if (g_ivray[iv::mixed_alphabets_defined] == 1) clear_tab_positions();
+  if (g_ivray[iv::mixed_alphabets_defined] == flag_value::on) clear_tab_positions();
 
   // Formulas are measured as plain text until the formula typesetter exists.
-  const bool exponents = g_ivray[iv::mix_alphabet_on] == 1 && g_ivray[iv::tex_mode] != 1;
+  const bool exponents = g_ivray[iv::mix_alphabet_on] == flag_value::on && g_ivray[iv::tex_mode] != flag_value::on;
   const auto exp_char = static_cast<unsigned char>(g_control.mix_control_chars[0]);
   const auto ind_char = static_cast<unsigned char>(g_control.mix_control_chars[1]);
   const auto res_char = static_cast<unsigned char>(g_control.mix_control_chars[2]);
@@ -233,7 +233,7 @@ TextRun &text_run() { return g_run; }
 void qqmess(const char *text, int nx, int ny) {
   if (g_observer) g_observer(text != nullptr ? text : "", nx, ny);
   const int level = g_ivray[iv::plot_level];
-  if (level < 1 || level > 3) return;
+  if (level < plot_level_value::initialised || level > plot_level_value::axis_system_3d) return;
   const std::string s = engine_text(text);
   if (s.empty()) return;
   start_text(0);
@@ -243,7 +243,8 @@ void qqmess(const char *text, int nx, int ny) {
   const double lift = g_ivray[iv::character_height] - 1;
   const double origin_x = g_ivray[iv::origin_shift];
   const double origin_y = g_ivray[iv::origin_shift + 1];
-  const bool checked = g_ivray[iv::contour_label_active] != 1 && g_ivray[iv::plane3d_active] != 1;
+  const bool checked =
+      g_ivray[iv::contour_label_active] != flag_value::on && g_ivray[iv::plane3d_active] != flag_value::on;
   // Upper left corner of the text before the origin shift; for a continued
   // text the corner of where it is drawn.
   double corner_x = nx;
@@ -256,7 +257,7 @@ void qqmess(const char *text, int nx, int ny) {
     g_xvray[xv::text_pen_position + 1] = narrow(lift * cs + ny + origin_y);
     g_xvray[xv::text_start_position] = g_xvray[xv::text_pen_position];
     g_xvray[xv::text_start_position + 1] = g_xvray[xv::text_pen_position + 1];
-    if (g_ivray[iv::mixed_alphabets_defined] == 1) clear_tab_positions();
+    if (g_ivray[iv::mixed_alphabets_defined] == flag_value::on) clear_tab_positions();
     const double x = nx + origin_x;
     const double y = ny + origin_y;
     if (checked && !on_page(x, y)) page_warning(true, x, y, s);
@@ -264,7 +265,7 @@ void qqmess(const char *text, int nx, int ny) {
 
   bool exponent = false, index = false;
   // Formulas are drawn as plain text until the formula typesetter exists.
-  if (g_ivray[iv::mix_alphabet_on] == 1 && g_ivray[iv::tex_mode] != 1) {
+  if (g_ivray[iv::mix_alphabet_on] == flag_value::on && g_ivray[iv::tex_mode] != flag_value::on) {
     draw_with_exponents(s, &exponent, &index);
   } else {
     for (const char c : s) alfcha(static_cast<unsigned char>(c));
@@ -278,7 +279,7 @@ void qqmess(const char *text, int nx, int ny) {
   }
   restore_height_and_colour();
 
-  const bool shield = g_control.auto_shield_flags[0] == 1;
+  const bool shield = g_control.auto_shield_flags[shield_class_value::message - 1] == flag_value::on;
   if (g_ivray[iv::message_frame] == 0 && !shield) return;
   int above = 0, below = 0, length = 0;
   qqgmsg(text, &above, &below, &length);
@@ -295,17 +296,17 @@ void qqmess(const char *text, int nx, int ny) {
   const int angle = g_ivray[iv::text_angle];
   if (g_ivray[iv::message_frame] != 0) draw_text_frame(box_x, box_y, box_w, box_h, g_ivray[iv::message_frame], angle);
   if (shield) {
-    g_ivray[iv::shield_class] = 1;
+    g_ivray[iv::shield_class] = shield_class_value::message;
     shield_text_box(box_x, box_y, box_w, box_h, angle);
-    g_ivray[iv::shield_class] = 0;
+    g_ivray[iv::shield_class] = shield_class_value::explicit_region;
   }
 }
 
 void draw_message(const char *text, int nx, int ny) {
   const int justification = g_ivray[iv::text_justification];
-  if (justification == 1 || justification == 2) {
+  if (justification == text_justification_value::centre || justification == text_justification_value::right) {
     double length = nlmess(text);
-    if (justification == 1) length /= 2.0;
+    if (justification == text_justification_value::centre) length /= 2.0;
     const double sn = g_xvray[xv::text_angle_sin_cos];
     const double cs = g_xvray[xv::text_angle_sin_cos + 1];
     // Rounded half up, so that a text at a negative position moves by the

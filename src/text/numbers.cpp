@@ -137,7 +137,9 @@ std::string gexpno(float x, int digits, int mode) {
   }
   std::string mantissa = number_text(static_cast<float>(m), digits);
   mantissa.erase(0, mantissa.find_first_not_of(' '));
-  if (mode == 1) return mantissa + "*10" + std::string(1, g_control.mix_control_chars[0]) + std::to_string(k);
+  if (mode == number_format_value::exponent) {
+    return mantissa + "*10" + std::string(1, g_control.mix_control_chars[0]) + std::to_string(k);
+  }
   return mantissa + "E" + std::to_string(k);
 }
 
@@ -151,9 +153,9 @@ std::string number_display_text(float x, int ndig) {
   const char res_char = g_control.mix_control_chars[2];
   std::string mantissa;
   std::string exponent;  // "*10" EXP k or "E" k, kept apart from the number mode
-  if (format == 1 || format == 2) {
+  if (format == number_format_value::exponent || format == number_format_value::e_notation) {
     mantissa = gexpno(x, ndig, format);
-    const std::size_t cut = mantissa.find(format == 1 ? '*' : 'E');
+    const std::size_t cut = mantissa.find(format == number_format_value::exponent ? '*' : 'E');
     if (cut != std::string::npos) {
       exponent = mantissa.substr(cut);
       mantissa.erase(cut);
@@ -162,7 +164,7 @@ std::string number_display_text(float x, int ndig) {
     mantissa = number_text(x, ndig);
   }
   mantissa = apply_number_mode(mantissa);
-  if (format == 3) return std::string("10") + exp_char + mantissa + res_char;
+  if (format == number_format_value::power_of_ten) return std::string("10") + exp_char + mantissa + res_char;
   return mantissa + exponent;
 }
 
@@ -174,10 +176,10 @@ auto with_number_settings(Draw draw) {
   const float factor = g_xvray[xv::fixed_spacing_factor];
   const int32_t mix = g_ivray[iv::mix_alphabet_on];
   if (g_control.number_mode_chars[3] == '1') {
-    g_ivray[iv::fixed_spacing] = 1;
+    g_ivray[iv::fixed_spacing] = flag_value::on;
     g_xvray[xv::fixed_spacing_factor] = 0.7f;
   }
-  if (g_ivray[iv::number_format] != 0) g_ivray[iv::mix_alphabet_on] = 1;
+  if (g_ivray[iv::number_format] != number_format_value::fixed_point) g_ivray[iv::mix_alphabet_on] = flag_value::on;
   const auto result = draw();
   g_ivray[iv::fixed_spacing] = fixed;
   g_xvray[xv::fixed_spacing_factor] = factor;
@@ -239,7 +241,7 @@ extern "C" int intlen(int n) {
 
 extern "C" void numfmt(const char *keyword) {
   chkini("numfmt");
-  const int index = jqqind("FLOA+EXP +FEXP+LOG ", 4, keyword);
+  const int index = jqqind(kNumberFormatKeywords, keyword);
   if (index != 0) g_ivray[iv::number_format] = index - 1;
 }
 

@@ -27,7 +27,8 @@ std::string integer_text(int n);
 // Applies the number mode (decimal character, digit grouping, sign
 // character) to a number text.
 std::string apply_number_mode(const std::string &text);
-// Mantissa and power of ten: mode 1 "m*10" EXP-character k, mode 2 "mEk".
+// Mantissa and power of ten: "m*10" EXP-character k for the mode
+// number_format_value::exponent, "mEk" for e_notation.
 std::string gexpno(float x, int digits, int mode);
 
 // ---- Test hook ------------------------------------------------------------------

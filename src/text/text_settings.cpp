@@ -28,10 +28,10 @@ void set_text_angle(int degrees) {
 
 extern "C" void basalf(const char *alphabet) {
   tav::chkini("basalf");
-  const int index = tav::jqqind("STAN+GREE+MATH+ITAL+SCRI+RUSS", 6, alphabet);
+  const int index = tav::jqqind(tav::kBaseAlphabetKeywords, alphabet);
   if (index == 0) return;
   g_ivray[tav::iv::base_alphabet] = index;
   g_ivray[tav::iv::current_alphabet] = index;
 }
 
-extern "C" void shdcha(void) { g_ivray[tav::iv::shaded_characters] = 1; }
+extern "C" void shdcha(void) { g_ivray[tav::iv::shaded_characters] = tav::flag_value::on; }
