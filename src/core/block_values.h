@@ -339,6 +339,14 @@ inline constexpr int32_t own_part = 0;
 inline constexpr int32_t from_part_one = 1;  // substituted from alphabet part 1
 }  // namespace last_char_substituted_value
 
+// centre_state: the axis system is centred on the page once, for the first
+// axis system after center.
+namespace centre_state_value {
+inline constexpr int32_t off = 0;
+inline constexpr int32_t requested = 1;
+inline constexpr int32_t done = 2;
+}  // namespace centre_state_value
+
 // The class given to shield regions added now; the index of a class in
 // auto_shield_flags is its value - 1.
 namespace shield_class_value {

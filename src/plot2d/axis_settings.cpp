@@ -145,7 +145,7 @@ extern "C" void axspos(int nx, int ny) {
   if (!pair_in_range(nx, 0, g_ivray[iv::page_size], ny, 0, g_ivray[iv::page_size + 1])) return;
   g_ivray[iv::axis_position] = nx;
   g_ivray[iv::axis_position + 1] = ny;
-  g_ivray[iv::axis_origin_given] = 0;
+  g_ivray[iv::axis_origin_given] = flag_value::off;
 }
 
 extern "C" void axsorg(int nx, int ny) {
@@ -153,7 +153,7 @@ extern "C" void axsorg(int nx, int ny) {
   if (!pair_in_range(nx, 0, g_ivray[iv::page_size], ny, 0, g_ivray[iv::page_size + 1])) return;
   g_ivray[iv::axis_origin] = nx;
   g_ivray[iv::axis_origin + 1] = ny;
-  g_ivray[iv::axis_origin_given] = 1;
+  g_ivray[iv::axis_origin_given] = flag_value::on;
 }
 
 extern "C" void axstyp(const char *type) {
@@ -174,7 +174,7 @@ extern "C" void scale(const char *type, const char *axes) {
 
 extern "C" void center(void) {
   chkini("center");
-  if (g_ivray[iv::centre_state] == 0) g_ivray[iv::centre_state] = 1;
+  if (g_ivray[iv::centre_state] == centre_state_value::off) g_ivray[iv::centre_state] = centre_state_value::requested;
 }
 
 extern "C" void frame(int n) {
@@ -189,12 +189,12 @@ extern "C" void grace(int n) {
 
 extern "C" void nograf(void) {
   chkini("nograf");
-  g_ivray[iv::axis_drawing_off] = 1;
+  g_ivray[iv::axis_drawing_off] = flag_value::on;
 }
 
 extern "C" void ax2grf(void) {
   chkini("ax2grf");
-  g_ivray[iv::two_axes_only] = 1;
+  g_ivray[iv::two_axes_only] = flag_value::on;
 }
 
 extern "C" void axsbgd(int n) {
@@ -268,7 +268,7 @@ extern "C" void neglog(float x) {
     return;
   }
   g_xvray[xv::negative_log_substitute] = narrow(std::log10(static_cast<double>(x)));
-  g_ivray[iv::negative_log_allowed] = 1;
+  g_ivray[iv::negative_log_allowed] = flag_value::on;
 }
 
 // ---- labels --------------------------------------------------------------------
@@ -397,10 +397,10 @@ extern "C" void mylab(const char *text, int n, const char *axes) {
 
 extern "C" void rgtlab(void) {
   chkini("rgtlab");
-  g_ivray[iv::user_labels_right] = 1;
+  g_ivray[iv::user_labels_right] = flag_value::on;
 }
 
 extern "C" void timopt(void) {
   chkini("timopt");
-  g_ivray[iv::time_label_option] = 1;
+  g_ivray[iv::time_label_option] = flag_value::on;
 }

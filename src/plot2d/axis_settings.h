@@ -65,6 +65,11 @@ inline constexpr int kUserLabelLength = 16;
 
 inline constexpr KeywordList kNameJustifications("CENT+LEFT+RIGH");
 inline constexpr KeywordList kTitleJustifications("CENT+LEFT+RIGH");
+// title_justification: the position in kTitleJustifications.
+namespace title_justification_value {
+inline constexpr int32_t centre = 0, left = 1, right = 2;
+}  // namespace title_justification_value
+static_assert(keyword_of_value(kTitleJustifications, title_justification_value::left, "LEFT"), "LEFT is stored as left");
 inline constexpr KeywordList kTitlePositions("ABOV+BELO");
 // Characters of an axis name or a title line.
 inline constexpr int kNameLength = 132;

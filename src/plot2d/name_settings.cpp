@@ -48,7 +48,7 @@ extern "C" void hname(int n) {
 
 extern "C" void rvynam(void) {
   chkini("rvynam");
-  g_ivray[iv::reverse_y_name] = 1;
+  g_ivray[iv::reverse_y_name] = flag_value::on;
 }
 
 extern "C" void titlin(const char *text, int n) {
@@ -70,7 +70,7 @@ extern "C" void titjus(const char *mode) {
 
 extern "C" void lfttit(void) {
   chkini("lfttit");
-  g_ivray[iv::title_justification] = 1;  // LEFT
+  g_ivray[iv::title_justification] = title_justification_value::left;
 }
 
 extern "C" void titpos(const char *mode) {

@@ -115,7 +115,7 @@ void shield_symbol(int x, int y, int size) {
   const double half = 0.6 * size;
   const int side = saturating_int(1.2 * size);
   shlrct(saturating_int(x - half), saturating_int(y - half), side, side, g_xvray[xv::symbol_rotation]);
-  g_ivray[iv::shield_class] = 0;
+  g_ivray[iv::shield_class] = shield_class_value::explicit_region;
 }
 
 // ---- frames ------------------------------------------------------------------
@@ -134,9 +134,9 @@ bool window_in_frame(double cx, double cy, double s, double c, Box *box) {
   const double margin = std::fabs(static_cast<double>(g_ivray[iv::line_width])) + 2.0;
   double wx1, wy1, wx2, wy2;
   if (!clip_bounds(margin, &wx1, &wy1, &wx2, &wy2)) return false;
-  if (g_ivray[iv::plane3d_active] == 1) return false;
+  if (g_ivray[iv::plane3d_active] == flag_value::on) return false;
   double corners[4][2] = {{wx1, wy1}, {wx2, wy1}, {wx2, wy2}, {wx1, wy2}};
-  if (g_ivray[iv::transform_initialised] == 1) {
+  if (g_ivray[iv::transform_initialised] == flag_value::on) {
     // (a, b, e; c, d, f) maps (x, y) to (a x + b y + e, c x + d y + f).
     const float *t = g_scales.plot_transform;
     const double det = static_cast<double>(t[0]) * t[4] - static_cast<double>(t[1]) * t[3];
@@ -297,7 +297,7 @@ extern "C" void symbol(int n, int x, int y) {
   const int64_t py = static_cast<int64_t>(y) + g_ivray[iv::origin_shift + 1];
   if (px < 0 || px > g_ivray[iv::page_size] || py < 0 || py > g_ivray[iv::page_size + 1]) {
     ++g_ivray[iv::warning_count];
-    if (g_ivray[iv::message_unit] != 0) std::fprintf(message_out(), " >>>> (%d/%d) out of page in symbol!\n", x, y);
+    if (g_ivray[iv::message_unit] != message_unit_value::off) std::fprintf(message_out(), " >>>> (%d/%d) out of page in symbol!\n", x, y);
   }
   dsymbl(n, x, y);
 }
