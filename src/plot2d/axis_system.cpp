@@ -32,9 +32,20 @@ double axis_value(double v, int axis) {
 
 double limit(double v) { return std::isnan(v) ? v : std::clamp(v, -kPlotLimit, kPlotLimit); }
 
-// A plot coordinate rounded as the integer transforms round: 0.5 added and
-// truncated; NaN gives the lower limit.
-int rounded(double v) { return std::isnan(v) ? static_cast<int>(-kPlotLimit) : saturating_int(v + 0.5); }
+// A plot coordinate rounded as the integer transforms round (0.5 added and
+// truncated) and then limited; NaN gives the lower limit.
+int rounded(double v) {
+  if (std::isnan(v)) return static_cast<int>(-kPlotLimit);
+  return static_cast<int>(std::clamp(std::trunc(v + 0.5), -kPlotLimit, kPlotLimit));
+}
+
+// The mapping of the user value of one axis, not yet limited.
+double raw_x(double x) {
+  return (axis_value(x, 0) - g_xvray[xv::x_axis_params]) * g_xvray[xv::x_plot_factor] + g_xvray[xv::x_plot_origin];
+}
+double raw_y(double y) {
+  return g_xvray[xv::y_plot_origin] - (axis_value(y, 1) - g_xvray[xv::y_axis_params]) * g_xvray[xv::y_plot_factor];
+}
 
 // Extent of the part of an axis system's margin that one side's axis
 // takes: ticks, labels and name as far as the side's level of setgrf
@@ -92,8 +103,8 @@ bool place_crossed_origin(float xa, float xe, float ya, float ye) {
     g_xvray[xv::x_plot_origin] = static_cast<float>(g_ivray[iv::axis_position]);
     g_xvray[xv::y_plot_origin] = static_cast<float>(g_ivray[iv::axis_position + 1]);
   } else {
-    g_ivray[iv::axis_origin] = rounded(plot_x(0.0));
-    g_ivray[iv::axis_origin + 1] = rounded(plot_y(0.0));
+    g_ivray[iv::axis_origin] = rounded(raw_x(0.0));
+    g_ivray[iv::axis_origin + 1] = rounded(raw_y(0.0));
   }
   return true;
 }
@@ -133,15 +144,9 @@ void draw_axes(const float x[4], const float y[4], bool crossed) {
 
 }  // namespace
 
-double plot_x(double x) {
-  return limit((axis_value(x, 0) - g_xvray[xv::x_axis_params]) * g_xvray[xv::x_plot_factor] +
-               g_xvray[xv::x_plot_origin]);
-}
+double plot_x(double x) { return limit(raw_x(x)); }
 
-double plot_y(double y) {
-  return limit(g_xvray[xv::y_plot_origin] -
-               (axis_value(y, 1) - g_xvray[xv::y_axis_params]) * g_xvray[xv::y_plot_factor]);
-}
+double plot_y(double y) { return limit(raw_y(y)); }
 
 void sxyscl(float xa, float xe, float xor_, float xstp, float ya, float ye, float yor, float ystp) {
   const float params[2][4] = {{xa, xe, xor_, xstp}, {ya, ye, yor, ystp}};
@@ -230,7 +235,10 @@ void newori(bool crossed) {
   }
   if (g_ivray[iv::two_axes_only] == 1) top = right = 0;
 
-  // Titles replace the margin of their side by the extent of their block.
+  // Titles replace the margin of their side by the extent of their block:
+  // below the system from the row after the bottom edge to the last row of
+  // the last line, above it from the first row of the first line to the row
+  // before the top edge.
   const bool below = g_ivray[iv::title_position] == 1;
   int n = 0;
   for (int i = 1; i <= 4; ++i) {
@@ -244,7 +252,7 @@ void newori(bool crossed) {
     if (below) {
       bottom = saturating_int(s * (n - 1) * h - shift + 5.0 * h - 1.0);
     } else {
-      top = saturating_int(s * (4 - n) * h + shift + 3.0 * h - 1.0);
+      top = saturating_int(s * (4 - n) * h + shift + 3.0 * h + 1.0);
     }
   }
 
@@ -381,9 +389,9 @@ void endgrf(void) {
   if (current_device() != nullptr) current_device()->flush();
 }
 
-int nxposn(float x) { return rounded(plot_x(x)); }
+int nxposn(float x) { return rounded(raw_x(x)); }
 
-int nyposn(float y) { return rounded(plot_y(y)); }
+int nyposn(float y) { return rounded(raw_y(y)); }
 
 float xposn(float x) { return narrow(plot_x(x)); }
 
