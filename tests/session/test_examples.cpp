@@ -141,31 +141,6 @@ std::string hex(uint32_t v) {
   return text;
 }
 
-// ---- ghostscript's bounding boxes -----------------------------------------------
-
-struct BboxRun {
-  int exit_status = -1;
-  std::string messages;
-  std::vector<PsBox> pages;
-};
-
-BboxRun gs_bbox(const std::string &file, const std::string &dir) {
-  const auto r = tavtest::run_program(
-      {tavtest::kGhostscript, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", file}, dir);
-  BboxRun g;
-  g.exit_status = r.exit_status;
-  g.messages = r.out + r.err;
-  std::istringstream in(r.err);
-  for (std::string l; std::getline(in, l);) {
-    PsBox b;
-    if (std::sscanf(l.c_str(), "%%%%HiResBoundingBox: %lf %lf %lf %lf", &b.x0, &b.y0, &b.x1, &b.y1) == 4) {
-      b.valid = true;
-      g.pages.push_back(b);
-    }
-  }
-  return g;
-}
-
 class Examples : public tavtest::TavTest {
  protected:
   // Runs colours_and_patterns with its arguments in the test's directory.
@@ -190,7 +165,7 @@ TEST_F(Examples, ColoursAndPatternsInPostScript) {
   // One page, no error, and the drawing fills the header's box: the page
   // border is stroked on the edge of the page, half a line width beyond it
   // (ghostscript's box is exact to about a quarter of a point).
-  const BboxRun bbox = gs_bbox(file, dir_);
+  const tavtest::BboxRun bbox = tavtest::ghostscript_bboxes(file, dir_);
   EXPECT_EQ(bbox.exit_status, 0) << bbox.messages;
   EXPECT_EQ(bbox.messages.find("Error"), std::string::npos) << bbox.messages;
   ASSERT_EQ(bbox.pages.size(), 1u) << bbox.messages;
