@@ -4,12 +4,14 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "axis_support.h"
+#include "fresh.h"
 #include "plot2d/axes.h"
 #include "tavrin.h"
 
@@ -483,6 +485,22 @@ TEST_F(AxisSystem, DrawingAnAxisKeepsTheDistances) {
   EXPECT_EQ(g_ivray[iv::tick_length_major], 30);
 }
 
+// The first tick of a process is drawn forward.
+TEST_F(AxisSystem, AxisLinesStartForward) {
+  const ProcessResult r = run_fresh("axis_lines_start_forward", dir_);
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out, "0 0 3\n10 0 2\n10 5 3\n0 5 2\n");
+}
+
+TAV_FRESH_CASE(axis_lines_start_forward) {
+  fresh_plot_state();
+  set_draw_recorder([](float x, float y, int pen) { std::printf("%g %g %d\n", x, y, pen); });
+  rvline(0, 0, 10, 0);
+  rvline(0, 5, 10, 5);
+  qqstrk();
+  set_draw_recorder(nullptr);
+}
+
 TEST_F(AxisSystem, LinesAlternateTheirDirection) {
   drawn_segments();
   points_.clear();
@@ -527,6 +545,24 @@ TEST_F(AxisSystem, DenseTicksAreBounded) {
   // Without ticks nothing is drawn.
   markx(0, 10, 0, 1, 1000, 16, 24, 0, 100, 500, 0, 0, 1);
   EXPECT_TRUE(drawn_segments().empty());
+}
+
+// No frame thickness costs more rectangles than can show on the page.
+TEST_F(AxisSystem, ThickFramesAreBounded) {
+  for (const int n : {INT_MAX, INT_MIN, -5000}) {
+    fresh_plot_state();
+    g_ivray[iv::frame_thickness] = n;
+    g_ivray[iv::label_type] = g_ivray[iv::label_type + 1] = 0;
+    g_ivray[iv::ticks_between_labels] = g_ivray[iv::ticks_between_labels + 1] = 0;
+    drawn_segments();
+    const auto start = std::chrono::steady_clock::now();
+    graf(0, 10, 0, 2, 0, 10, 0, 2);
+    const std::size_t count = drawn_segments().size();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << n;
+    EXPECT_GT(count, 1000u) << n;
+    EXPECT_LT(count, 4u * 2 * 2970) << n;
+    endgrf();
+  }
 }
 
 TEST_F(AxisSystem, EachPartOfAnAxisInItsColour) {
