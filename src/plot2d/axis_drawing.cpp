@@ -81,9 +81,7 @@ class TickDrawer {
 
   // The position along the axis of a tick offset by u plot units from the
   // axis start (downwards along a Y axis), as the tick positions round.
-  int64_t position(double u) const {
-    return is_x_ ? saturating_int(x_ + 0.5 + u) : saturating_int(y_ + 0.5 - u);
-  }
+  int64_t position(double u) const { return is_x_ ? saturating_int(x_ + 0.5 + u) : saturating_int(y_ + 0.5 - u); }
 
   void tick(int64_t along, bool major) const {
     const int64_t start = major ? major_start_ : minor_start_;
@@ -313,7 +311,8 @@ void daxis(float a, float e, float or_, float step, int length, const char *name
           g_ivray[iv::ticks_between_labels + ax], x, y, scaling, tickpos, axis);
   });
   int extent = 0;
-  in_colour(colours[2], remembered, [&] { extent = labelx(a, e, or_, step, length, side, x, y, scaling, axis, crossed); });
+  in_colour(colours[2], remembered,
+            [&] { extent = labelx(a, e, or_, step, length, side, x, y, scaling, axis, crossed); });
   in_colour(colours[3], remembered, [&] {
     int nx = x, ny = y;
     int64_t part = length;

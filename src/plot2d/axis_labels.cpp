@@ -50,7 +50,9 @@ int apply_label_text_modes(int ax, int scaling) {
   }
   if (type == kDate && g_ivray[iv::date_language + ax] == 1) {
     // German month names carry the umlaut escape "!a".
-    if (g_ivray[iv::accent_shift_on] != 1) std::fill(std::begin(g_fonts.accent_shift_chars), std::end(g_fonts.accent_shift_chars), 0);
+    if (g_ivray[iv::accent_shift_on] != 1) {
+      std::fill(std::begin(g_fonts.accent_shift_chars), std::end(g_fonts.accent_shift_chars), 0);
+    }
     g_fonts.accent_shift_chars[0] = '!';
     g_ivray[iv::accent_shift_on] = 1;
   }
@@ -92,9 +94,7 @@ double drawn_count(const LabelRange &range) {
 
 // The index of user label i of n + 1 positions: counted from the end when
 // the count of user labels is negative.
-double user_label_index(double i, double n, int ax) {
-  return g_ivray[iv::user_label_count + ax] < 0 ? n - i : i;
-}
+double user_label_index(double i, double n, int ax) { return g_ivray[iv::user_label_count + ax] < 0 ? n - i : i; }
 
 // Time of day texts.
 std::string time_text(double value, int type) {

@@ -69,9 +69,8 @@ int64_t side_margin(int side, int ax, bool crossed) {
     if (along) {
       const int h = g_ivray[iv::character_height];
       const bool exponents = g_ivray[iv::axis_scaling + ax] == 1 && g_ivray[iv::log_label_form + ax] == 1;
-      margin += exponents ? saturating_int((static_cast<double>(g_xvray[xv::exponent_shift_factor]) +
-                                            g_xvray[xv::exponent_size_factor]) * h + 0.5)
-                          : h;
+      const double raised = static_cast<double>(g_xvray[xv::exponent_shift_factor]) + g_xvray[xv::exponent_size_factor];
+      margin += exponents ? saturating_int(raised * h + 0.5) : h;
     } else {
       const float *p = &g_xvray[ax == 0 ? xv::x_axis_params : xv::y_axis_params];
       margin += maxnuy(p[1], p[2], p[3], ax + 1, crossed);
@@ -97,7 +96,8 @@ bool place_crossed_origin(float xa, float xe, float ya, float ye) {
     const int64_t ox = g_ivray[iv::axis_origin], oy = g_ivray[iv::axis_origin + 1];
     const double lx = g_ivray[iv::axis_length], ly = g_ivray[iv::axis_length + 1];
     const int64_t left = saturating_int(static_cast<double>(xa) * (lx - 1.0) / (static_cast<double>(xe) - xa)) + ox;
-    const int64_t bottom = saturating_int(ly - static_cast<double>(ye) * (ly - 1.0) / (static_cast<double>(ye) - ya)) + oy - 1;
+    const int64_t bottom =
+        saturating_int(ly - static_cast<double>(ye) * (ly - 1.0) / (static_cast<double>(ye) - ya)) + oy - 1;
     g_ivray[iv::axis_position] = saturating_int(left);
     g_ivray[iv::axis_position + 1] = saturating_int(bottom);
     g_xvray[xv::x_plot_origin] = static_cast<float>(g_ivray[iv::axis_position]);
@@ -118,11 +118,11 @@ void draw_axes(const float x[4], const float y[4], bool crossed) {
     const bool is_x = side == 1 || side == 3;
     sgrafp(side, 0);
     if (is_x) {
-      daxis(x[0], x[1], x[2], x[3], w, g_titles.axis_names[0], label_side, saturating_int(px), saturating_int(py), xscale, 1,
-            crossed);
+      daxis(x[0], x[1], x[2], x[3], w, g_titles.axis_names[0], label_side, saturating_int(px), saturating_int(py),
+            xscale, 1, crossed);
     } else {
-      daxis(y[0], y[1], y[2], y[3], h, g_titles.axis_names[1], label_side, saturating_int(px), saturating_int(py), yscale, 2,
-            crossed);
+      daxis(y[0], y[1], y[2], y[3], h, g_titles.axis_names[1], label_side, saturating_int(px), saturating_int(py),
+            yscale, 2, crossed);
     }
     sgrafp(side, 1);
   };
@@ -291,11 +291,10 @@ void swapxy(int i, int j) {
   if (i == j || i < 1 || i > 3 || j < 1 || j > 3) return;
   const int a = i - 1, b = j - 1;
   static constexpr int kTriples[] = {
-      iv::label_class,        iv::axis_line_drawn,    iv::label_type,          iv::label_distance,
-      iv::name_distance,      iv::label_digits,       iv::ticks_between_labels, iv::axis_scaling,
-      iv::log_label_form,     iv::exponent_labels,    iv::user_label_count,    iv::tick_position,
-      iv::label_position,     iv::label_orientation,  iv::axis_end_labels,     iv::name_justification,
-      iv::label_justification};
+      iv::label_class,        iv::axis_line_drawn,      iv::label_type,     iv::label_distance,    iv::name_distance,
+      iv::label_digits,       iv::ticks_between_labels, iv::axis_scaling,   iv::log_label_form,    iv::exponent_labels,
+      iv::user_label_count,   iv::tick_position,        iv::label_position, iv::label_orientation, iv::axis_end_labels,
+      iv::name_justification, iv::label_justification};
   // The user labels first, while the counts still belong to their axes.
   const auto labels_of = [](int k) {
     const int64_t n = g_ivray[iv::user_label_count + k];
@@ -365,7 +364,8 @@ void graf(float xa, float xe, float xorg, float xstp, float ya, float ye, float 
     const int64_t w = g_ivray[iv::axis_length], h = g_ivray[iv::axis_length + 1];
     flush_pending_output();
     const int colour = g_ivray[iv::current_colour];
-    dbox(saturating_int(left), saturating_int(bottom - h + 1), saturating_int(left + w - 1), saturating_int(bottom), background);
+    dbox(saturating_int(left), saturating_int(bottom - h + 1), saturating_int(left + w - 1), saturating_int(bottom),
+         background);
     if (g_ivray[iv::current_colour] != colour) qqsclr(colour);
   }
   draw_axes(x, y, crossed);
@@ -407,15 +407,15 @@ void trfrel(float *x, float *y, int n) {
 
 float xinvrs(int nx) {
   if (jqqlev(2, 3, "xinvrs") != 0) return 0.0f;
-  const double v = (nx - static_cast<double>(g_xvray[xv::x_plot_origin])) / g_xvray[xv::x_plot_factor] +
-                   g_xvray[xv::x_axis_params];
+  const double v =
+      (nx - static_cast<double>(g_xvray[xv::x_plot_origin])) / g_xvray[xv::x_plot_factor] + g_xvray[xv::x_axis_params];
   return narrow(g_ivray[iv::axis_scaling] == 1 ? std::pow(10.0, v) : v);
 }
 
 float yinvrs(int ny) {
   if (jqqlev(2, 3, "yinvrs") != 0) return 0.0f;
-  const double v = (static_cast<double>(g_xvray[xv::y_plot_origin]) - ny) / g_xvray[xv::y_plot_factor] +
-                   g_xvray[xv::y_axis_params];
+  const double v =
+      (static_cast<double>(g_xvray[xv::y_plot_origin]) - ny) / g_xvray[xv::y_plot_factor] + g_xvray[xv::y_axis_params];
   return narrow(g_ivray[iv::axis_scaling + 1] == 1 ? std::pow(10.0, v) : v);
 }
 

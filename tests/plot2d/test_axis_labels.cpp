@@ -45,9 +45,9 @@ TEST_F(AxisLabels, NumberLabelsAreTheTextsOfSnprintf) {
 }
 
 TEST_F(AxisLabels, TimeLabelsAgreeWithPythonDatetime) {
-  const std::vector<float> values = {0,      3700,     -60,     59.5f,     29.5f,  30,      89,       3599.6f,
-                                     86399.5f, 86400, -1,     -86401,    43199,  45000,  1e9f,     -7.5e8f,
-                                     5399,   5400,     84600,   -29.4f,    12345.5f, 1.5e10f, 86370, 3629.5f};
+  const std::vector<float> values = {0,        3700,  -60,   59.5f,  29.5f,    30,      89,    3599.6f,
+                                     86399.5f, 86400, -1,    -86401, 43199,    45000,   1e9f,  -7.5e8f,
+                                     5399,     5400,  84600, -29.4f, 12345.5f, 1.5e10f, 86370, 3629.5f};
   {
     std::ofstream f(dir_ + "/times.txt");
     for (const float v : values) {
@@ -58,17 +58,18 @@ TEST_F(AxisLabels, TimeLabelsAgreeWithPythonDatetime) {
   }
   // Whole seconds rounded half away from zero, the time of day; TIME rounds
   // to minutes, HOUR to hours, SECO shows the seconds.
-  const ProcessResult py = run_program(
-      {"/usr/bin/python3", "-c",
-       "import datetime, decimal\n"
-       "day = datetime.datetime(2000, 1, 1)\n"
-       "for line in open('times.txt'):\n"
-       "    t = int(decimal.Decimal(line.strip()).quantize(0, rounding=decimal.ROUND_HALF_UP))\n"
-       "    d = day + datetime.timedelta(seconds=t % 86400)\n"
-       "    m = d + datetime.timedelta(seconds=30)\n"
-       "    h = d + datetime.timedelta(minutes=30)\n"
-       "    print(m.strftime('%H%M'), m.strftime('%H:%M'), str(h.hour), d.strftime('%H%M%S'), d.strftime('%H:%M:%S'))\n"},
-      dir_);
+  const ProcessResult py =
+      run_program({"/usr/bin/python3", "-c",
+                   "import datetime, decimal\n"
+                   "day = datetime.datetime(2000, 1, 1)\n"
+                   "for line in open('times.txt'):\n"
+                   "    t = int(decimal.Decimal(line.strip()).quantize(0, rounding=decimal.ROUND_HALF_UP))\n"
+                   "    d = day + datetime.timedelta(seconds=t % 86400)\n"
+                   "    m = d + datetime.timedelta(seconds=30)\n"
+                   "    h = d + datetime.timedelta(minutes=30)\n"
+                   "    print(m.strftime('%H%M'), m.strftime('%H:%M'), str(h.hour), d.strftime('%H%M%S'), "
+                   "d.strftime('%H:%M:%S'))\n"},
+                  dir_);
   ASSERT_EQ(py.exit_status, 0) << py.err;
   std::istringstream lines(py.out);
   for (const float v : values) {
@@ -96,31 +97,19 @@ TEST_F(AxisLabels, TextsOfTheOtherTypes) {
     const char *text;
   };
   const Case cases[] = {
-      {kExp, 1500, 1, 0, 1, "1.5*10[3"},
-      {kExp, -0.00025f, 2, 0, 1, "-2.50*10[-4"},
-      {kExp, 0, 1, 0, 1, "0.0*10[0"},
-      {kExp, 3, -1, 1, 1, "1*10[3"},  // a decade of a logarithmic axis
-      {kFexp, 1500, 1, 0, 1, "1.5E3"},
-      {kFexp, 0.05f, 0, 0, 2, "5E-2"},
-      {kLog, 2, -1, 1, 1, "10[2$"},
-      {kLog, -1, -1, 1, 2, "10[-1$"},
-      {kLog, 0.5f, 1, 1, 1, "10[0.5$"},
-      {kLog, 2, -1, 0, 1, "2"},  // linear axes show the plain value
-      {kClog, 3, -1, 1, 1, "10[3$"},
-      {kElog, 3, -1, 1, 1, "3"},
+      {kExp, 1500, 1, 0, 1, "1.5*10[3"},   {kExp, -0.00025f, 2, 0, 1, "-2.50*10[-4"},
+      {kExp, 0, 1, 0, 1, "0.0*10[0"},      {kExp, 3, -1, 1, 1, "1*10[3"},  // a decade of a logarithmic axis
+      {kFexp, 1500, 1, 0, 1, "1.5E3"},     {kFexp, 0.05f, 0, 0, 2, "5E-2"},
+      {kLog, 2, -1, 1, 1, "10[2$"},        {kLog, -1, -1, 1, 2, "10[-1$"},
+      {kLog, 0.5f, 1, 1, 1, "10[0.5$"},    {kLog, 2, -1, 0, 1, "2"},  // linear axes show the plain value
+      {kClog, 3, -1, 1, 1, "10[3$"},       {kElog, 3, -1, 1, 1, "3"},
       {kFloa, 2, 1, 1, 1, "100.0"},  // plain values of a logarithmic axis
-      {kFloa, -1, 2, 1, 1, "0.10"},
-      {kMap, -30, -1, 0, 1, "30[o$ W"},
-      {kMap, 30, -1, 0, 1, "30[o$ E"},
-      {kMap, -30, -1, 0, 2, "30[o$ S"},
-      {kMap, 45.5f, 1, 0, 2, "45.5[o$ N"},
-      {kMap, 0, -1, 0, 1, "0[o$"},
-      {kMap, 0.0005f, 1, 0, 1, "0.0[o$"},
-      {kDmap, -30, -1, 0, 1, "-30[o$  "},
-      {kDmap, 30, -1, 0, 2, "30[o$  "},
-      {kLmap, -30, -1, 0, 1, "30[o$ w"},
-      {kLmap, 45, -1, 0, 2, "45[o$ n"},
-      {kLmap, -45, -1, 0, 2, "45[o$ s"},
+      {kFloa, -1, 2, 1, 1, "0.10"},        {kMap, -30, -1, 0, 1, "30[o$ W"},
+      {kMap, 30, -1, 0, 1, "30[o$ E"},     {kMap, -30, -1, 0, 2, "30[o$ S"},
+      {kMap, 45.5f, 1, 0, 2, "45.5[o$ N"}, {kMap, 0, -1, 0, 1, "0[o$"},
+      {kMap, 0.0005f, 1, 0, 1, "0.0[o$"},  {kDmap, -30, -1, 0, 1, "-30[o$  "},
+      {kDmap, 30, -1, 0, 2, "30[o$  "},    {kLmap, -30, -1, 0, 1, "30[o$ w"},
+      {kLmap, 45, -1, 0, 2, "45[o$ n"},    {kLmap, -45, -1, 0, 2, "45[o$ s"},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(label(c.type, c.v, c.digits, c.scaling, c.axis), c.text) << c.type << " " << c.v;
@@ -194,9 +183,18 @@ TEST_F(AxisLabels, EndLabelModes) {
     std::vector<double> indices;
   };
   const Case cases[] = {
-      {5, 0, {0, 1, 2, 3, 4, 5}}, {5, 1, {1, 2, 3, 4, 5}}, {5, 2, {0, 1, 2, 3, 4}}, {5, 3, {1, 2, 3, 4}},
-      {5, 4, {0, 5}},             {5, 5, {0}},             {5, 6, {5}},             {0, 4, {0}},
-      {0, 0, {0}},                {0, 3, {}},              {-1, 0, {}},             {-1, 5, {}},
+      {5, 0, {0, 1, 2, 3, 4, 5}},
+      {5, 1, {1, 2, 3, 4, 5}},
+      {5, 2, {0, 1, 2, 3, 4}},
+      {5, 3, {1, 2, 3, 4}},
+      {5, 4, {0, 5}},
+      {5, 5, {0}},
+      {5, 6, {5}},
+      {0, 4, {0}},
+      {0, 0, {0}},
+      {0, 3, {}},
+      {-1, 0, {}},
+      {-1, 5, {}},
       {1e9, 4, {0, 1e9}},
   };
   for (const Case &c : cases) {

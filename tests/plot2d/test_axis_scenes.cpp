@@ -154,7 +154,8 @@ class AxisScenes : public AxisTest {
     drawn_segments();
     drawn_texts();
     apply(s);
-    const std::string out = capture_stdout([&] { graf(s.x[0], s.x[1], s.x[2], s.x[3], s.y[0], s.y[1], s.y[2], s.y[3]); });
+    const std::string out =
+        capture_stdout([&] { graf(s.x[0], s.x[1], s.x[2], s.x[3], s.y[0], s.y[1], s.y[2], s.y[3]); });
     EXPECT_EQ(out, "");
     EXPECT_EQ(getlev(), 2);
     // Lines and ticks in the current colour; everything else is text.
@@ -301,7 +302,8 @@ TEST_F(AxisScenes, AgreeWithTheOracle) {
          s.ticks[0] = 0;
          s.line[1] = 0;
        }},
-      {"two axes only, frame of 3", [](Scene &s) {
+      {"two axes only, frame of 3",
+       [](Scene &s) {
          s.two_axes = 1;
          s.frame = 3;
        }},
@@ -362,11 +364,13 @@ TEST_F(AxisScenes, JustificationOfLabelsAcrossTheAxis) {
 
 TEST_F(AxisScenes, EndLabelModes) {
   // The X labels kept by NONE, NOFI, NOLA, NOEN, ENDS, FIRS and LAST.
-  const std::vector<std::vector<std::string>> want = {
-      {"0.0", "2.0", "4.0", "6.0", "8.0", "10.0"}, {"2.0", "4.0", "6.0", "8.0", "10.0"},
-      {"0.0", "2.0", "4.0", "6.0", "8.0"},         {"2.0", "4.0", "6.0", "8.0"},
-      {"0.0", "10.0"},                             {"0.0"},
-      {"10.0"}};
+  const std::vector<std::vector<std::string>> want = {{"0.0", "2.0", "4.0", "6.0", "8.0", "10.0"},
+                                                      {"2.0", "4.0", "6.0", "8.0", "10.0"},
+                                                      {"0.0", "2.0", "4.0", "6.0", "8.0"},
+                                                      {"2.0", "4.0", "6.0", "8.0"},
+                                                      {"0.0", "10.0"},
+                                                      {"0.0"},
+                                                      {"10.0"}};
   for (int mode = 0; mode <= 6; ++mode) {
     Scene s;
     s.ends[0] = mode;

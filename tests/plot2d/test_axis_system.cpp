@@ -4,8 +4,8 @@
 #include <array>
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -127,9 +127,8 @@ TEST_F(AxisSystem, InverseTransformsAndUserPolylines) {
   rlstrt(0, -1);
   rlconn(10, 1);
   rlconn(10, -1);
-  EXPECT_EQ(drawn_segments(),
-            (std::vector<Segment>{segment(494, 1799, 2473, 400, g_ivray[iv::current_colour]),
-                                  segment(2473, 400, 2473, 1799, g_ivray[iv::current_colour])}));
+  EXPECT_EQ(drawn_segments(), (std::vector<Segment>{segment(494, 1799, 2473, 400, g_ivray[iv::current_colour]),
+                                                    segment(2473, 400, 2473, 1799, g_ivray[iv::current_colour])}));
   endgrf();
   float v = 1;
   const std::string out = capture_stdout([&] { v = xinvrs(500); });
@@ -150,8 +149,20 @@ TEST_F(AxisSystem, ChecksOfTheScaling) {
   const std::string w = " <<<< Warning ";
   const Case cases[] = {
       {"first label outside", {0, 10, 12, 2}, {0, 10, 0, 2}, 0, 0, w + " 12: Startlabel out of scaling in graf!\n", 2},
-      {"step against the scaling", {0, 10, 0, -2}, {0, 10, 0, 2}, 0, 0, w + " 50: Incorrect sign for step in graf!\n", 2},
-      {"step against a reversed scaling", {0, 10, 0, 2}, {10, 0, 10, 2}, 0, 0, w + " 50: Incorrect sign for step in graf!\n", 2},
+      {"step against the scaling",
+       {0, 10, 0, -2},
+       {0, 10, 0, 2},
+       0,
+       0,
+       w + " 50: Incorrect sign for step in graf!\n",
+       2},
+      {"step against a reversed scaling",
+       {0, 10, 0, 2},
+       {10, 0, 10, 2},
+       0,
+       0,
+       w + " 50: Incorrect sign for step in graf!\n",
+       2},
       {"equal ends",
        {5, 5, 5, 1},
        {0, 10, 0, 2},
@@ -191,7 +202,8 @@ TEST_F(AxisSystem, ChecksOfTheScaling) {
     g_ivray[iv::axis_scaling] = c.log;
     drawn_segments();
     drawn_texts();
-    const std::string out = capture_stdout([&] { graf(c.x[0], c.x[1], c.x[2], c.x[3], c.y[0], c.y[1], c.y[2], c.y[3]); });
+    const std::string out =
+        capture_stdout([&] { graf(c.x[0], c.x[1], c.x[2], c.x[3], c.y[0], c.y[1], c.y[2], c.y[3]); });
     EXPECT_EQ(out, c.out) << c.name;
     EXPECT_EQ(getlev(), c.level) << c.name;
     EXPECT_EQ(drawn_segments().empty(), c.level == 1) << c.name;
@@ -220,7 +232,8 @@ TEST_F(AxisSystem, ScalingChecksOneByOne) {
       {0, 10, 0, 2, 100, 0, -7, 0, w + "  5: Y coordinate out of page in !   (  -7)\n"},
       {0, 1e-36f, 0, 1e-36f, 100, 0, 0, 1,
        w + " 10: Begin and end of scaling are equal in !\n" + w + "  9: Step equal zero in !\n"},
-      {10, 0, -1, 2, 100, 0, 0, 0, w + " 12: Startlabel out of scaling in !\n" + w + " 50: Incorrect sign for step in !\n"},
+      {10, 0, -1, 2, 100, 0, 0, 0,
+       w + " 12: Startlabel out of scaling in !\n" + w + " 50: Incorrect sign for step in !\n"},
   };
   for (const Case &c : cases) {
     int failed = -1;
@@ -376,11 +389,11 @@ TEST_F(AxisSystem, EndgrfClosesTheSystem) {
 }
 
 TEST_F(AxisSystem, ExchangeOfAxisSettings) {
-  const int triples[] = {iv::label_class,       iv::axis_line_drawn,   iv::label_type,      iv::label_distance,
-                         iv::name_distance,     iv::label_digits,      iv::ticks_between_labels, iv::axis_scaling,
-                         iv::log_label_form,    iv::exponent_labels,   iv::user_label_count, iv::tick_position,
-                         iv::label_position,    iv::label_orientation, iv::axis_end_labels, iv::name_justification,
-                         iv::label_justification};
+  const int triples[] = {
+      iv::label_class,        iv::axis_line_drawn,      iv::label_type,     iv::label_distance,    iv::name_distance,
+      iv::label_digits,       iv::ticks_between_labels, iv::axis_scaling,   iv::log_label_form,    iv::exponent_labels,
+      iv::user_label_count,   iv::tick_position,        iv::label_position, iv::label_orientation, iv::axis_end_labels,
+      iv::name_justification, iv::label_justification};
   for (int k = 0; k < 17; ++k) {
     for (int ax = 0; ax < 3; ++ax) g_ivray[triples[k] + ax] = 100 * (ax + 1) + k;
   }
@@ -428,8 +441,8 @@ TEST_F(AxisSystem, SideLevelsReduceAndRestoreTheSettings) {
     int mode, line, ticks, type;
     bool name;
   };
-  const Case cases[] = {{0, 0, 0, 0, false}, {1, 1, 0, 0, false}, {2, 1, 3, 0, false}, {3, 1, 3, kLog, false},
-                        {4, 1, 3, kLog, true}};
+  const Case cases[] = {
+      {0, 0, 0, 0, false}, {1, 1, 0, 0, false}, {2, 1, 3, 0, false}, {3, 1, 3, kLog, false}, {4, 1, 3, kLog, true}};
   for (const int side : {1, 2, 3, 4}) {
     const int ax = side == 1 || side == 3 ? 0 : 1;
     for (const Case &c : cases) {

@@ -90,7 +90,8 @@ TEST_F(Titles, BelowJustifiedShiftedAndInTheirOwnHeight) {
 TEST_F(Titles, NamesAlongTheirAxes) {
   g_control.axis_side_modes[1] = 4;
   g_control.axis_side_modes[2] = 4;
-  set_name(0, "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  set_name(0,
+           "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ");
   set_name(1, "Y");
   capture_stdout([] { graf(0, 10, 0, 2, 0, 10, 0, 2); });
   std::vector<DrawnText> names;

@@ -59,7 +59,23 @@ inline std::ostream &operator<<(std::ostream &out, const DrawnText &t) {
 }
 
 // Label types.
-enum LabelType { kNone = 0, kFloa, kExp, kLog, kClog, kElog, kMap, kDmap, kLmap, kTime, kHour, kSeco, kMyla, kFexp, kDate };
+enum LabelType {
+  kNone = 0,
+  kFloa,
+  kExp,
+  kLog,
+  kClog,
+  kElog,
+  kMap,
+  kDmap,
+  kLmap,
+  kTime,
+  kHour,
+  kSeco,
+  kMyla,
+  kFexp,
+  kDate
+};
 
 // Stores a label type of axis ax (0 X, 1 Y, 2 Z) with the elements derived
 // from it, as the labels setter does.
