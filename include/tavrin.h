@@ -456,6 +456,35 @@ TAV_API void htitle(int n);
 /* Shifts the title lines up by n plot units. */
 TAV_API void vkytit(int n);
 
+/* ---- 2-D axis systems -------------------------------------------------- */
+
+/* Opens a 2-D axis system (level 1 -> 2) and draws its axes, labels, names
+   and frame: lower end, upper end, first label and label step of X, then of
+   Y (exponents of ten on logarithmic axes). */
+TAV_API void graf(float xa, float xe, float xorg, float xstep, float ya, float ye, float yorg, float ystep);
+/* Closes the axis system (level -> 1); the scaling stays for the transforms. */
+TAV_API void endgrf(void);
+/* Plot x of a user x, rounded; limited to +-1,000,000 (NaN gives -1,000,000). */
+TAV_API int nxposn(float x);
+/* Plot y of a user y, rounded; limited to +-1,000,000 (NaN gives -1,000,000). */
+TAV_API int nyposn(float y);
+/* Plot x of a user x, unrounded; limited to +-1,000,000 (NaN stays NaN). */
+TAV_API float xposn(float x);
+/* Plot y of a user y, unrounded; limited to +-1,000,000 (NaN stays NaN). */
+TAV_API float yposn(float y);
+/* Converts n user points in place to plot coordinates as xposn and yposn do. */
+TAV_API void trfrel(float *x, float *y, int n);
+/* User x of a plot x (origin shift not counted); level 2 or 3. */
+TAV_API float xinvrs(int nx);
+/* User y of a plot y (origin shift not counted); level 2 or 3. */
+TAV_API float yinvrs(int ny);
+/* Starts a polyline at a user point (current line style). */
+TAV_API void rlstrt(float x, float y);
+/* Continues the polyline to a user point (current line style). */
+TAV_API void rlconn(float x, float y);
+/* Draws the title lines above or below the axis system; level 2 or 3. */
+TAV_API void title(void);
+
 /* ---- Defaults ---------------------------------------------------------- */
 
 /* Restores the defaults of the option group named by the first four letters

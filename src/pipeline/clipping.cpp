@@ -29,8 +29,6 @@ struct SavedWindow {
 };
 SavedWindow g_saved;
 
-int32_t clamp_int(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 // ---- rectangle -------------------------------------------------------------------
 
 void clip_rectangle(double px, double py, double qx, double qy) {
@@ -165,25 +163,6 @@ void clip_circle(double px, double py, double qx, double qy) {
   }
 }
 
-// The clipping window of the axis system: the axis area grown by clip_grace
-// (on screen devices a grace of -1 becomes an inset of about one pixel),
-// limited to the page.
-void axis_clip_area(int64_t area[4]) {
-  int64_t g = g_ivray[iv::clip_grace];
-  const int code = g_ivray[iv::device_code];
-  const double scale = g_xvray[xv::device_scale_factor];
-  if (device::is_window(code) && g == -1 && scale > 0.0) {
-    g = -(std::llround(std::min(0.99 / scale, 1e9)) + 1);
-  }
-  const int64_t sx = g_ivray[iv::origin_shift], sy = g_ivray[iv::origin_shift + 1];
-  const int64_t left = g_ivray[iv::axis_position], bottom = g_ivray[iv::axis_position + 1];
-  const int64_t w = axis_ints(iv::axis_length)[kAxisX], h = axis_ints(iv::axis_length)[kAxisY];
-  area[0] = std::max<int64_t>(sx + left - g, 0);
-  area[1] = std::max<int64_t>(sy + bottom - h - g + 1, 0);
-  area[2] = std::min<int64_t>(sx + left + w + g - 1, g_ivray[iv::page_size]);
-  area[3] = std::min<int64_t>(sy + bottom + g, g_ivray[iv::page_size + 1]);
-}
-
 }  // namespace
 
 int jqqclp(float x, float y) {
@@ -276,12 +255,12 @@ void sclpax(int flag) {
     return;
   }
   g_ivray[iv::circular_clipping] = flag_value::off;
-  int64_t area[4];
-  axis_clip_area(area);
-  w[0] = clamp_int(std::max<int64_t>(w[0], area[0]));
-  w[1] = clamp_int(std::max<int64_t>(w[1], area[1]));
-  w[2] = clamp_int(std::min<int64_t>(w[2], area[2]));
-  w[3] = clamp_int(std::min<int64_t>(w[3], area[3]));
+  // The window of the axis system, computed when the system was opened.
+  const int32_t *area = &g_ivray[iv::axis_clip_window];
+  w[0] = std::max(w[0], area[0]);
+  w[1] = std::max(w[1], area[1]);
+  w[2] = std::min(w[2], area[2]);
+  w[3] = std::min(w[3], area[3]);
 }
 
 bool clip_bounds(double margin, double *x1, double *y1, double *x2, double *y2) {

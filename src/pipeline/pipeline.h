@@ -114,8 +114,9 @@ bool clip_bounds(double margin, double *x1, double *y1, double *x2, double *y2);
 // a move first when its start was cut.
 void clip2d(float x1, float y1, float x2, float y2);
 // Flag 0 saves the clipping window and narrows it to the axis system by
-// clipping_mode; flag 1 restores the saved window. Does nothing while the
-// axis window was fixed with clpbor.
+// clipping_mode (rectangular clipping intersects it with axis_clip_window,
+// which an axis system stores when it opens); flag 1 restores the saved
+// window. Does nothing while the axis window was fixed with clpbor.
 void sclpax(int flag);
 
 // ---- line styles ---------------------------------------------------------------

@@ -33,6 +33,13 @@ class Clipping : public tavtest::PipelineTest {
     const int32_t *w = &g_ivray[iv::clip_window];
     return {w[0], w[1], w[2], w[3]};
   }
+  // The clipping window an axis system stores when it opens.
+  static void axis_window(int x1, int y1, int x2, int y2) {
+    g_ivray[iv::axis_clip_window] = x1;
+    g_ivray[iv::axis_clip_window + 1] = y1;
+    g_ivray[iv::axis_clip_window + 2] = x2;
+    g_ivray[iv::axis_clip_window + 3] = y2;
+  }
 };
 
 TEST_F(Clipping, RectangleCases) {
@@ -319,6 +326,7 @@ TEST_F(Clipping, BorderSettings) {
 
   // The axis area of the default axis system (lower-left corner 494, 1799,
   // 1980 x 1400), grown by the grace of -1: one unit inside the axes.
+  axis_window(495, 401, 2472, 1798);
   clpbor("AXIS");
   EXPECT_EQ(g_ivray[iv::clip_source], 2);
   EXPECT_EQ(window_now(), (std::array<int, 4>{495, 401, 2472, 1798}));
@@ -336,6 +344,7 @@ TEST_F(Clipping, BorderSettings) {
 }
 
 TEST_F(Clipping, AxisBracket) {
+  axis_window(495, 401, 2472, 1798);
   struct Case {
     const char *mode;
     int circular;

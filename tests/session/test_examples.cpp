@@ -20,6 +20,7 @@ using tavtest::PageMap;
 using tavtest::PsBox;
 
 const std::string kColoursAndPatterns = std::string(TAV_EXAMPLES_DIR) + "/colours_and_patterns";
+const std::string kAxes = std::string(TAV_EXAMPLES_DIR) + "/axes";
 
 // The layout of colours_and_patterns on its page DA4P, plot units.
 constexpr int kMargin = 150, kLeft = 400, kWidth = 1536;
@@ -141,31 +142,6 @@ std::string hex(uint32_t v) {
   return text;
 }
 
-// ---- ghostscript's bounding boxes -----------------------------------------------
-
-struct BboxRun {
-  int exit_status = -1;
-  std::string messages;
-  std::vector<PsBox> pages;
-};
-
-BboxRun gs_bbox(const std::string &file, const std::string &dir) {
-  const auto r = tavtest::run_program(
-      {tavtest::kGhostscript, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", file}, dir);
-  BboxRun g;
-  g.exit_status = r.exit_status;
-  g.messages = r.out + r.err;
-  std::istringstream in(r.err);
-  for (std::string l; std::getline(in, l);) {
-    PsBox b;
-    if (std::sscanf(l.c_str(), "%%%%HiResBoundingBox: %lf %lf %lf %lf", &b.x0, &b.y0, &b.x1, &b.y1) == 4) {
-      b.valid = true;
-      g.pages.push_back(b);
-    }
-  }
-  return g;
-}
-
 class Examples : public tavtest::TavTest {
  protected:
   // Runs colours_and_patterns with its arguments in the test's directory.
@@ -190,7 +166,7 @@ TEST_F(Examples, ColoursAndPatternsInPostScript) {
   // One page, no error, and the drawing fills the header's box: the page
   // border is stroked on the edge of the page, half a line width beyond it
   // (ghostscript's box is exact to about a quarter of a point).
-  const BboxRun bbox = gs_bbox(file, dir_);
+  const tavtest::BboxRun bbox = tavtest::ghostscript_bboxes(file, dir_);
   EXPECT_EQ(bbox.exit_status, 0) << bbox.messages;
   EXPECT_EQ(bbox.messages.find("Error"), std::string::npos) << bbox.messages;
   ASSERT_EQ(bbox.pages.size(), 1u) << bbox.messages;
@@ -294,6 +270,36 @@ TEST_F(Examples, ColoursAndPatternsInPdf) {
   std::sort(seen.begin(), seen.end());
   for (const uint32_t want : {0xFF0000u, 0x0000FFu, 0x00FF00u, 0xFFFF00u, 0xAA5500u, 0xFF3900u, 0x808080u})
     EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), want)) << hex(want);
+}
+
+// The axis systems example: two pages of PostScript without a warning or an
+// error, each drawn inside its page, and a PNG file that pngcheck accepts.
+TEST_F(Examples, AxisSystems) {
+  tavtest::ProcessResult r = tavtest::run_program({kAxes, "POST"}, dir_);
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Warnings: 0 "), std::string::npos) << r.out;
+  const std::string file = dir_ + "/tavrin.psc";
+  const PsBox header = tavtest::header_box(tavtest::read_file(file));
+  ASSERT_TRUE(header.valid);
+  if (tavtest::have_ghostscript()) {
+    const tavtest::BboxRun bbox = tavtest::ghostscript_bboxes(file, dir_);
+    EXPECT_EQ(bbox.exit_status, 0) << bbox.messages;
+    EXPECT_EQ(bbox.messages.find("Error"), std::string::npos) << bbox.messages;
+    ASSERT_EQ(bbox.pages.size(), 2u) << bbox.messages;
+    for (const PsBox &b : bbox.pages) {
+      EXPECT_GT(b.x0, header.x0);
+      EXPECT_GT(b.y0, header.y0);
+      EXPECT_LT(b.x1, header.x1);
+      EXPECT_LT(b.y1, header.y1);
+      EXPECT_GT((b.x1 - b.x0) * (b.y1 - b.y0), 0.3 * (header.x1 - header.x0) * (header.y1 - header.y0));
+    }
+  }
+  r = tavtest::run_program({kAxes, "PNG"}, dir_);
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  const std::string pngcheck = tavtest::find_tool("pngcheck");
+  if (pngcheck.empty()) GTEST_SKIP() << "pngcheck is not installed";
+  const tavtest::ProcessResult check = tavtest::run_program({pngcheck, dir_ + "/tavrin.png"}, dir_);
+  EXPECT_EQ(check.exit_status, 0) << check.out << check.err;
 }
 
 }  // namespace

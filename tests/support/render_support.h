@@ -196,6 +196,30 @@ inline PsBox header_box(const std::string &text) {
   return b;
 }
 
+// Ghostscript's bounding boxes of the pages of a file (its bbox device), in
+// points.
+struct BboxRun {
+  int exit_status = -1;
+  std::string messages;
+  std::vector<PsBox> pages;
+};
+
+inline BboxRun ghostscript_bboxes(const std::string &file, const std::string &dir) {
+  const auto r = run_program({kGhostscript, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", file}, dir);
+  BboxRun g;
+  g.exit_status = r.exit_status;
+  g.messages = r.out + r.err;
+  std::istringstream in(r.err);
+  for (std::string l; std::getline(in, l);) {
+    PsBox b;
+    if (std::sscanf(l.c_str(), "%%%%HiResBoundingBox: %lf %lf %lf %lf", &b.x0, &b.y0, &b.x1, &b.y1) == 4) {
+      b.valid = true;
+      g.pages.push_back(b);
+    }
+  }
+  return g;
+}
+
 // Plot points of a portrait page to continuous pixel coordinates (the pixel
 // (c, r) covers c..c+1, r..r+1) of a rendering on the fixed paper. The
 // header's bounding box is the whole page, plot units 0..width and

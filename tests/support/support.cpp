@@ -145,12 +145,17 @@ void TavTest::SetUp() {
   fresh_state();
 }
 
-void PlotTest::SetUp() {
-  TavTest::SetUp();
+void fresh_plot_state() {
+  fresh_state();
   g_ivray[tav::iv::plot_level] = 1;
   g_control.error_file_stream = stdout;
   tav::defvar();
   tav::resall();
+}
+
+void PlotTest::SetUp() {
+  TavTest::SetUp();
+  fresh_plot_state();
 }
 
 void TavTest::TearDown() {

@@ -13,6 +13,9 @@ namespace tavtest {
 // Zeroes every parameter block and loads the pre-initialisation defaults, as a
 // new process would see them after its first level check.
 void fresh_state();
+// fresh_state at level 1 with every default loaded, as after tavini but with
+// no device open and messages on standard output.
+void fresh_plot_state();
 
 // Runs fn with standard output captured; returns what it printed.
 std::string capture_stdout(const std::function<void()> &fn);

@@ -1,0 +1,137 @@
+// Internal routines of 2-D axis systems: the mapping between user and plot
+// coordinates, the checks and storage of a scaling, the clipping window and
+// centring of an axis system, and the drawing of axes, ticks, labels, names
+// and frames. The colour and 3-D axis systems of the layers above reuse them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "plot2d/symbols.h"
+
+namespace tav {
+
+// ---- the axis system -----------------------------------------------------------
+
+// Plot coordinates of user values through the stored mapping, before the
+// origin shift: exponents of ten on logarithmic axes (a non-positive value
+// becomes the substitute of neglog when one is set, else it maps beyond the
+// lower end as log10 tends to minus infinity), limited to +-1,000,000. NaN
+// stays NaN.
+double plot_x(double x);
+double plot_y(double y);
+
+// Stores the scaling of both axes and the mapping factors.
+void sxyscl(float xa, float xe, float xor_, float xstp, float ya, float ye, float yor, float ystp);
+// Checks one axis: lower and upper end, first label, step, length n and the
+// page position (nx, ny) of its start. Warnings 10, 9 and 11 make it unusable
+// (returns 1); warnings 4, 5, 12 and 50 are only reported.
+int erraxs(float a, float e, float or_, float step, int n, int nx, int ny);
+// Computes axis_clip_window, axis_area_end and clip_circle from the axis
+// position, lengths, clipping grace and origin shift.
+void setclp();
+// Sets origin_shift so that the axis system with its ticks, labels, names,
+// titles and colour bar is centred on the page. crossed: the system is a
+// crossed one drawn by graf (negative labels are not measured).
+void newori(bool crossed);
+// Exchanges every per-axis setting of axes i and j (1 X, 2 Y, 3 Z); other
+// pairs do nothing.
+void swapxy(int i, int j);
+void swapqq(int32_t *a, int32_t *b);
+void fswapq(float *a, float *b);
+// Exchanges two texts of size bytes each through tmp (size bytes too); the
+// results are always terminated.
+void sswapq(char *a, char *b, char *tmp, std::size_t size);
+
+// ---- axes and ticks ------------------------------------------------------------
+
+// Draws one axis from its start (x, y) (left end of an X axis, bottom end of
+// a Y axis): line, ticks, labels and name, each in the colour of its part.
+// side 1 puts ticks, labels and name above an X axis or left of a Y axis,
+// side 0 below or right. axis 1 is an X axis, 2 a Y axis. crossed: the axis
+// belongs to a crossed system drawn by graf (the name is placed from the
+// user origin, the label at 0 left out).
+void daxis(float a, float e, float or_, float step, int length, const char *name, int side, int x, int y, int scaling,
+           int axis, bool crossed);
+// Draws the ticks of an axis; minor and major are the signed tick lengths,
+// n the tick intervals per label interval.
+void markx(float a, float e, float or_, float step, int length, int minor, int major, int n, int x, int y, int scaling,
+           int tickpos, int axis);
+// Gives the label and name distances and the tick lengths their signs for an
+// axis drawn on side with tick position tickpos; settic(0, 0) makes them all
+// positive.
+void settic(int side, int tickpos);
+// Flag 0 reduces the axis settings of a side (1 bottom, 2 right, 3 top,
+// 4 left) to what its level of setgrf allows; flag 1 restores them.
+void sgrafp(int side, int flag);
+// A line between two plot points, drawn alternately forward and backward.
+void rvline(int x1, int y1, int x2, int y2);
+
+// ---- labels --------------------------------------------------------------------
+
+// Draws the labels of an axis (arguments as for daxis) and returns how far
+// they reach across the axis (0 without labels).
+int labelx(float a, float e, float or_, float step, int length, int side, int x, int y, int scaling, int axis,
+           bool crossed);
+// The text of the label with value v (an exponent on logarithmic axes) and
+// index i (0-based from the first label) of axis 1, 2 or 3.
+std::string glabxy(float v, double i, int scaling, int axis);
+// The width in plot units of the longest label of axis 1, 2 or 3 from or_ to
+// e in the current character height.
+int maxnuy(float e, float or_, float step, int axis, bool crossed);
+
+// The label indices drawn of n + 1 label positions 0..n: first, last and
+// increment (empty when first > last).
+struct LabelRange {
+  double first, last, incr;
+};
+LabelRange endpar(double n, int mode);
+
+// ---- names and frames ----------------------------------------------------------
+
+// Draws the name of an axis behind its labels, extent the labels' reach
+// (arguments as for daxis).
+void namex(const char *name, int length, int side, int x, int y, int extent, int axis);
+
+
+// True for a text of blanks only (or none): an axis name or title line that
+// is not drawn.
+bool is_blank(const char *text);
+
+// ---- text settings ---------------------------------------------------------------
+
+// Saves the text settings that labels, names and titles change for a while
+// (height, angle, justification, mix_alphabet_on, tex_mode, accent shift
+// state) and restores them when it goes out of scope.
+class TextSettingsGuard {
+ public:
+  TextSettingsGuard();
+  ~TextSettingsGuard();
+  TextSettingsGuard(const TextSettingsGuard &) = delete;
+  TextSettingsGuard &operator=(const TextSettingsGuard &) = delete;
+
+ private:
+  int32_t height_, angle_, justification_, mix_, tex_, accent_on_;
+  int32_t accent_chars_[7];
+};
+
+// ---- stand-ins -------------------------------------------------------------------
+// `grep -rn STAND-IN src` lists every routine of a capability not built yet.
+
+// STAND-IN(automatic scaling): replaces the scaling of axis 1, 2 or 3 by one
+// derived from the data range of setscl when automatic scaling is on for
+// it. The stand-in leaves the scaling as it is.
+void gscale(float *a, float *e, float *or_, float *step, int axis);
+// STAND-IN(date labels): the number of calendar steps (1 MONT, 2 QUAR,
+// 3 HALF, 4 YEAR, 5 DMON) from day d0 to day d1. The stand-in counts none.
+int jqqnlb(float d0, float d1, int step);
+// STAND-IN(date labels): the day number of the i-th calendar step from d0
+// towards d1, and the nominal length of the step in days. The stand-in
+// gives d0 and 30.
+float qqxlab(float d0, float d1, float *nominal, int i, int step);
+// STAND-IN(date labels): the label text of a date on axis 1, 2 or 3. The
+// stand-in gives an empty text.
+std::string qqlbdt(int day, int month, int year, int axis);
+
+}  // namespace tav
