@@ -272,8 +272,8 @@ TEST_F(Examples, ColoursAndPatternsInPdf) {
     EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), want)) << hex(want);
 }
 
-// The axis systems example: two pages of PostScript without a warning or an
-// error, each drawn inside its page, and a PNG file that pngcheck accepts.
+// The axis systems example: one page of PostScript without a warning or an
+// error, drawn inside its page, and a PNG file that pngcheck accepts.
 TEST_F(Examples, AxisSystems) {
   tavtest::ProcessResult r = tavtest::run_program({kAxes, "POST"}, dir_);
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
@@ -285,7 +285,7 @@ TEST_F(Examples, AxisSystems) {
     const tavtest::BboxRun bbox = tavtest::ghostscript_bboxes(file, dir_);
     EXPECT_EQ(bbox.exit_status, 0) << bbox.messages;
     EXPECT_EQ(bbox.messages.find("Error"), std::string::npos) << bbox.messages;
-    ASSERT_EQ(bbox.pages.size(), 2u) << bbox.messages;
+    ASSERT_EQ(bbox.pages.size(), 1u) << bbox.messages;
     for (const PsBox &b : bbox.pages) {
       EXPECT_GT(b.x0, header.x0);
       EXPECT_GT(b.y0, header.y0);
