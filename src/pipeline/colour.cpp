@@ -217,9 +217,9 @@ void select_colour(int index) {
 
 void shwvlt() {
   // Only a screen window keeps its own copy of the table (in its colour
-  // cells); the library has no window device yet, and every other device
-  // reads colour_table_entries whenever it needs a colour, so there is
-  // nothing to send.
+  // cells); every other device reads colour_table_entries whenever it needs
+  // a colour and declines.
+  device_colour_table();
 }
 
 // Loads table number table (0..8): named colours, entries (unless a user
