@@ -175,7 +175,7 @@ bool font_name(const std::string &name, const std::string &ending, int size, flo
     mb = std::sin(r) * p;
   }
   char matrix[160];
-  std::snprintf(matrix, sizeof matrix, "[%f %f %f %f]", ma, mb, -mb, ma);
+  std::snprintf(matrix, sizeof matrix, "[%f %f %f %f]", ma, mb, angle != 0.0f ? -mb : 0.0, ma);
   std::string m(matrix);
   std::replace(m.begin(), m.end(), '-', '~');
   *out = name + "-" + m + "-0" + ending;
