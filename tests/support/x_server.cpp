@@ -81,7 +81,9 @@ XServer::XServer(const std::string &screen, const std::vector<std::string> &extr
   for (int n = first; n < first + 100; ++n) {
     const std::string number = std::to_string(n);
     if (exists("/tmp/.X11-unix/X" + number) || exists("/tmp/.X" + number + "-lock")) continue;
-    std::vector<std::string> argv = {xvfb, ":" + number, "-screen", "0", screen, "-nolisten", "tcp"};
+    // -noreset: the server must not reset when its last client leaves, which
+    // would refuse the connections of the next moment.
+    std::vector<std::string> argv = {xvfb, ":" + number, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     const pid_t pid = spawn(argv, -1);
     if (pid < 0) return;
@@ -214,14 +216,20 @@ Rgb window_pixels(unsigned long window, const std::string &dir) {
   const ProcessResult r = run_shell("xwd -silent -id " + std::to_string(window) + " | xwdtopnm 2>/dev/null", dir);
   const std::string &b = r.out;
   int w = 0, h = 0, maxval = 0, used = 0;
-  if (std::sscanf(b.c_str(), "P6 %d %d %d%n", &w, &h, &maxval, &used) != 3 || maxval != 255) return img;
+  // Colour-mapped windows come with 16-bit samples.
+  if (std::sscanf(b.c_str(), "P6 %d %d %d%n", &w, &h, &maxval, &used) != 3 || (maxval != 255 && maxval != 65535))
+    return img;
   const std::size_t start = static_cast<std::size_t>(used) + 1;
-  const std::size_t size = static_cast<std::size_t>(w) * h * 3;
-  if (b.size() < start + size) return img;
+  const std::size_t samples = static_cast<std::size_t>(w) * h * 3;
+  const std::size_t bytes = maxval == 255 ? 1 : 2;
+  if (b.size() < start + samples * bytes) return img;
   img.width = w;
   img.height = h;
-  img.pixels.assign(b.begin() + static_cast<std::ptrdiff_t>(start),
-                    b.begin() + static_cast<std::ptrdiff_t>(start + size));
+  img.pixels.resize(samples);
+  for (std::size_t i = 0; i < samples; ++i) {
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(b.data()) + start + i * bytes;
+    img.pixels[i] = bytes == 1 ? p[0] : static_cast<unsigned char>(((p[0] << 8) | p[1]) / 257);
+  }
   return img;
 }
 
