@@ -303,6 +303,31 @@ TEST_F(X11, LinesAfterABoxKeepTheCurrentColour) {
   EXPECT_EQ(read_block(50, 200, 1, 1)[0], 100);
   EXPECT_EQ(read_block(20, 20, 1, 1)[0], 200);
   EXPECT_EQ(getclr(), 100);
+  // A triangle fill too leaves the current colour for the lines.
+  const float tx[3] = {1000, 1400, 1000}, ty[3] = {1000, 1000, 1400};
+  setclr(50);
+  EXPECT_TRUE(device_fill_triangle(tx, ty));
+  xmove(10 / s, 400 / s);
+  xdraw(100 / s, 400 / s);
+  sendbf();
+  EXPECT_EQ(read_block(50, 400, 1, 1)[0], 50);
+  EXPECT_EQ(read_block(static_cast<int>(1050 * s), static_cast<int>(1050 * s), 1, 1)[0], 50);
+  end_plot();
+}
+
+TEST_F(X11, CoordinatesBeyondSixteenBitsAreClamped) {
+  ASSERT_TRUE(start());
+  open_window("XWIN");
+  setclr(255);
+  x11::qqwdrw(-100000, 10, 3);
+  x11::qqwdrw(100000, 10, 2);
+  x11::qqwdrw(0, 0, 999);
+  x11::qqwfll(-2000000000, 20, 2147483647, 5, 255);
+  const std::vector<unsigned char> rows = read_block(0, 10, 853, 15);
+  for (int x = 0; x < 853; ++x) {
+    ASSERT_EQ(rows[x], 255) << x;
+    ASSERT_EQ(rows[10 * 853 + x], 255) << x;
+  }
   end_plot();
 }
 
@@ -573,6 +598,16 @@ TEST_F(X11, SetxidRegistersExternalDrawables) {
 // A plot whose end (or new page) waits; TAV_X11_CASE says how.
 TAV_FRESH_CASE(x11_wait) {
   const std::string c = std::getenv("TAV_X11_CASE") != nullptr ? std::getenv("TAV_X11_CASE") : "";
+  Display *own = nullptr;
+  if (c == "EXTERNAL") {
+    // A window of the program's own: its button events never reach the
+    // library's connection, so neither wait holds.
+    own = XOpenDisplay(nullptr);
+    const Window w = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, 200, 100, 0, 0, 0);
+    XMapWindow(own, w);
+    XSync(own, False);
+    setxid(static_cast<int>(w), "WIND");
+  }
   metafl("XWIN");
   tavini();
   if (c == "NOER") winmod("NOER");
@@ -580,14 +615,14 @@ TAV_FRESH_CASE(x11_wait) {
   if (c == "NOHO") winmod("NOHO");
   if (c == "RETU") winkey("RETU");
   if (c == "ESCA") winkey("ESCA");
-  if (c == "DELA") {
+  if (c == "DELA" || c == "DELA0" || c == "DELA_NEGATIVE") {
     winmod("DELA");
-    winopt(3, "DELA");
+    winopt(c == "DELA" ? 3 : c == "DELA0" ? 0 : -5, "DELA");
   }
   if (c == "TITLE") wintit("My plot");
   std::printf("window %d\n", getxid("WIND"));
   std::fflush(stdout);
-  if (c == "PAGE" || c == "TITLE") {
+  if (c == "PAGE" || c == "TITLE" || c == "EXTERNAL") {
     std::printf("page\n");
     std::fflush(stdout);
     newpag();
@@ -603,6 +638,7 @@ TAV_FRESH_CASE(x11_wait) {
   std::fflush(stdout);
   tavfin();
   std::printf("returned\n");
+  if (own != nullptr) XCloseDisplay(own);
 }
 
 unsigned long child_window(Child &child) {
@@ -695,7 +731,8 @@ TEST_F(X11, WaitsThatReturnByThemselves) {
     const char *mode;
     double least, most;  // seconds from "waiting" to the end
   };
-  const Case cases[] = {{"NONE", 0, 2}, {"NOHO", 0, 2}, {"SENDMB_END", 0, 2}, {"SENDMB_PAGE", 0, 2}, {"DELA", 2, 4}};
+  const Case cases[] = {{"NONE", 0, 2},        {"NOHO", 0, 2},  {"SENDMB_END", 0, 2},    {"SENDMB_PAGE", 0, 2},
+                        {"EXTERNAL", 0, 2},    {"DELA", 2, 4},  {"DELA0", 0, 1},        {"DELA_NEGATIVE", 0, 1}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.mode);
     setenv("TAV_X11_CASE", c.mode, 1);
@@ -1011,6 +1048,236 @@ TEST_F(X11WithoutServer, CursorRoutinesNeedAWindowDevice) {
   capture_stdout([] { tavfin(); });
   // sendmb without a display does nothing.
   sendmb();
+}
+
+}  // namespace
+
+// ---- window pictures and pointer input through a device of the test's own ----------------
+
+namespace {
+
+// A window image held in memory: 8-bit pixels are the colour index plus 10,
+// 32-bit pixels the index itself.
+class FakeImage final : public WindowImage {
+ public:
+  explicit FakeImage(const Layout &l) : layout_(l), data_(static_cast<std::size_t>(l.bytes_per_line) * l.height) {}
+  Layout layout() const override { return layout_; }
+  unsigned char *data() override { return data_.data(); }
+  void write_row(const unsigned char *colours, int x, int y, int n) override {
+    for (int i = 0; i < n; ++i) {
+      unsigned char *p = at(x + i, y);
+      if (layout_.bits_per_pixel == 8) {
+        *p = static_cast<unsigned char>(colours[i] + 10);
+      } else {
+        std::memset(p, 0, 4);
+        *p = colours[i];
+      }
+    }
+  }
+  void read_row(unsigned char *colours, int x, int y, int n) const override {
+    for (int i = 0; i < n; ++i) {
+      const unsigned char *p = const_cast<FakeImage *>(this)->at(x + i, y);
+      colours[i] = layout_.bits_per_pixel == 8 ? static_cast<unsigned char>(*p - 10) : *p;
+    }
+  }
+
+ private:
+  unsigned char *at(int x, int y) {
+    return &data_[static_cast<std::size_t>(y) * layout_.bytes_per_line + static_cast<std::size_t>(x) * layout_.bits_per_pixel / 8];
+  }
+  Layout layout_;
+  std::vector<unsigned char> data_;
+};
+
+class FakeWindow final : public Device {
+ public:
+  FakeWindow(const WindowImage::Layout &l, std::vector<CursorEvent> events)
+      : Device(device::window1), image_(l), events_(std::move(events)) {}
+  void line(float, float, int) override {}
+  void box(int, int, int, int, int) override {}
+  void colour(int) override {}
+  bool picture(PictureView *view) override {
+    if (open_) {
+      view->image = &image_;
+      view->width = image_.layout().width;
+      view->height = image_.layout().height;
+    }
+    return true;
+  }
+  bool picture_access(bool begin) override {
+    open_ = begin;
+    return true;
+  }
+  bool cursor_event(CursorEvent *event) override {
+    if (next_ >= events_.size()) return false;
+    *event = events_[next_++];
+    return true;
+  }
+  FakeImage &image() { return image_; }
+
+ private:
+  FakeImage image_;
+  std::vector<CursorEvent> events_;
+  std::size_t next_ = 0;
+  bool open_ = false;
+};
+
+class WindowPicture : public tavtest::PlotTest {
+ protected:
+  void TearDown() override {
+    set_current_device(nullptr);
+    tavtest::PlotTest::TearDown();
+  }
+  FakeWindow &install(const WindowImage::Layout &l, std::vector<CursorEvent> events = {}) {
+    g_ivray[iv::device_code] = device::window1;
+    auto device = std::make_unique<FakeWindow>(l, std::move(events));
+    FakeWindow &d = *device;
+    set_current_device(std::move(device));
+    return d;
+  }
+  static WindowImage::Layout layout(int bits, long pixel0, int mode = 0) {
+    WindowImage::Layout l;
+    l.width = 4;
+    l.height = 3;
+    l.depth = bits == 8 ? 8 : 24;
+    l.bits_per_pixel = bits;
+    l.bytes_per_line = bits == 8 ? 4 : 16;
+    l.bitmap_pad = 32;
+    l.colour_mode = mode;
+    l.pixel0 = pixel0;
+    return l;
+  }
+  void write_file(const std::string &name, const std::string &header, const std::string &data) {
+    std::string text = header;
+    text.resize(80, ' ');
+    std::FILE *f = std::fopen((dir_ + "/" + name).c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+  }
+};
+
+TEST_F(WindowPicture, BitmapHeadersMakeRoomForWideValues) {
+  install(layout(32, 16777215));
+  imgini();
+  wpixel(1, 1, 9);
+  EXPECT_EQ(capture_stdout([] { rimage("w.img"); }), "");
+  imgfin();
+  const std::string file = read_file(dir_ + "/w.img");
+  ASSERT_EQ(file.size(), 80u + 48u);
+  EXPECT_EQ(file.substr(0, 80), "!Bitmap TAVRIN X11      4     3    24    16    32    32     0     0 16777215" +
+                                    std::string(4, ' '));
+  EXPECT_EQ(file[80 + 16 + 4], 9);
+  // Nine values that cannot fit the header: no file.
+  WindowImage::Layout huge = layout(32, 999999999);
+  huge.depth = huge.bitmap_pad = huge.x_offset = huge.colour_mode = 999999999;
+  install(huge);
+  imgini();
+  EXPECT_NE(capture_stdout([] { rimage("h.img"); }).find("Warning  36"), std::string::npos);
+  imgfin();
+  EXPECT_NE(access((dir_ + "/h.img").c_str(), F_OK), 0);
+}
+
+TEST_F(WindowPicture, BitmapReadersOfAllLayouts) {
+  struct Case {
+    const char *name;
+    WindowImage::Layout window;
+    std::string header;
+    std::string data;
+    std::vector<int> indices;  // row 0 read back, or the warning
+    const char *warning;
+  };
+  const std::string row8 = std::string("\x05\x06\x07\x08", 4);
+  const Case cases[] = {
+      // The window's own layout: straight in, shifted by the colour-0 pixels.
+      {"same layout", layout(8, 12), "!Bitmap TAVRIN X11      4     3     8     4     8    32     0     0    10",
+       row8 + row8 + row8, {5 + 2 - 10, 6 + 2 - 10, 7 + 2 - 10, 8 + 2 - 10}, nullptr},
+      // Pixel values of a shared map of 129 cells become colour indices.
+      {"shared map", layout(32, 0), "!Bitmap TAVRIN X11      4     3     8     4     8    32     0     0     3",
+       row8 + row8 + row8, {3, 5, 7, 9}, nullptr},
+      // ... of 65 cells.
+      {"65 cells", layout(32, 0), "!Bitmap TAVRIN X11      4     3     8     4     8    32     0     3     3",
+       row8 + row8 + row8, {7, 11, 15, 19}, nullptr},
+      // Cells of a full map are the indices.
+      {"full map", layout(32, 0), "!Bitmap TAVRIN X11      4     3     8     4     8    32     0     1     3",
+       row8 + row8 + row8, {5, 6, 7, 8}, nullptr},
+      {"too deep", layout(8, 0), "!Bitmap TAVRIN X11      4     3    24    16    32    32     0     0     0",
+       std::string(48, '\0'), {}, "Warning  40"},
+      {"short rows", layout(8, 0), "!Bitmap TAVRIN X11      4     3     8     3     8    32     0     0     0",
+       std::string(12, '\0'), {}, "Warning  56"},
+      {"cut file", layout(8, 0), "!Bitmap TAVRIN X11      4     3     8     4     8    32     0     0     0",
+       std::string(11, '\0'), {}, "Warning  56"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    install(c.window);
+    write_file("in.img", c.header, c.data);
+    const std::string out = capture_stdout([] { wimage("in.img"); });
+    if (c.warning != nullptr) {
+      EXPECT_NE(out.find(c.warning), std::string::npos) << out;
+      continue;
+    }
+    EXPECT_EQ(out, "");
+    imgini();
+    unsigned char row[4];
+    rpxrow(row, 0, 0, 4);
+    imgfin();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(row[i], static_cast<unsigned char>(c.indices[static_cast<std::size_t>(i)])) << i;
+  }
+}
+
+CursorEvent press(int button, int x, int y) { return CursorEvent{CursorEvent::press, button, x, y}; }
+CursorEvent release(int button, int x, int y) { return CursorEvent{CursorEvent::release, button, x, y}; }
+CursorEvent motion(int x, int y) { return CursorEvent{CursorEvent::motion, 0, x, y}; }
+
+TEST_F(WindowPicture, CursorRoutinesCollectAsTheySay) {
+  csruni("PIXE");
+  struct Case {
+    const char *name;
+    bool drag;
+    int nmax;
+    std::vector<CursorEvent> events;
+    int n, overflow;
+    std::vector<int> points;
+  };
+  const Case cases[] = {
+      {"five clicks, room for three", false, 3,
+       {press(1, 1, 2), release(1, 1, 2), press(1, 3, 4), press(1, 5, 6), motion(9, 9), press(1, 7, 8),
+        press(1, 9, 10), press(3, 0, 0)},
+       3, 1, {1, 2, 3, 4, 5, 6}},
+      {"no room", false, 0, {press(1, 1, 2), press(2, 0, 0)}, 0, 1, {}},
+      {"a drag restarts at the press", true, 3,
+       {motion(1, 1), motion(2, 2), press(1, 5, 5), motion(6, 6), release(3, 0, 0), motion(7, 7),
+        release(1, 8, 8)},
+       3, 0, {5, 5, 6, 6, 7, 7}},
+      {"a long drag", true, 2, {press(1, 5, 5), motion(6, 6), motion(7, 7), release(1, 8, 8)}, 2, 1, {5, 5, 6, 6}},
+      {"a drag without room", true, 0, {press(1, 5, 5), motion(6, 6), release(1, 8, 8)}, 0, 1, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    install(layout(32, 0), c.events);
+    int xs[4] = {-1, -1, -1, -1}, ys[4] = {-1, -1, -1, -1}, n = -1, overflow = -1;
+    if (c.drag) {
+      csrmov(xs, ys, c.nmax, &n, &overflow);
+    } else {
+      csrpts(xs, ys, c.nmax, &n, &overflow);
+    }
+    EXPECT_EQ(n, c.n);
+    EXPECT_EQ(overflow, c.overflow);
+    for (int i = 0; i < 4; ++i) {
+      const bool stored = 2 * i < static_cast<int>(c.points.size());
+      EXPECT_EQ(xs[i], stored ? c.points[static_cast<std::size_t>(2 * i)] : -1) << i;
+      EXPECT_EQ(ys[i], stored ? c.points[static_cast<std::size_t>(2 * i + 1)] : -1) << i;
+    }
+  }
+  // One click in plot units: pixels over the scale, rounded.
+  csruni("PLOT");
+  g_xvray[xv::device_scale_factor] = 0.25f;
+  install(layout(32, 0), {press(2, 1, 1), press(1, 10, 21)});
+  int x = -1, y = -1;
+  csrpt1(&x, &y);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 84);
 }
 
 }  // namespace
