@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -38,6 +39,10 @@ pid_t spawn(const std::vector<std::string> &argv, int out_fd) {
     dup2(out_fd >= 0 ? out_fd : null, 1);
     dup2(out_fd >= 0 ? out_fd : null, 2);
     setpgid(0, 0);
+    // The server ends with the test process, however that ends (an X error
+    // or a timeout ends it without its destructors).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() == 1) _exit(127);
     std::vector<char *> args;
     for (const auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
