@@ -177,7 +177,7 @@ TAV_API void rgbhsv(float red, float green, float blue, float *hue, float *satur
 
 /* ---- Image and pixel routines ------------------------------------------ */
 
-/* Opens pixel access to the raster (warning 54 when already open). */
+/* Opens pixel access to the window or raster (warning 54 when already open). */
 TAV_API void imgini(void);
 /* Closes pixel access (warning 55 when not open). */
 TAV_API void imgfin(void);
@@ -193,9 +193,9 @@ TAV_API void rpixel(int x, int y, int *colour);
 TAV_API void rpxrow(unsigned char *colours, int x, int y, int n);
 /* Reads a w x h block of colour indices (row-major); all must lie inside. */
 TAV_API void rpixls(unsigned char *colours, int x, int y, int w, int h);
-/* Writes the raster to a "!Bitmap" file (the name is versioned as plot files). */
+/* Writes the window or raster to a "!Bitmap" file (the name is versioned as plot files). */
 TAV_API void rimage(const char *name);
-/* Reads a "!Bitmap" file into the raster. */
+/* Reads a "!Bitmap" file into the window or raster. */
 TAV_API void wimage(const char *name);
 /* Position in the picture where wtiff places a TIFF image (pixels). */
 TAV_API void tiforg(int x, int y);
@@ -214,6 +214,65 @@ TAV_API int rbfpng(unsigned char *buf, int nmax);
 TAV_API void rtiff(const char *cfile);
 /* Reads a TIFF file written by rtiff into the picture and its colour table. */
 TAV_API void wtiff(const char *cfile);
+
+/* ---- Graphics windows and screen options ------------------------------ */
+
+/* Opens graphics window n (1..5) during a plot on an X11 window device and
+   makes it current (warning 101 when it is open already). */
+TAV_API void opnwin(int n);
+/* Closes window n (1..5) and selects the device's own window again
+   (warning 102 for the own window, 103 for a closed one). */
+TAV_API void clswin(int n);
+/* Makes open window n (1..5) current, with its own scale (warning 103 when closed). */
+TAV_API void selwin(int n);
+/* Number of the current graphics window (1..5). */
+TAV_API int winid(void);
+/* Sets the title of the current window (the first 60 characters are kept). */
+TAV_API void wintit(const char *title);
+/* Position (x, y >= 0) and size (w, h > 0) in pixels of the windows opened next. */
+TAV_API void window(int x, int y, int w, int h);
+/* Size in pixels (w, h > 0) of the windows opened next, placed automatically. */
+TAV_API void winsiz(int w, int h);
+/* winopt(n, "DELA"): the end mode "DELA" keeps the window n seconds. */
+TAV_API void winopt(int n, const char *option);
+/* What tavfin does with the windows: "FULL" waits for mouse button 2 or 3 and
+   closes, "NOER" waits and keeps them, "NONE" keeps them, "NOHO" closes at
+   once, "DELA" closes after the delay of winopt. */
+TAV_API void winmod(const char *mode);
+/* A key that also ends the wait of tavfin: "NONE", "RETU" (Return) or "ESCA" (Escape). */
+TAV_API void winkey(const char *key);
+/* Drawing into a backing pixmap ("STOR") or straight into the window ("NOST", "AUTO"); before tavini. */
+TAV_API void x11mod(const char *mode);
+/* Screen background before tavini: "ERAS", "NOER", "REVE" (reversed), "NORE" or "AUTO". */
+TAV_API void scrmod(const char *mode);
+/* "CONS" or "WIND" (a window application: messages go to the error file); before tavini. */
+TAV_API void winapp(const char *kind);
+/* Draws into the program's own X window ("WIND"), pixmap ("PIXM") or widget
+   ("WIDG") instead of a window of the library; "NONE" forgets them; before tavini. */
+TAV_API void setxid(int id, const char *kind);
+/* "XWIN" when the default X display can be opened, else "NONE". */
+TAV_API const char *getdsp(void);
+/* Size of the X screen in pixels; 0, 0 without a display. */
+TAV_API void getscr(int *w, int *h);
+/* Bits per pixel (default depth) of the X screen; 8 without a display. */
+TAV_API int getbpp(void);
+/* X id of the current window ("WIND") or of what is drawn into ("PIXM"); -1 for "SCRE" or without a display. */
+TAV_API int getxid(const char *kind);
+/* Sends a press of mouse button 2 to the current window, which ends a wait for it. */
+TAV_API void sendmb(void);
+
+/* ---- Cursor input --------------------------------------------------------- */
+
+/* Units of the positions that the cursor routines return: "PLOT" or "PIXE" (window pixels). */
+TAV_API void csruni(const char *units);
+/* Waits for a click of mouse button 1 in the current window and returns its position. */
+TAV_API void csrpt1(int *x, int *y);
+/* Collects up to nmax points clicked with button 1 until button 2 or 3; n
+   receives their number, overflow 1 when more were clicked. */
+TAV_API void csrpts(int *xs, int *ys, int nmax, int *n, int *overflow);
+/* Collects up to nmax points of the pointer path while button 1 is held; n
+   and overflow as csrpts. */
+TAV_API void csrmov(int *xs, int *ys, int nmax, int *n, int *overflow);
 
 /* ---- Lines, line styles and clipping ---------------------------------- */
 

@@ -222,6 +222,7 @@ inline constexpr int text_justification = 296;
 inline constexpr int title_position = 297;
 inline constexpr int image_access_open = 298;
 inline constexpr int colour_cell_mode = 299;
+inline constexpr int screen_depth = 300;
 inline constexpr int file_box_on = 301;
 inline constexpr int file_box = 302;  // 4 elements
 inline constexpr int file_colours = 306;

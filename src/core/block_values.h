@@ -168,6 +168,13 @@ inline constexpr int32_t no_store = 1;   // NOST: directly
 inline constexpr int32_t automatic = 2;  // AUTO, drawn as NOST
 }  // namespace x11_drawing_mode_value
 
+// csruni: the units of cursor positions.
+inline constexpr KeywordList kCursorUnitKeywords{"PLOT+PIXE"};
+namespace cursor_units_value {
+inline constexpr int32_t plot = 0;    // PLOT: plot coordinates
+inline constexpr int32_t pixels = 1;  // PIXE: window pixels from the upper left corner
+}  // namespace cursor_units_value
+
 // clrmod: how X11 windows allocate colour cells.
 namespace colour_cell_mode_value {
 inline constexpr int32_t none = 0;        // NONE

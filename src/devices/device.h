@@ -26,13 +26,37 @@ inline constexpr int cap = 8;             // 0 butt, 1 round, 2 projecting squar
 inline constexpr int miter = 9;           // miter limit
 }  // namespace pdf_pen
 
-// The pixels of a raster or window picture: one colour index per byte, rows
-// from the top, each stride bytes after the previous one.
+// The image of a window's drawable while pixel access is open: the pixel
+// values of the display, read and written as colour indices through the
+// window's colour cells.
+class WindowImage {
+ public:
+  // What a "!Bitmap" file of the window records.
+  struct Layout {
+    int width = 0, height = 0, depth = 0, bytes_per_line = 0, bits_per_pixel = 0, bitmap_pad = 0, x_offset = 0;
+    int colour_mode = 0;  // 0 NONE, 1 FULL, 2 CONT, 3 a shared map of 65 cells under NONE
+    long pixel0 = 0;      // pixel value of colour 0
+  };
+  virtual ~WindowImage() = default;
+  virtual Layout layout() const = 0;
+  // The image bytes, height x bytes_per_line.
+  virtual unsigned char *data() = 0;
+  // n colour indices from (x, y) to the right; the caller keeps them inside
+  // the image.
+  virtual void write_row(const unsigned char *colours, int x, int y, int n) = 0;
+  virtual void read_row(unsigned char *colours, int x, int y, int n) const = 0;
+};
+
+// The pixels of a raster or window picture: for the raster one colour index
+// per byte, rows from the top, each stride bytes after the previous one; for
+// a window its image (pixels stays nullptr). width and height are the
+// picture's own size.
 struct PictureView {
   unsigned char *pixels = nullptr;
   int width = 0;
   int height = 0;
   int stride = 0;
+  WindowImage *image = nullptr;
 };
 
 // One event of the pointer in a window, at a window pixel (origin at the
@@ -115,6 +139,15 @@ class Device {
   // The pixels of the device's picture (raster or window), no pixels while it
   // is not open; false: the device keeps no picture (pixel access warns).
   virtual bool picture(PictureView * /*view*/) { return false; }
+  // Pixel access to the picture begins (true) or ends (false): a window
+  // fetches the image of its drawable and puts it back afterwards. False
+  // when the picture cannot be had (the caller warns); a picture that is
+  // always there needs nothing.
+  virtual bool picture_access(bool /*begin*/) { return true; }
+  // Loads the colour table (its number and 256 entries 0xRRGGBB) into the
+  // device's own colour cells; false: the device reads the table entries
+  // whenever it needs a colour.
+  virtual bool colour_table(int /*table*/, const int * /*entries*/) { return false; }
   // Holds a finished page until the user goes on (before the next page
   // clears it); false: the next page follows at once.
   virtual bool page_wait() { return false; }
@@ -194,6 +227,11 @@ bool device_end_document();
 // The picture of the current device. Without a device object the memory
 // raster, opened on its own, stands for the raster device codes.
 bool device_picture(PictureView *view);
+// Begins or ends pixel access to the picture of the current device; true
+// without a device.
+bool device_picture_access(bool begin);
+// Hands colour_table and the colour table entries to the current device.
+bool device_colour_table();
 bool device_page_wait();
 bool device_end_wait();
 bool device_cursor_event(CursorEvent *event);
@@ -213,9 +251,11 @@ void flush_pending_output();
 // Test hook: sees every (x, y, pen) that xjdraw hands to the device.
 void set_draw_recorder(std::function<void(float, float, int)> recorder);
 
-// STAND-IN(X11 windows): true when the default X display can be opened (and
+// True when the default X display can be opened (and
 // is closed again).
 bool x11_display_available();
+// Registers the widget toolkit's lookup of the X window of a widget.
+void set_widget_window_lookup(int (*lookup)(int widget));
 
 // ---- device coordinates ----------------------------------------------------
 

@@ -14,6 +14,7 @@ std::unique_ptr<Device> make_tektronix_device(int code);
 std::unique_ptr<Device> make_raster_device(int code);
 std::unique_ptr<Device> make_pdf_device(int code);
 std::unique_ptr<Device> make_postscript_device(int code);
+std::unique_ptr<Device> make_window_device(int code);
 
 // Scales (devices/device_scale.cpp).
 float scale_pixels(const PageScale &page);
@@ -42,8 +43,8 @@ using C = PageColour;
 // PDF sizes hardware fonts in the units of the PostScript device.
 constexpr double kPostScriptFontScale = 1.857143;
 
-// In the order of metafl's keyword list. The X11 windows, CGM, WMF, HPGL,
-// Kyocera and Java have no writer in this library yet.
+// In the order of metafl's keyword list. CGM, WMF, HPGL, Kyocera and Java
+// have no writer in this library yet.
 // clang-format off
 constexpr DeviceDescription kDevices[] = {
   // keyword code                    kind       ext     file                records            paper              page               scale                  font                  writer
@@ -61,13 +62,13 @@ constexpr DeviceDescription kDevices[] = {
     {"LN03", device::ln03,           K::file,   "ln3",  F::text,            R::terminal_lines, P::plain,          C::paper,          scale_tektronix_12bit, 0.0,                  make_tektronix_device},
     {"POST", device::postscript,     K::file,   "psc",  F::text,            R::lines,          P::white,          C::paper,          scale_postscript,      0.0,                  make_postscript_device},
     {"PSCL", device::pscl,           K::file,   "psc",  F::text,            R::lines,          P::plain,          C::black,          scale_postscript,      0.0,                  make_postscript_device},
-    {"XWIN", device::window1,        K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  nullptr},
-    {"XWI1", device::window1,        K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  nullptr},
-    {"XWI2", device::window2,        K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  nullptr},
-    {"XWI3", device::window3,        K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  nullptr},
-    {"XWI4", device::window4,        K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  nullptr},
-    {"XWI5", device::window5,        K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  nullptr},
-    {"XWND", device::large_window,   K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  nullptr},
+    {"XWIN", device::window1,        K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_window_device},
+    {"XWI1", device::window1,        K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_window_device},
+    {"XWI2", device::window2,        K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_window_device},
+    {"XWI3", device::window3,        K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_window_device},
+    {"XWI4", device::window4,        K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_window_device},
+    {"XWI5", device::window5,        K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_window_device},
+    {"XWND", device::large_window,   K::window, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_window_device},
     {"TIFF", device::tiff,           K::raster, "tif",  F::name_only,       R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_raster_device},
     {"IMAG", device::bitmap,         K::raster, "img",  F::name_only,       R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_raster_device},
     {"VIRT", device::virtual_raster, K::raster, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_raster_device},

@@ -140,6 +140,13 @@ bool device_picture(PictureView *view) {
   return true;
 }
 
+bool device_picture_access(bool begin) { return g_device == nullptr || g_device->picture_access(begin); }
+
+bool device_colour_table() {
+  return g_device != nullptr &&
+         g_device->colour_table(g_ivray[iv::colour_table], &g_cycles[cy::colour_table_entries]);
+}
+
 bool device_page_wait() { return g_device != nullptr && g_device->page_wait(); }
 
 bool device_end_wait() { return g_device != nullptr && g_device->end_wait(); }

@@ -1,5 +1,5 @@
 // PNG, PPM and TIFF files of the picture of the current device (the memory
-// raster): the file writers, the PNG image in a caller's buffer and the TIFF
+// raster or a window's image): the file writers, the PNG image in a caller's buffer and the TIFF
 // reader.
 #include "devices/image_files.h"
 
@@ -21,6 +21,7 @@
 #include "core/output_files.h"
 #include "devices/device.h"
 #include "devices/picture.h"
+#include "devices/pixels.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -436,6 +437,7 @@ int tiff_read(const ImageSource &p, std::FILE *file) {
     }
     g_cycles[cy::colour_table_entries + i] = static_cast<std::int32_t>(rgb);
   }
+  device_colour_table();  // a window's colour cells take the new colours
   if (any) {
     for (std::int64_t r = first; r < last; ++r)
       p.write_row(&pixels[static_cast<std::size_t>((r - first) * count)], static_cast<int>(dx),
@@ -446,11 +448,11 @@ int tiff_read(const ImageSource &p, std::FILE *file) {
 
 namespace {
 
-// The device rule of the image-file routines: a window or a raster device
-// with its picture open. Warning 40 otherwise.
+// The device rule of the image-file routines: a window or a raster device,
+// which keep a picture. Warning 40 otherwise.
 bool picture_ready() {
-  ImageSource p;
-  if (current_image_source(&p)) return true;
+  PictureView v;
+  if (device_picture(&v)) return true;
   warnin(40);
   return false;
 }
@@ -588,7 +590,7 @@ int qqpppm(std::FILE *file) {
 
 bool current_image_source(ImageSource *source) {
   PictureView v;
-  if (!device_picture(&v) || v.pixels == nullptr || v.width <= 0 || v.height <= 0) return false;
+  if (!device_picture(&v) || !has_pixels(v) || v.width <= 0 || v.height <= 0) return false;
   source->width = v.width;
   source->height = v.height;
   source->read_row = [v](int y, unsigned char *out) { read_pixel_block(v, out, 0, y, v.width, 1); };
@@ -617,26 +619,37 @@ bool start_file_routine(const char *routine, const char *cfile, char *field) {
   return name_field(cfile, field);
 }
 
+// Writes the picture into the file named in the field (of kNameField
+// bytes), with pixel access open meanwhile; warning 40 when the picture has
+// no pixels.
+void write_picture_file(char *field, int (*writer)(std::FILE *)) {
+  const PictureAccess access;
+  if (!access.ok()) return;
+  ImageSource picture;
+  if (!current_image_source(&picture)) {
+    warnin(40);
+    return;
+  }
+  write_new_file(field, kNameField, writer);
+}
+
 }  // namespace
 
 extern "C" {
 
 void rpng(const char *cfile) {
   char field[kNameField];
-  if (!start_file_routine("rpng", cfile, field)) return;
-  write_new_file(field, sizeof field, png_writer);
+  if (start_file_routine("rpng", cfile, field)) write_picture_file(field, png_writer);
 }
 
 void rppm(const char *cfile) {
   char field[kNameField];
-  if (!start_file_routine("rppm", cfile, field)) return;
-  write_new_file(field, sizeof field, qqpppm);
+  if (start_file_routine("rppm", cfile, field)) write_picture_file(field, qqpppm);
 }
 
 void rtiff(const char *cfile) {
   char field[kNameField];
-  if (!start_file_routine("rtiff", cfile, field)) return;
-  write_new_file(field, sizeof field, tiff_writer);
+  if (start_file_routine("rtiff", cfile, field)) write_picture_file(field, tiff_writer);
 }
 
 int rbfpng(unsigned char *buf, int nmax) {
@@ -647,6 +660,13 @@ int rbfpng(unsigned char *buf, int nmax) {
     return 0;
   }
   flush_pending_output();
+  const PictureAccess access;
+  if (!access.ok()) return 0;
+  ImageSource picture;
+  if (!current_image_source(&picture)) {
+    warnin(40);
+    return 0;
+  }
   const long long status = qqppng(nullptr, buf, static_cast<std::size_t>(nmax));
   if (status < 0) {
     report_status(status, "");
@@ -662,17 +682,20 @@ int rbfpng(unsigned char *buf, int nmax) {
 
 void wtiff(const char *cfile) {
   if (jqqlev(1, 3, "wtiff") != 0) return;
-  ImageSource picture;
-  if (!current_image_source(&picture)) {
-    warnin(40);
-    return;
-  }
+  if (!picture_ready()) return;
   char field[kNameField];
   if (!name_field(cfile, field)) return;
   flush_pending_output();
   std::FILE *file = open_for_reading(field);
   if (file == nullptr) {
     warnc1(36, field);
+    return;
+  }
+  const PictureAccess access;
+  ImageSource picture;
+  if (!access.ok() || !current_image_source(&picture)) {
+    std::fclose(file);
+    if (access.ok()) warnin(40);
     return;
   }
   const int result = tiff_read(picture, file);

@@ -1,5 +1,5 @@
-// PNG, PPM and TIFF picture files of the memory raster (and later of a
-// graphics window).
+// PNG, PPM and TIFF picture files of the memory raster or of a graphics
+// window.
 //
 // The writers read the picture of the current device (device_picture) row
 // by row and take the colours from the current colour table (0xRRGGBB
@@ -27,7 +27,8 @@ struct ImageSource {
 };
 
 // The picture of the current device (device_picture): the memory raster of
-// the raster devices while it is open, with the size it was made with.
+// the raster devices while it is open, with the size it was made with, or
+// the image of a window while pixel access is open, with the image's size.
 // False when the device has none.
 bool current_image_source(ImageSource *source);
 

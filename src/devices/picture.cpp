@@ -18,20 +18,35 @@ unsigned char *at(const PictureView &p, int64_t x, int64_t y) {
 }  // namespace
 
 void write_pixel(const PictureView &p, int x, int y, int colour) {
-  if (p.pixels == nullptr || !inside(p, x, y)) return;
-  *at(p, x, y) = static_cast<unsigned char>(colour);
+  if (!has_pixels(p) || !inside(p, x, y)) return;
+  const unsigned char c = static_cast<unsigned char>(colour);
+  if (p.image != nullptr) {
+    p.image->write_row(&c, x, y, 1);
+    return;
+  }
+  *at(p, x, y) = c;
 }
 
 int read_pixel(const PictureView &p, int x, int y) {
-  return p.pixels != nullptr && inside(p, x, y) ? *at(p, x, y) : 0;
+  if (!has_pixels(p) || !inside(p, x, y)) return 0;
+  if (p.image != nullptr) {
+    unsigned char c = 0;
+    p.image->read_row(&c, x, y, 1);
+    return c;
+  }
+  return *at(p, x, y);
 }
 
 void write_pixel_row(const PictureView &p, const unsigned char *colours, int x, int y, int n) {
-  if (p.pixels == nullptr || colours == nullptr || y < 0 || y >= p.height) return;
+  if (!has_pixels(p) || colours == nullptr || y < 0 || y >= p.height) return;
   int64_t skip = x < 0 ? -int64_t{x} : 0;
   const int64_t start = int64_t{x} + skip;
   const int64_t count = std::min<int64_t>(int64_t{n} - skip, p.width - start);
   if (count <= 0) return;
+  if (p.image != nullptr) {
+    p.image->write_row(colours + skip, static_cast<int>(start), y, static_cast<int>(count));
+    return;
+  }
   std::memcpy(at(p, start, y), colours + skip, static_cast<std::size_t>(count));
 }
 
@@ -45,7 +60,11 @@ void read_pixel_block(const PictureView &p, unsigned char *colours, int x, int y
     unsigned char *out = colours + static_cast<std::size_t>(r) * row_length;
     std::memset(out, 0, row_length);
     const int64_t row = int64_t{y} + r;
-    if (p.pixels == nullptr || row < 0 || row >= p.height || lo >= hi) continue;
+    if (!has_pixels(p) || row < 0 || row >= p.height || lo >= hi) continue;
+    if (p.image != nullptr) {
+      p.image->read_row(out + (lo - x), static_cast<int>(lo), static_cast<int>(row), static_cast<int>(hi - lo));
+      continue;
+    }
     std::memcpy(out + (lo - x), at(p, lo, row), static_cast<std::size_t>(hi - lo));
   }
 }

@@ -9,6 +9,9 @@
 
 namespace tav {
 
+// True when the picture has pixels to reach (a raster or a window image).
+inline bool has_pixels(const PictureView &picture) { return picture.pixels != nullptr || picture.image != nullptr; }
+
 // Sets one pixel; ignored outside the picture or without pixels.
 void write_pixel(const PictureView &picture, int x, int y, int colour);
 // One pixel; 0 outside the picture or without pixels.

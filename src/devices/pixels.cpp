@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kHeaderSize = 80;
 constexpr const char kRasterTag[] = "!Bitmap TAVRIN VIRT ";
+constexpr const char kWindowTag[] = "!Bitmap TAVRIN X11  ";
 // Size of the field a caller's file name is copied into.
 constexpr std::size_t kNameField = 84;
 
@@ -40,13 +41,12 @@ PictureView picture() {
   return v;
 }
 
-// True when the current device has a picture the pixel routines reach.
-// Devices without one (the stream and file formats) get warning 40; a
-// raster device before tavini has nothing open, which the level check has
-// already reported.
+// True when the current device keeps a picture the pixel routines reach (a
+// window's picture has its pixels only while pixel access is open). Devices
+// without one (the stream and file formats) get warning 40.
 bool picture_ready() {
   PictureView v;
-  if (device_picture(&v)) return v.pixels != nullptr;
+  if (device_picture(&v)) return true;
   warnin(40);
   return false;
 }
@@ -63,20 +63,50 @@ bool write_all(std::FILE *file, const void *data, std::size_t n) {
   return n == 0 || std::fwrite(data, 1, n, file) == n;
 }
 
+// The header of a window's "!Bitmap" file: a value wider than five digits
+// takes its room from the trailing blanks. False when the nine values
+// cannot fit the 80 bytes.
+bool window_header(const WindowImage::Layout &l, char *header) {
+  const long values[9] = {l.width, l.height, l.depth, l.bytes_per_line, l.bits_per_pixel,
+                          l.bitmap_pad, l.x_offset, l.colour_mode, l.pixel0};
+  std::string text = kWindowTag;
+  for (int i = 0; i < 9; ++i) {
+    char field[32];
+    std::snprintf(field, sizeof field, i == 0 ? "%5ld" : " %5ld", values[i]);
+    text += field;
+  }
+  if (text.size() > static_cast<std::size_t>(kHeaderSize)) return false;
+  text.resize(kHeaderSize, ' ');
+  std::memcpy(header, text.data(), kHeaderSize);
+  return true;
+}
+
 int write_bitmap(char *name, std::size_t size) {
   const PictureView v = picture();
-  if (v.pixels == nullptr) {
+  if (!has_pixels(v)) {
     warnin(40);
     return kBitmapFileError;
   }
   char header[kHeaderSize + 1];
-  const int length = std::snprintf(header, sizeof header, "%-20s%5d %5d %5d %5d %5d %5d %5d %5d %5d       ",
-                                   kRasterTag, v.width, v.height, 8, v.stride, 8, 32, 0, 1, 0);
+  int length = kHeaderSize;
+  const unsigned char *bytes = v.pixels;
+  std::size_t data = static_cast<std::size_t>(v.stride) * static_cast<std::size_t>(v.height);
+  if (v.image != nullptr) {
+    const WindowImage::Layout l = v.image->layout();
+    if (!window_header(l, header)) {
+      warnc1(36, std::string(name, strnlen(name, size)).c_str());
+      return kBitmapFileError;
+    }
+    bytes = v.image->data();
+    data = static_cast<std::size_t>(l.bytes_per_line) * static_cast<std::size_t>(l.height);
+  } else {
+    length = std::snprintf(header, sizeof header, "%-20s%5d %5d %5d %5d %5d %5d %5d %5d %5d       ", kRasterTag,
+                           v.width, v.height, 8, v.stride, 8, 32, 0, 1, 0);
+  }
   std::FILE *file = create_output_file(name, size, "wb");
   if (file == nullptr) return kBitmapFileError;  // warned
   bool ok = length == kHeaderSize && write_all(file, header, kHeaderSize);
-  const std::size_t data = static_cast<std::size_t>(v.stride) * static_cast<std::size_t>(v.height);
-  ok = ok && write_all(file, v.pixels, data);
+  ok = ok && write_all(file, bytes, data);
   ok = (std::fflush(file) == 0) && ok;
   ok = (std::fclose(file) == 0) && ok;
   if (!ok) {
@@ -151,9 +181,62 @@ int bad_format(const char *name) {
   return kBitmapBadFormat;
 }
 
+// Reads a "!Bitmap" file into a window's image. A file of the window's own
+// layout goes straight into the image (8-bit pixels shifted by the
+// difference of the colour-0 pixels); otherwise each row is read as colour
+// indices (pixel values of a shared map become indices), at most the
+// window's width and height.
+int read_window_bitmap(int fd, const BitmapHeader &h, WindowImage &image, const char *name) {
+  const WindowImage::Layout l = image.layout();
+  const uint64_t bpl = static_cast<uint64_t>(h.bytes_per_line);
+  const int delta = static_cast<int>(((l.pixel0 - h.pixel0) % 256 + 256) % 256);
+  if (h.bits_per_pixel == l.bits_per_pixel && h.colour_mode == l.colour_mode &&
+      uint64_t{bpl} * static_cast<uint64_t>(h.height) ==
+          static_cast<uint64_t>(l.bytes_per_line) * static_cast<uint64_t>(l.height)) {
+    unsigned char *data = image.data();
+    const std::size_t size = static_cast<std::size_t>(l.bytes_per_line) * static_cast<std::size_t>(l.height);
+    if (!read_all_at(fd, data, size, kHeaderSize)) return bad_format(name);
+    if (h.pixel0 != l.pixel0 && l.bits_per_pixel == 8) {
+      const std::size_t n = static_cast<std::size_t>(std::min(l.width, l.bytes_per_line));
+      for (int r = 0; r < l.height; ++r) {
+        unsigned char *row = data + static_cast<std::size_t>(r) * static_cast<std::size_t>(l.bytes_per_line);
+        for (std::size_t i = 0; i < n; ++i) row[i] = static_cast<unsigned char>((row[i] + delta) & 255);
+      }
+    }
+    return kBitmapOk;
+  }
+  if (l.bits_per_pixel < h.bits_per_pixel) {
+    warnin(40);
+    return kBitmapTooDeep;
+  }
+  std::vector<unsigned char> row;
+  try {
+    row.resize(static_cast<std::size_t>(bpl));
+  } catch (const std::bad_alloc &) {
+    warnin(53);
+    return kBitmapNoMemory;
+  }
+  const bool shift = h.bits_per_pixel == 8;
+  const long rows = std::min<long>(h.height, l.height);
+  const int count = static_cast<int>(std::min<uint64_t>(bpl, static_cast<uint64_t>(l.width)));
+  for (long r = 0; r < rows; ++r) {
+    if (!read_all_at(fd, row.data(), row.size(), kHeaderSize + static_cast<uint64_t>(r) * bpl)) return bad_format(name);
+    if (h.colour_mode != 1) {
+      for (unsigned char &b : row) {
+        int v = shift ? (b + delta) & 255 : b;
+        if (v != 0 && h.colour_mode == 0) v = (2 * v - 1) & 255;
+        if (v != 0 && h.colour_mode == 3) v = (4 * v - 1) & 255;
+        b = static_cast<unsigned char>(v);
+      }
+    }
+    image.write_row(row.data(), 0, static_cast<int>(r), count);
+  }
+  return kBitmapOk;
+}
+
 int read_bitmap(const char *name) {
   const PictureView v = picture();
-  if (v.pixels == nullptr) {
+  if (!has_pixels(v)) {
     warnin(40);
     return kBitmapFileError;
   }
@@ -174,6 +257,17 @@ int read_bitmap(const char *name) {
   if (file_size < kHeaderSize || !read_all_at(fd, raw, kHeaderSize, 0)) return bad_format(name);
   BitmapHeader h;
   if (std::memcmp(raw, "!Bitmap", 7) != 0 || !parse_header(raw, &h)) return bad_format(name);
+  if (v.image != nullptr) {
+    // Every size must be positive, a row must hold the width, and the file
+    // must hold every row the header announces.
+    if (h.width < 1 || h.height < 1 || h.bytes_per_line < 1 || h.bits_per_pixel < 1 || h.bits_per_pixel > 32)
+      return bad_format(name);
+    if (static_cast<uint64_t>(h.bytes_per_line) * 8 < static_cast<uint64_t>(h.width) * h.bits_per_pixel)
+      return bad_format(name);
+    if (static_cast<uint64_t>(h.height) * static_cast<uint64_t>(h.bytes_per_line) > file_size - kHeaderSize)
+      return bad_format(name);
+    return read_window_bitmap(fd, h, *v.image, name);
+  }
   // Only 8-bit pixels, one colour index per byte, can be loaded; every size
   // must be positive, a row must hold the width, and the file must hold every
   // row the header announces.
@@ -242,6 +336,20 @@ void read_block(unsigned char *colours, int x, int y, int w, int h) {
 
 }  // namespace
 
+PictureAccess::PictureAccess() {
+  if (g_ivray[iv::image_access_open] == flag_value::on) return;
+  if (!device_picture_access(true)) {
+    failed_ = true;
+    warnin(53);
+    return;
+  }
+  opened_ = true;
+}
+
+PictureAccess::~PictureAccess() {
+  if (opened_) device_picture_access(false);
+}
+
 int qqvfil(char *name, std::size_t size, int mode) {
   if (name == nullptr || size < 2) {
     warnc1(37, "");
@@ -263,12 +371,20 @@ extern "C" void imgini(void) {
   }
   if (!picture_ready()) return;
   flush_pending_output();
+  if (!device_picture_access(true)) {
+    warnin(53);
+    return;
+  }
+  // A raster device before tavini has nothing open, which the level check
+  // has already reported.
+  if (!has_pixels(picture())) return;
   g_ivray[iv::image_access_open] = flag_value::on;
 }
 
 extern "C" void imgfin(void) {
   chkini("imgfin");
   if (!access_open()) return;
+  device_picture_access(false);
   g_ivray[iv::image_access_open] = flag_value::off;
 }
 
@@ -326,6 +442,8 @@ extern "C" void rimage(const char *name) {
   flush_pending_output();
   char field[kNameField];
   if (!name_field(name, field)) return;
+  const PictureAccess access;
+  if (!access.ok() || !has_pixels(picture())) return;
   qqvfil(field, sizeof field, 1);
 }
 
@@ -335,6 +453,8 @@ extern "C" void wimage(const char *name) {
   flush_pending_output();
   char field[kNameField];
   if (!name_field(name, field)) return;
+  const PictureAccess access;
+  if (!access.ok() || !has_pixels(picture())) return;
   qqvfil(field, sizeof field, 0);
 }
 

@@ -1,12 +1,9 @@
 // Whether an X display answers.
 #include "devices/device.h"
+#include "devices/x11_driver.h"
 
 namespace tav {
 
-// STAND-IN(X11 windows)
-bool x11_display_available() {
-  // No window device is built in: the console is always a terminal stream.
-  return false;
-}
+bool x11_display_available() { return x11::qqwchk(); }
 
 }  // namespace tav

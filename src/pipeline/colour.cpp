@@ -218,12 +218,11 @@ void select_colour(int index) {
   qqsclr(std::clamp(index, 0, 255));
 }
 
-// STAND-IN(X11 windows)
 void shwvlt() {
   // Only a screen window keeps its own copy of the table (in its colour
-  // cells); the library has no window device yet, and every other device
-  // reads colour_table_entries whenever it needs a colour, so there is
-  // nothing to send.
+  // cells); every other device reads colour_table_entries whenever it needs
+  // a colour and declines.
+  device_colour_table();
 }
 
 // Loads table number table (0..8): named colours, entries (unless a user

@@ -24,7 +24,7 @@ int white_entry(int table);
 // Flushes the stroke pipeline and makes index (0..255) the current colour.
 void select_colour(int index);
 
-// STAND-IN(X11 windows): loads the colour table into the open window. Only screen windows hold a
+// Loads the colour table into the open window. Only screen windows hold a
 // copy of the table; every other device reads the entries when it needs
 // them.
 void shwvlt();

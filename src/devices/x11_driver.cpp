@@ -1,0 +1,917 @@
+// The X11 window driver on Xlib.
+#include "devices/x11_driver.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "core/device_codes.h"
+#include "core/internal.h"
+#include "devices/latin1.h"
+
+namespace tav::x11 {
+namespace {
+
+constexpr int kSlots = 5;
+constexpr int kPolylinePoints = 50;
+constexpr int kTitleLength = 60;
+// Event mask of an own window: key presses, button presses and releases,
+// pointer motion and exposure.
+constexpr long kWindowEvents = KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | ExposureMask;
+
+// End modes of the end-of-plot wait (window_end_mode) and keys
+// (window_close_key).
+constexpr int kEndFull = 0, kEndNoErase = 1, kEndNone = 2, kEndNoHold = 3, kEndDelay = 4;
+constexpr int kKeyReturn = 1, kKeyEscape = 2;
+
+enum SlotState : int { kClosed = 0, kOwnWindow = 1, kExternalWindow = 2 };
+
+struct Slot {
+  int state = kClosed;
+  Window window = 0;
+  Drawable drawable = 0;  // the backing pixmap, or the window in direct mode
+  bool own_pixmap = false;
+  int x = 0, y = 0, w = 0, h = 0;
+  bool user_title = false;
+  char title[kTitleLength + 1] = {};
+};
+
+class XWindowImage;
+
+struct State {
+  Display *display = nullptr;
+  int screen = 0;
+  GC gc = nullptr;
+  Visual *visual = nullptr;
+  int screen_w = 0, screen_h = 0, depth = 0;
+  Slot slots[kSlots];
+  int current = 0;
+  int own = 0;        // slot of the device's own first window
+  int previous = -1;  // the previously current slot
+  int drawing_mode = 1;  // 0 backing pixmap, 1 direct
+  unsigned long external_window = 0, external_pixmap = 0;
+  bool external_window_set = false, external_pixmap_set = false;
+  int lighting = 0;
+  int reverse = 0;
+  bool cells_pending = false;  // the first window after opening allocates the cells
+  Cells cells;
+  Colormap colormap = 0, default_colormap = 0;
+  bool private_colormap = false;
+  unsigned long ipixls[256] = {};
+  int mapping = 7;
+  unsigned table_version = 0;  // counts table loads, for the read-back table
+  Atom wm_delete = 0;
+  XEvent last_event{};
+  XFontStruct *font = nullptr;
+  bool font_loaded = false;
+  XWindowImage *image = nullptr;
+  bool pending_press = false;
+  Cursor cursor = 0;
+  XPoint points[kPolylinePoints] = {};
+  int n = 0;
+  bool single = true;
+};
+
+State g;
+
+short clamp16(long long v) { return static_cast<short>(std::clamp<long long>(v, -32768, 32767)); }
+
+bool slot_open(int s) { return s >= 0 && s < kSlots && g.slots[s].state != kClosed; }
+Slot &current_slot() { return g.slots[g.current]; }
+
+void set_title(const Slot &slot, const char *text) {
+  if (slot.state != kOwnWindow) return;
+  XStoreName(g.display, slot.window, text);
+  XFlush(g.display);
+}
+
+void set_numbered_title(int s, const char *suffix) {
+  char text[96];
+  std::snprintf(text, sizeof text, "TAVRIN %d%s", s + 1, suffix);
+  set_title(g.slots[s], text);
+}
+
+// Reads events until the NoExpose event of the window (sent for a copy from
+// a pixmap, which is never obscured).
+void wait_no_expose(Window window) {
+  XEvent ev;
+  do {
+    XNextEvent(g.display, &ev);
+    g.last_event = ev;
+  } while (!(ev.type == NoExpose && ev.xnoexpose.drawable == window));
+}
+
+// Copies the backing pixmap of a slot to its window (backing-pixmap mode).
+void copy_to_window(const Slot &slot) {
+  XCopyArea(g.display, slot.drawable, slot.window, g.gc, 0, 0, static_cast<unsigned>(slot.w),
+            static_cast<unsigned>(slot.h), 0, 0);
+}
+
+// Makes the drawing of a slot visible; waits for the copy unless the window
+// is an external one.
+void show_slot(const Slot &slot) {
+  if (g.drawing_mode == 1 || slot.drawable == slot.window) {
+    XSync(g.display, False);
+    return;
+  }
+  copy_to_window(slot);
+  XSync(g.display, False);
+  if (slot.state == kOwnWindow) wait_no_expose(slot.window);
+}
+
+// Pixel of a colour index for the foreground.
+unsigned long foreground_pixel(int colour) {
+  const int k = colour_cell(g.cells, colour);
+  if (k < 0) return colour != 0 ? 255 : 0;
+  return g.ipixls[std::clamp(k, 0, 255)];
+}
+
+// ---- the pixel image ------------------------------------------------------------
+
+class XWindowImage final : public WindowImage {
+ public:
+  XWindowImage(XImage *image, int slot, Drawable drawable) : image_(image), slot_(slot), drawable_(drawable) {}
+  ~XWindowImage() override { XDestroyImage(image_); }
+  XWindowImage(const XWindowImage &) = delete;
+  XWindowImage &operator=(const XWindowImage &) = delete;
+
+  Layout layout() const override {
+    Layout l;
+    l.width = image_->width;
+    l.height = image_->height;
+    l.depth = image_->depth;
+    l.bytes_per_line = image_->bytes_per_line;
+    l.bits_per_pixel = image_->bits_per_pixel;
+    l.bitmap_pad = image_->bitmap_pad;
+    l.x_offset = image_->xoffset;
+    const bool shared_65 = g.cells.map_kind == kDefaultMap && g.cells.count == 65 && g.cells.cell_mode == 0;
+    l.colour_mode = shared_65 ? 3 : g.cells.cell_mode;
+    l.pixel0 = static_cast<long>(g.ipixls[0]);
+    return l;
+  }
+
+  unsigned char *data() override { return reinterpret_cast<unsigned char *>(image_->data); }
+
+  void write_row(const unsigned char *colours, int x, int y, int n) override {
+    for (int i = 0; i < n; ++i) {
+      const int k = mapped_cell(g.mapping, colours[i]);
+      XPutPixel(image_, x + i, y, g.ipixls[std::clamp(k, 0, 255)]);
+    }
+  }
+
+  void read_row(unsigned char *colours, int x, int y, int n) const override {
+    const bool through = reads_through_cells(g.cells);
+    for (int i = 0; i < n; ++i) {
+      const unsigned long pixel = XGetPixel(image_, x + i, y);
+      std::int64_t k = static_cast<std::int64_t>(pixel);
+      if (through) k = first_cell(pixel);
+      colours[i] = static_cast<unsigned char>(index_of_cell(g.cells, k));
+    }
+  }
+
+  int slot() const { return slot_; }
+  void orphan() { slot_ = -1; }
+  Drawable drawable() const { return drawable_; }
+  XImage *ximage() const { return image_; }
+
+ private:
+  // The first cell holding a pixel value, or the value itself.
+  std::int64_t first_cell(unsigned long pixel) const {
+    if (version_ != g.table_version || reverse_.empty()) {
+      reverse_.clear();
+      const int count = std::clamp(g.cells.count, 0, 256);
+      for (int k = count - 1; k >= 0; --k) reverse_[g.ipixls[k]] = k;
+      version_ = g.table_version;
+    }
+    const auto it = reverse_.find(pixel);
+    return it == reverse_.end() ? static_cast<std::int64_t>(pixel) : it->second;
+  }
+
+  XImage *image_;
+  int slot_;
+  Drawable drawable_;
+  mutable std::unordered_map<unsigned long, int> reverse_;
+  mutable unsigned version_ = 0;
+};
+
+void drop_image() {
+  delete g.image;
+  g.image = nullptr;
+}
+
+// ---- the display ------------------------------------------------------------------
+
+void print_no_display() {
+  std::fputs(" <<<< X-Window display cannot be opened!\n", stdout);
+  std::fputs("        **** STOP in TAVINI ****\n", stdout);
+}
+
+void open_display() {
+  g.display = XOpenDisplay(nullptr);
+  if (g.display == nullptr) fatal_stop(print_no_display);
+  g.screen = DefaultScreen(g.display);
+  g.gc = DefaultGC(g.display, g.screen);
+  g.screen_w = DisplayWidth(g.display, g.screen);
+  g.screen_h = DisplayHeight(g.display, g.screen);
+  g.depth = DefaultDepth(g.display, g.screen);
+  g.visual = DefaultVisual(g.display, g.screen);
+  g.default_colormap = DefaultColormap(g.display, g.screen);
+  g.colormap = g.default_colormap;
+  g.private_colormap = false;
+  g.wm_delete = XInternAtom(g.display, "WM_DELETE_WINDOW", False);
+  g.cells = Cells{};
+  g.cells.depth = g.depth;
+  g.mapping = 7;
+  g.cells_pending = true;
+  g.previous = -1;
+  g.pending_press = false;
+  g.font = nullptr;
+  g.font_loaded = false;
+  for (Slot &s : g.slots) s = Slot{};
+}
+
+// Allocates the colour cells, once per opening of the display.
+void allocate_cells(int cell_mode) {
+  Cells &c = g.cells;
+  c.cell_mode = cell_mode;
+  c.depth = g.depth;
+  const int cls = g.visual->c_class;
+  const Window root = RootWindow(g.display, g.screen);
+  if (cls == TrueColor) {
+    g.colormap = g.default_colormap;
+    c.map_kind = kTrueColour;
+    c.count = 256;
+    return;
+  }
+  if (cls != PseudoColor && cls != DirectColor) {
+    c.map_kind = kNoCells;
+    return;
+  }
+  int wanted = 0;
+  if (g.depth == 4 || cell_mode == 1) {
+    g.colormap = XCreateColormap(g.display, root, g.visual, AllocNone);
+    g.private_colormap = true;
+    c.map_kind = kPrivateMap;
+    wanted = g.depth == 8 ? 256 : 16;
+  } else if (g.depth == 8) {
+    g.colormap = g.default_colormap;
+    c.map_kind = kDefaultMap;
+    wanted = 129;
+  } else {
+    c.map_kind = kNoCells;
+    return;
+  }
+  if (XAllocColorCells(g.display, g.colormap, False, nullptr, 0, g.ipixls, static_cast<unsigned>(wanted)) != 0) {
+    c.count = wanted;
+    return;
+  }
+  if (XAllocColorCells(g.display, g.colormap, False, nullptr, 0, g.ipixls, 65) != 0) {
+    c.count = 65;
+    return;
+  }
+  if (c.map_kind != kDefaultMap) {
+    c.map_kind = kNoCells;
+    return;
+  }
+  // The shared map is full: a private map takes over the colours of its
+  // first 127 pixels, so that other programs keep their look, and the cells
+  // come after them.
+  const Colormap map = XCreateColormap(g.display, root, g.visual, AllocNone);
+  XColor copied[127];
+  for (int i = 0; i < 127; ++i) {
+    copied[i].pixel = static_cast<unsigned long>(i);
+    copied[i].flags = DoRed | DoGreen | DoBlue;
+  }
+  XQueryColors(g.display, g.default_colormap, copied, 127);
+  unsigned long pixels[127];
+  if (XAllocColorCells(g.display, map, False, nullptr, 0, pixels, 127) != 0) {
+    for (int i = 0; i < 127; ++i) {
+      copied[i].pixel = pixels[i];
+      copied[i].flags = DoRed | DoGreen | DoBlue;
+    }
+    XStoreColors(g.display, map, copied, 127);
+    if (XAllocColorCells(g.display, map, False, nullptr, 0, g.ipixls, 129) != 0) {
+      g.colormap = map;
+      g.private_colormap = true;
+      c.map_kind = kPrivateMap;
+      c.count = 129;
+      return;
+    }
+  }
+  XFreeColormap(g.display, map);
+  c.map_kind = kNoCells;
+}
+
+// Closes an own window of a slot and frees its pixmap.
+void destroy_slot(Slot &slot) {
+  if (slot.state == kOwnWindow) {
+    XUnmapWindow(g.display, slot.window);
+    if (slot.own_pixmap) XFreePixmap(g.display, slot.drawable);
+    XDestroyWindow(g.display, slot.window);
+  }
+  slot = Slot{};
+}
+
+void forget_image_of(int s) {
+  if (g.image != nullptr && g.image->slot() == s) g.image->orphan();
+}
+
+}  // namespace
+
+// ---- the display and the windows ---------------------------------------------
+
+void qqwini(int code, int page_w, int page_h, int geometry_mode, int *x, int *y, int *w, int *h, int *depth,
+            int cell_mode, int drawing_mode, int background_mode) {
+  g.cells.cell_mode = cell_mode;
+  g.own = code == device::large_window ? 0 : std::clamp(code - device::window1, 0, kSlots - 1);
+  g.drawing_mode = drawing_mode == 0 ? 0 : 1;
+  g.reverse = background_mode;
+  if (g.display == nullptr) {
+    open_display();
+    g.cells.cell_mode = cell_mode;
+    if (depth != nullptr) *depth = g.depth;
+  }
+  qqwopn(code, page_w, page_h, geometry_mode, x, y, w, h);
+}
+
+void qqwopn(int code, int page_w, int page_h, int geometry_mode, int *x, int *y, int *w, int *h) {
+  if (g.display == nullptr) return;
+  const int s = code == device::large_window ? 0 : std::clamp(code - device::window1, 0, kSlots - 1);
+  qqwdrw(0, 0, 999);
+  Geometry geo;
+  if (g.external_window_set) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(g.display, g.external_window, &attributes);
+    geo = Geometry{0, 0, std::clamp(attributes.width, 1, kMaxCoordinate),
+                   std::clamp(attributes.height, 1, kMaxCoordinate)};
+  } else {
+    const Geometry requested{*x, *y, *w, *h};
+    geo = window_geometry(code, page_w, page_h, geometry_mode, requested, g.screen_w, g.screen_h);
+  }
+  if (g.drawing_mode == 0 && g.external_pixmap_set) {
+    Window root;
+    int px, py;
+    unsigned pw, ph, border, pdepth;
+    XGetGeometry(g.display, g.external_pixmap, &root, &px, &py, &pw, &ph, &border, &pdepth);
+    geo.width = static_cast<int>(std::clamp<unsigned>(pw, 1, kMaxCoordinate));
+    geo.height = static_cast<int>(std::clamp<unsigned>(ph, 1, kMaxCoordinate));
+  }
+  *x = geo.x;
+  *y = geo.y;
+  *w = geo.width;
+  *h = geo.height;
+
+  Slot &slot = g.slots[s];
+  if (slot.state != kClosed) {
+    forget_image_of(s);
+    destroy_slot(slot);
+  }
+  slot.state = kOwnWindow;
+  slot.user_title = false;
+  slot.x = geo.x;
+  slot.y = geo.y;
+  slot.w = geo.width;
+  slot.h = geo.height;
+  g.font_loaded = false;
+
+  if (g.external_window_set) {
+    slot.window = g.external_window;
+    slot.state = kExternalWindow;
+  } else {
+    XSetWindowAttributes attributes;
+    attributes.background_pixel = 0;
+    attributes.backing_store = WhenMapped;
+    attributes.event_mask = kWindowEvents;
+    slot.window = XCreateWindow(g.display, RootWindow(g.display, g.screen), geo.x, geo.y,
+                                static_cast<unsigned>(geo.width), static_cast<unsigned>(geo.height), 0, g.depth,
+                                InputOutput, g.visual, CWBackPixel | CWBackingStore | CWEventMask, &attributes);
+    XSetWMProtocols(g.display, slot.window, &g.wm_delete, 1);
+  }
+  if (g.cells_pending) {
+    const unsigned long black = BlackPixel(g.display, g.screen), white = WhitePixel(g.display, g.screen);
+    g.ipixls[0] = g.reverse == 2 ? white : black;
+    g.ipixls[255] = g.reverse == 2 ? black : white;
+  }
+  if (g.drawing_mode == 1) XSetWindowBackground(g.display, slot.window, g.ipixls[0]);
+  if (slot.state == kOwnWindow) {
+    if (g.previous >= 0 && g.previous != s && g.slots[g.previous].state == kOwnWindow &&
+        !g.slots[g.previous].user_title)
+      set_numbered_title(g.previous, "");
+    set_numbered_title(s, " / Working");
+  }
+  g.previous = s;
+  if (g.cells_pending) {
+    allocate_cells(g.cells.cell_mode);
+    g.cells_pending = false;
+  }
+  if (g.cells.map_kind == kPrivateMap) {
+    XInstallColormap(g.display, g.colormap);
+    XSetWindowColormap(g.display, slot.window, g.colormap);
+  }
+  XSetForeground(g.display, g.gc, g.ipixls[0]);
+  if (g.drawing_mode == 1) {
+    slot.drawable = slot.window;
+    XSetWindowBackground(g.display, slot.window, g.ipixls[0]);
+  } else if (g.external_pixmap_set) {
+    slot.drawable = g.external_pixmap;
+  } else {
+    slot.drawable = XCreatePixmap(g.display, slot.window, static_cast<unsigned>(slot.w),
+                                  static_cast<unsigned>(slot.h), static_cast<unsigned>(g.depth));
+    slot.own_pixmap = true;
+    XFillRectangle(g.display, slot.drawable, g.gc, 0, 0, static_cast<unsigned>(slot.w),
+                   static_cast<unsigned>(slot.h));
+  }
+  XSetBackground(g.display, g.gc, g.ipixls[0]);
+  XSetForeground(g.display, g.gc, g.ipixls[255]);
+  g.current = s;
+  if (slot.state == kOwnWindow) {
+    XMapWindow(g.display, slot.window);
+    XEvent ev;
+    do {
+      XNextEvent(g.display, &ev);
+      g.last_event = ev;
+    } while (!(ev.type == Expose && ev.xexpose.window == slot.window));
+  }
+  qqwque();
+}
+
+void qqwsel(int n) {
+  if (g.display == nullptr || n < 1 || n > kSlots) return;
+  qqwdrw(0, 0, 999);
+  const int before = g.current;
+  g.current = n - 1;
+  if (before != g.current && slot_open(before) && !g.slots[before].user_title) {
+    set_numbered_title(before, "");
+    set_numbered_title(g.current, " / Working");
+  }
+  g.previous = g.current;
+}
+
+void qqwcls(int n) {
+  if (g.display == nullptr || n < 1 || n > kSlots) return;
+  qqwsel(g.own + 1);
+  const int s = n - 1;
+  if (g.slots[s].state == kClosed) return;
+  forget_image_of(s);
+  destroy_slot(g.slots[s]);
+  qqwque();
+}
+
+void qqwext(int kind, unsigned long id) {
+  switch (kind) {
+    case 0:
+      g.external_window_set = g.external_pixmap_set = false;
+      g.external_window = g.external_pixmap = 0;
+      break;
+    case 1:
+      g.external_window = id;
+      g.external_window_set = true;
+      break;
+    case 2:
+      g.external_pixmap = id;
+      g.external_pixmap_set = true;
+      break;
+    case 3:
+      g.lighting = static_cast<int>(id);
+      break;
+    default:
+      break;
+  }
+}
+
+long qqwxid(int kind) {
+  if (g.display == nullptr) return -1;
+  if (kind == 0) return static_cast<long>(current_slot().window);
+  if (kind == 2) return static_cast<long>(current_slot().drawable);
+  return -1;
+}
+
+void qqwscr(int *w, int *h, int *depth, int *err) {
+  if (g.display != nullptr) {
+    *w = g.screen_w;
+    *h = g.screen_h;
+    *depth = g.depth;
+    *err = 0;
+    return;
+  }
+  Display *d = XOpenDisplay(nullptr);
+  if (d == nullptr) {
+    *err = 1;
+    return;
+  }
+  const int s = DefaultScreen(d);
+  *w = DisplayWidth(d, s);
+  *h = DisplayHeight(d, s);
+  *depth = DefaultDepth(d, s);
+  *err = 0;
+  XCloseDisplay(d);
+}
+
+bool qqwchk() {
+  Display *d = XOpenDisplay(nullptr);
+  if (d == nullptr) return false;
+  XCloseDisplay(d);
+  return true;
+}
+
+void qqwtit(const char *title) {
+  if (g.display == nullptr || !slot_open(g.current)) return;
+  Slot &slot = current_slot();
+  copy_field(slot.title, sizeof slot.title, title != nullptr ? title : "");
+  slot.user_title = true;
+  XStoreName(g.display, slot.window, title != nullptr ? title : "");
+  XFlush(g.display);
+}
+
+bool display_open() { return g.display != nullptr; }
+
+void close_display() {
+  if (g.display == nullptr) return;
+  drop_image();
+  if (g.cursor != 0) XFreeCursor(g.display, g.cursor);
+  g.cursor = 0;
+  for (Slot &slot : g.slots) destroy_slot(slot);
+  if (g.font != nullptr) XFreeFont(g.display, g.font);
+  g.font = nullptr;
+  g.font_loaded = false;
+  XCloseDisplay(g.display);
+  g.display = nullptr;
+  g.previous = -1;
+  g.pending_press = false;
+  g.n = 0;
+  g.single = true;
+}
+
+// ---- drawing --------------------------------------------------------------------
+
+void qqwdrw(int x, int y, int pen) {
+  const short sx = clamp16(x), sy = clamp16(y);
+  if (pen == 2) {
+    if (g.n >= 1 && (g.points[g.n - 1].x != sx || g.points[g.n - 1].y != sy)) g.points[g.n++] = XPoint{sx, sy};
+    g.single = false;
+    if (g.n < kPolylinePoints) return;
+  }
+  if (g.display != nullptr && slot_open(g.current)) {
+    const Drawable d = current_slot().drawable;
+    if (g.n > 1) {
+      XDrawLines(g.display, d, g.gc, g.points, g.n, CoordModeOrigin);
+    } else if (g.n == 1 && !g.single) {
+      XDrawPoint(g.display, d, g.gc, g.points[0].x, g.points[0].y);
+    }
+  }
+  if (pen == 999) {
+    // A flush keeps the pen where it is.
+    if (g.n > 0) {
+      g.points[0] = g.points[g.n - 1];
+      g.n = 1;
+    }
+  } else {
+    g.points[0] = XPoint{sx, sy};
+    g.n = 1;
+  }
+  g.single = true;
+}
+
+void qqwclr(int colour) {
+  qqwdrw(0, 0, 999);
+  if (g.display == nullptr) return;
+  XSetForeground(g.display, g.gc, foreground_pixel(colour));
+}
+
+void qqwvlt(int table, const int *entries) {
+  g.cells.table = table;
+  ++g.table_version;
+  if (g.display == nullptr || entries == nullptr) return;
+  if (g.cells.map_kind == kNoCells) {
+    g.mapping = 7;
+    return;
+  }
+  g.mapping = mapping_type(g.cells);
+  const int n = cells_loaded(g.cells);
+  XColor colours[256];
+  for (int i = 0; i < n; ++i) {
+    const unsigned rgb = static_cast<unsigned>(entries[std::clamp(cell_entry(g.cells, i), 0, 255)]);
+    XColor &c = colours[i];
+    c.pixel = g.ipixls[i];
+    c.flags = DoRed | DoGreen | DoBlue;
+    c.red = static_cast<unsigned short>(((rgb >> 16) & 0xff) * 257);
+    c.green = static_cast<unsigned short>(((rgb >> 8) & 0xff) * 257);
+    c.blue = static_cast<unsigned short>((rgb & 0xff) * 257);
+  }
+  if (g.cells.map_kind == kDefaultMap || g.cells.map_kind == kPrivateMap) {
+    XStoreColors(g.display, g.colormap, colours, n);
+  } else if (g.cells.map_kind == kTrueColour) {
+    for (int i = 0; i < n; ++i)
+      if (XAllocColor(g.display, g.colormap, &colours[i]) != 0) g.ipixls[i] = colours[i].pixel;
+  }
+}
+
+int qqgcll(int colour) { return mapped_cell(g.mapping, colour); }
+
+void qqwfll(int x, int y, int w, int h, int colour) {
+  qqwclr(colour);
+  if (g.display != nullptr && slot_open(g.current)) {
+    // Only the part on the drawable, which keeps every value in 16 bits.
+    const Slot &slot = current_slot();
+    const long long x0 = std::max<long long>(x, 0), y0 = std::max<long long>(y, 0);
+    const long long x1 = std::min<long long>(static_cast<long long>(x) + w, slot.w);
+    const long long y1 = std::min<long long>(static_cast<long long>(y) + h, slot.h);
+    if (x1 > x0 && y1 > y0)
+      XFillRectangle(g.display, slot.drawable, g.gc, static_cast<int>(x0), static_cast<int>(y0),
+                     static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
+  }
+  qqwclr(g_ivray[iv::current_colour]);
+}
+
+void qqwftr(const int xs[3], const int ys[3], int colour) {
+  qqwclr(colour);
+  if (g.display != nullptr && slot_open(g.current)) {
+    XPoint p[3];
+    for (int i = 0; i < 3; ++i) p[i] = XPoint{clamp16(xs[i]), clamp16(ys[i])};
+    XFillPolygon(g.display, current_slot().drawable, g.gc, p, 3, Convex, CoordModeOrigin);
+  }
+  qqwclr(g_ivray[iv::current_colour]);
+}
+
+void qqwers() {
+  qqwdrw(0, 0, 999);
+  if (g.display == nullptr || !slot_open(g.current)) return;
+  const Slot &slot = current_slot();
+  XFillRectangle(g.display, slot.drawable, g.gc, 0, 0, static_cast<unsigned>(slot.w), static_cast<unsigned>(slot.h));
+  if (g.drawing_mode == 0 && slot.drawable != slot.window) copy_to_window(slot);
+  XSync(g.display, True);
+}
+
+void qqwsbf() {
+  if (g.display == nullptr || !slot_open(g.current)) return;
+  qqwdrw(0, 0, 999);
+  qqwque();
+  show_slot(current_slot());
+}
+
+void qqwque() {
+  if (g.display == nullptr) return;
+  XEvent ev;
+  for (int n = XPending(g.display); n > 0; --n) {
+    XNextEvent(g.display, &ev);
+    g.last_event = ev;
+  }
+}
+
+void qqwcha(int code, int x, int y) {
+  if (g.display == nullptr || !slot_open(g.current)) return;
+  const int c = code <= 126 ? code : qqgiso(code);
+  if (c <= 0) return;
+  const char byte = static_cast<char>(c);
+  qqwdrw(0, 0, 999);
+  XDrawString(g.display, current_slot().drawable, g.gc, clamp16(x), clamp16(y), &byte, 1);
+}
+
+void qqwfnt(const char *name, const char *ending, int size, float angle, std::int16_t widths[146], int *err) {
+  std::string font;
+  double a = 0, b = 0;
+  if (!font_name(name != nullptr ? name : "", ending != nullptr ? ending : "", size, angle, &font, &a, &b)) {
+    *err = 2;
+    return;
+  }
+  if (g.display == nullptr) {
+    *err = 1;
+    return;
+  }
+  XFontStruct *loaded = XLoadQueryFont(g.display, font.c_str());
+  if (loaded == nullptr) {
+    *err = 1;
+    return;
+  }
+  qqwdrw(0, 0, 999);
+  XSetFont(g.display, g.gc, loaded->fid);
+  if (g.font != nullptr) XFreeFont(g.display, g.font);
+  g.font = loaded;
+  g.font_loaded = true;
+  *err = 0;
+  const bool one_row = loaded->min_byte1 == 0 && loaded->max_byte1 == 0;
+  for (int code = 32; code <= 177; ++code) {
+    const int c = code <= 126 ? code : qqgiso(code);
+    int width = 0;
+    if (c != 0 && static_cast<unsigned>(c) >= loaded->min_char_or_byte2 &&
+        static_cast<unsigned>(c) <= loaded->max_char_or_byte2) {
+      const XCharStruct &cs = loaded->per_char != nullptr && one_row
+                                  ? loaded->per_char[static_cast<unsigned>(c) - loaded->min_char_or_byte2]
+                                  : loaded->min_bounds;
+      width = char_width(cs.attributes, a, b);
+    }
+    if (widths != nullptr) widths[code - 32] = static_cast<std::int16_t>(width);
+  }
+}
+
+bool font_loaded() { return g.display != nullptr && g.font_loaded; }
+
+void qqwmb2() {
+  if (g.display == nullptr || !slot_open(g.current)) return;
+  XEvent ev = g.last_event;
+  ev.type = ButtonPress;
+  ev.xbutton.display = g.display;
+  ev.xbutton.window = current_slot().window;
+  ev.xbutton.button = Button2;
+  XSendEvent(g.display, current_slot().window, False, 0, &ev);
+  XFlush(g.display);
+  g.pending_press = true;
+}
+
+// ---- the pixel image ---------------------------------------------------------------
+
+int qqwimg(int mode) {
+  qqwdrw(0, 0, 999);
+  if (mode == 0) {
+    if (g.display == nullptr || !slot_open(g.current) || g.image != nullptr) return g.image != nullptr ? 0 : 1;
+    const Slot &slot = current_slot();
+    XImage *image = XGetImage(g.display, slot.drawable, 0, 0, static_cast<unsigned>(slot.w),
+                              static_cast<unsigned>(slot.h), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+      std::fputs("<<<< Error in GetImage!\n", stdout);
+      return 1;
+    }
+    g.image = new XWindowImage(image, g.current, slot.drawable);
+    return 0;
+  }
+  if (g.image == nullptr) return 0;
+  const int s = g.image->slot();
+  if (g.display != nullptr && slot_open(s) && g.slots[s].drawable == g.image->drawable()) {
+    XImage *image = g.image->ximage();
+    XPutImage(g.display, g.slots[s].drawable, g.gc, image, 0, 0, 0, 0, static_cast<unsigned>(image->width),
+              static_cast<unsigned>(image->height));
+    drop_image();
+    qqwque();
+    show_slot(g.slots[s]);
+    return 0;
+  }
+  drop_image();  // its window was closed meanwhile
+  return 0;
+}
+
+WindowImage *window_image() { return g.image; }
+
+// ---- waits and pointer input ---------------------------------------------------------
+
+void qqwfin(std::int64_t value) {
+  if (g.display == nullptr) return;
+  const int mode = static_cast<int>(((value % 10) + 10) % 10);
+  const std::int64_t argument = value / 10;
+  drop_image();
+  const int s = g.current;
+  const bool external = g.slots[s].state == kExternalWindow;
+  if (slot_open(s) && !external && !g.slots[s].user_title) {
+    char suffix[96];
+    if (mode == kEndNone) {
+      suffix[0] = '\0';
+    } else if (mode == kEndDelay) {
+      std::snprintf(suffix, sizeof suffix, " / Delay time %lld seconds", static_cast<long long>(argument));
+    } else if (argument == kKeyReturn) {
+      std::snprintf(suffix, sizeof suffix, " / Click MB2 or MB3 or RETURN to continue ...");
+    } else if (argument == kKeyEscape) {
+      std::snprintf(suffix, sizeof suffix, " / Click MB2 or MB3 or ESC to continue ...");
+    } else {
+      std::snprintf(suffix, sizeof suffix, " / Click MB2 or MB3 to continue ...");
+    }
+    set_numbered_title(s, suffix);
+  }
+  qqwdrw(0, 0, 3);
+  qqwdrw(0, 0, 999);
+  qqwque();
+  if (slot_open(s)) show_slot(g.slots[s]);
+  if (mode == kEndNone || external) {
+    g.pending_press = false;
+    return;
+  }
+  if (mode == kEndDelay) {
+    if (argument > 0) std::this_thread::sleep_for(std::chrono::seconds(argument));
+    close_display();
+    return;
+  }
+  if (mode != kEndNoHold) {
+    bool done = g.pending_press;
+    while (!done) {
+      XEvent ev;
+      XNextEvent(g.display, &ev);
+      g.last_event = ev;
+      switch (ev.type) {
+        case ButtonPress:
+          done = ev.xbutton.button == Button2 || ev.xbutton.button == Button3;
+          break;
+        case KeyPress: {
+          const KeySym key = XkbKeycodeToKeysym(g.display, static_cast<KeyCode>(ev.xkey.keycode), 0, 0);
+          done = (argument == kKeyReturn && key == XK_Return) || (argument == kKeyEscape && key == XK_Escape);
+          break;
+        }
+        case ClientMessage:
+          done = ev.xclient.format == 32 && static_cast<Atom>(ev.xclient.data.l[0]) == g.wm_delete;
+          break;
+        case Expose:
+          if (g.drawing_mode == 0) {
+            for (const Slot &slot : g.slots)
+              if (slot.state == kOwnWindow && slot.window == ev.xexpose.window && slot.drawable != slot.window)
+                copy_to_window(slot);
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    g.pending_press = false;
+    if (mode == kEndNoErase) return;
+  }
+  close_display();
+}
+
+void qqwnpg() {
+  if (g.display == nullptr || !slot_open(g.current)) return;
+  Slot &slot = current_slot();
+  if (slot.state == kExternalWindow) {
+    // The program's own window gets no button events on this connection.
+    qqwdrw(0, 0, 999);
+    qqwque();
+    show_slot(slot);
+    g.pending_press = false;
+    return;
+  }
+  set_numbered_title(g.current, " / Click MB2 or MB3 for next page ...");
+  qqwdrw(0, 0, 999);
+  qqwque();
+  show_slot(slot);
+  bool done = g.pending_press;
+  while (!done) {
+    XEvent ev;
+    XNextEvent(g.display, &ev);
+    g.last_event = ev;
+    if (ev.type == ButtonPress) {
+      done = ev.xbutton.button == Button2 || ev.xbutton.button == Button3;
+    } else if (ev.type == Expose && ev.xexpose.window == slot.window && g.drawing_mode == 0 &&
+               slot.drawable != slot.window) {
+      copy_to_window(slot);
+    }
+  }
+  g.pending_press = false;
+  if (slot.user_title) {
+    XStoreName(g.display, slot.window, slot.title);
+    XFlush(g.display);
+  } else {
+    set_numbered_title(g.current, "");
+  }
+}
+
+bool next_pointer_event(CursorEvent *event) {
+  if (g.display == nullptr || !slot_open(g.current) || event == nullptr) return false;
+  if (g.cursor == 0) {
+    g.cursor = XCreateFontCursor(g.display, XC_crosshair);
+    XDefineCursor(g.display, current_slot().window, g.cursor);
+    XFlush(g.display);
+  }
+  for (;;) {
+    XEvent ev;
+    XNextEvent(g.display, &ev);
+    g.last_event = ev;
+    switch (ev.type) {
+      case ButtonPress:
+      case ButtonRelease:
+        event->kind = ev.type == ButtonPress ? CursorEvent::press : CursorEvent::release;
+        event->button = static_cast<int>(ev.xbutton.button);
+        event->x = ev.xbutton.x;
+        event->y = ev.xbutton.y;
+        return true;
+      case MotionNotify:
+        event->kind = CursorEvent::motion;
+        event->button = 0;
+        event->x = ev.xmotion.x;
+        event->y = ev.xmotion.y;
+        return true;
+      default:
+        break;
+    }
+  }
+}
+
+void end_pointer_input() {
+  if (g.display == nullptr) return;
+  if (g.cursor != 0) {
+    if (slot_open(g.current)) XUndefineCursor(g.display, current_slot().window);
+    XFreeCursor(g.display, g.cursor);
+    g.cursor = 0;
+  }
+  qqwque();
+}
+
+Cells current_cells() { return g.cells; }
+
+unsigned long cell_pixel(int k) { return g.ipixls[std::clamp(k, 0, 255)]; }
+
+}  // namespace tav::x11
