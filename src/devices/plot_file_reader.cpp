@@ -215,7 +215,9 @@ PlotFileResult read_tavmet_file(std::FILE *file, const PlotFileSink &sink) {
     if (count == 2 && sink.point) sink.point(pending[0] * m, fh - pending[1] * m, pen);
     count = 0;
   };
-  while (std::fgets(line, sizeof line, file) != nullptr) {
+  // Pieces of exactly kLinePiece characters keep the fields of a longer line
+  // in step.
+  while (std::fgets(line, kLinePiece + 1, file) != nullptr) {
     n = std::strlen(line);
     while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) --n;
     for (std::size_t at = 0; at + kField <= n; at += kField) {
@@ -241,7 +243,7 @@ PlotFileResult read_tavmet_file(std::FILE *file, const PlotFileSink &sink) {
       }
     }
   }
-  draw_pending();
+  // A pair is drawn only when something follows it.
   return PlotFileResult::tavmet_cut;
 }
 
