@@ -11,6 +11,7 @@
 
 #include "core/internal.h"
 #include "devices/device.h"
+#include "devices/device_table.h"
 #include "devices/plot_file_reader.h"
 #include "pipeline/colour.h"
 #include "pipeline/pipeline.h"
@@ -34,7 +35,9 @@ std::FILE *open_included_file(const char *name) {
     ok = !(plot.st_dev == st.st_dev && plot.st_ino == st.st_ino);
   // The writers that keep their own file (PDF, WMF) have it under the plot
   // file name while the plot is open.
-  if (ok && g_ivray[iv::plot_file_state] == 0 && ::stat(g_control.plot_file_name, &plot) == 0)
+  const DeviceDescription *row = describe_device(g_ivray[iv::device_code]);
+  if (ok && row != nullptr && row->file == PlotFileKind::name_only && g_ivray[iv::plot_file_state] == 0 &&
+      ::stat(g_control.plot_file_name, &plot) == 0)
     ok = !(plot.st_dev == st.st_dev && plot.st_ino == st.st_ino);
   const int flags = ok ? ::fcntl(fd, F_GETFL) : -1;
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) ok = false;
