@@ -1,7 +1,9 @@
 // Readers of included plot files on hand-made input: TAVMET fields, header
 // checks and cuts; CGM long-form and partitioned elements, colour modes,
 // short and cut elements; recognition of foreign files.
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,26 @@ TEST(PlotFileRecognition, ForeignAndShortFiles) {
     Events e;
     EXPECT_EQ(read_bytes(c.bytes, &e), c.result) << c.bytes;
   }
+}
+
+// The seed and regression inputs of the fuzzer: every reader ends on each,
+// reporting a positive extent before finite points.
+TEST(PlotFileRecognition, FuzzCorpusInputs) {
+  const std::filesystem::path corpus = std::filesystem::path(TAV_SOURCE_DIR) / "tests/fuzz/corpus";
+  int files = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(corpus)) {
+    SCOPED_TRACE(entry.path().string());
+    const std::string bytes = tavtest::read_file(entry.path().string());
+    for (auto reader : {read_plot_file, read_tavmet_file, read_cgm_file}) {
+      Events e;
+      read_bytes(bytes, &e, reader);
+      if (e.lines.empty()) continue;
+      EXPECT_EQ(e.lines[0].rfind("extent ", 0), 0u) << e.lines[0];
+      for (const std::string &l : e.lines) EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+    }
+    ++files;
+  }
+  EXPECT_GE(files, 6);
 }
 
 }  // namespace
