@@ -17,11 +17,34 @@
 namespace tav {
 namespace {
 
+// Writes the decimal digits of v (with its sign) at p; returns the end.
+char *put_decimal(char *p, int v) {
+  unsigned u = static_cast<unsigned>(v);
+  if (v < 0) {
+    *p++ = '-';
+    u = 0u - u;
+  }
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  while (n > 0) *p++ = digits[--n];
+  return p;
+}
+
 // One item "<command><x>,<y>;" without blanks.
 void put_point(const char *command, int x, int y) {
-  char item[48];
-  const int n = std::snprintf(item, sizeof item, "%s%d,%d;", command, x, y);
-  qqsbuf(item, n);
+  char item[32];
+  char *p = item;
+  *p++ = command[0];
+  *p++ = command[1];
+  p = put_decimal(p, x);
+  *p++ = ',';
+  p = put_decimal(p, y);
+  *p++ = ';';
+  qqsbuf(item, static_cast<int>(p - item));
 }
 
 class HpglDevice final : public Device {
