@@ -248,4 +248,60 @@ TEST_F(Cgm, RotatedPageAndTheRecordPadding) {
   EXPECT_NE(out.find("POLYLINE 1 400,200\n"), std::string::npos) << out;
 }
 
+// LibreOffice (Impress) reads the files: a two-page plot, version 4 and a
+// name of 256 characters. Every stroked point of its PDF lies on one uniform
+// map of the polyline points within 0.5 pt, in the polyline's colour. (The
+// page is wider than LibreOffice's 16:9 slide, which would cut it.)
+TEST_F(Cgm, LibreOfficeDrawsEveryPolylineOnOneMap) {
+  const std::string soffice = tavtest::find_tool("soffice");
+  if (soffice.empty() || tavtest::find_tool("qpdf").empty()) GTEST_SKIP() << "LibreOffice or qpdf is not installed";
+  const auto scene = [] {
+    for (int page = 0; page < 2; ++page) {
+      if (page == 1) newpag();
+      qqsclr(255);
+      xjdraw(0, 0, 3);
+      xjdraw(3199, 0, 2);
+      xjdraw(3199, 1599, 2);
+      xjdraw(0, 1599, 2);
+      xjdraw(0, 0, 2);
+      for (int k = 0; k < 6; ++k) {
+        qqsclr(30 + 40 * k + page);
+        xjdraw(200.0f + 450.0f * k, 300.0f, 3);
+        for (int i = 1; i <= 70; ++i)
+          xjdraw(200.0f + 450.0f * k + 5.0f * i, 300.0f + 1000.0f * std::fabs(std::sin(0.05f * i * (k + 1))), 2);
+      }
+    }
+  };
+  const std::string name(256, 'N');
+  const struct {
+    const char *file;
+    std::function<void()> before;
+  } plots[] = {
+      {"two.cgm", [] {}},
+      {"v4.cgm", [] { cgmver(4); }},
+      {"named.cgm", [&] { cgmpic(name.c_str()); }},
+  };
+  std::vector<std::string> argv = {soffice, "--headless", "-env:UserInstallation=file://" + dir_ + "/office",
+                                    "--convert-to", "pdf", "--outdir", dir_};
+  for (const auto &p : plots) {
+    plot(scene, [&] {
+      setfil(p.file);
+      page(3200, 1600);
+      p.before();
+    });
+    argv.push_back(dir_ + "/" + p.file);
+  }
+  const tavtest::ProcessResult converted = tavtest::run_program(argv, dir_);
+  ASSERT_EQ(converted.exit_status, 0) << converted.out << converted.err;
+  for (const auto &p : plots) {
+    const std::string stem = std::string(p.file).substr(0, std::string(p.file).size() - 4);
+    const tavtest::ProcessResult r = tavtest::run_program(
+        {"/usr/bin/python3", std::string(TAV_SOURCE_DIR) + "/tests/tools/check_cgm_pdf.py", dir_ + "/" + p.file,
+         dir_ + "/" + stem + ".pdf"},
+        dir_);
+    EXPECT_EQ(r.exit_status, 0) << p.file << ": " << r.err;
+    EXPECT_EQ(r.out.rfind("pages 2 points ", 0), 0u) << p.file << ": " << r.out;
+  }
+}
+
 }  // namespace
