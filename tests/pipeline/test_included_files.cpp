@@ -109,7 +109,9 @@ class IncludedFiles : public tavtest::TavTest {
       EXPECT_NEAR(c.y1, d.y1 * k, 2.0f);
       EXPECT_NEAR(c.x2, d.x2 * k, 2.0f);
       EXPECT_NEAR(c.y2, d.y2 * k, 2.0f);
-      if (colours) EXPECT_EQ(c.colour, d.colour);
+      if (colours) {
+        EXPECT_EQ(c.colour, d.colour);
+      }
     }
   }
 };
