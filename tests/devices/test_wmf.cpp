@@ -3,7 +3,11 @@
 // and lines where the plot put them.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -243,6 +247,107 @@ TEST_F(Wmf, Wmf2gdRendersBoxesAndColours) {
   EXPECT_NEAR(found[3].x1, ax * boxes[3].x2 + bx, 1.5);
   EXPECT_NEAR(found[3].y0, ay * boxes[3].y1 + by, 1.5);
   EXPECT_NEAR(found[3].y1, ay * boxes[3].y2 + by, 1.5);
+}
+
+// LibreOffice draws the file at one scale on both axes: the boxes (filled
+// paths) and the lines (strokes) of its PDF lie on one uniform map of the
+// plot coordinates within 0.5 pt, in their colours.
+TEST_F(Wmf, LibreOfficeDrawsAtOneScale) {
+  const std::string soffice = tavtest::find_tool("soffice");
+  const std::string qpdf = tavtest::find_tool("qpdf");
+  if (soffice.empty() || qpdf.empty()) GTEST_SKIP() << "LibreOffice or qpdf is not installed";
+  struct Box {
+    int x1, y1, x2, y2, colour;
+  };
+  const std::vector<Box> boxes = {{100, 100, 1099, 599, 2}, {1500, 800, 2499, 1899, 3}, {200, 1200, 699, 1999, 4}};
+  std::map<int, std::vector<int>> rgb;
+  const std::string b = plot([&] {
+    setvlt("SMAL");
+    for (const Box &k : boxes) {
+      qqsclr(k.colour);
+      dbox(k.x1, k.y1, k.x2, k.y2, k.colour);
+      xjdraw(static_cast<float>(k.x1), static_cast<float>(k.y2), 3);
+      xjdraw(static_cast<float>(k.x2), static_cast<float>(k.y1), 2);
+      const int32_t e = g_cycles[cy::colour_table_entries + k.colour];
+      rgb[k.colour] = {(e >> 16) & 255, (e >> 8) & 255, e & 255};
+    }
+  });
+  {
+    std::FILE *f = std::fopen((dir_ + "/lo.wmf").c_str(), "wb");
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+  }
+  tavtest::ProcessResult r = tavtest::run_program({soffice, "--headless", "-env:UserInstallation=file://" + dir_ + "/office",
+                                                   "--convert-to", "pdf", "--outdir", dir_, dir_ + "/lo.wmf"},
+                                                  dir_);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  r = tavtest::run_program({qpdf, "--qdf", "--object-streams=disable", dir_ + "/lo.pdf", dir_ + "/q.pdf"}, dir_);
+  ASSERT_TRUE(r.exit_status == 0 || r.exit_status == 3) << r.err;
+  // Filled paths and stroked segments of the page with their colours.
+  struct Shape {
+    std::vector<double> xs, ys;
+    std::vector<int> colour;
+    bool filled;
+  };
+  std::vector<Shape> shapes;
+  {
+    std::istringstream in(read_file(dir_ + "/q.pdf"));
+    std::vector<double> nums;
+    std::vector<int> fill(3, 0), stroke(3, 0);
+    Shape path;
+    for (std::string t; in >> t;) {
+      char *end = nullptr;
+      const double v = std::strtod(t.c_str(), &end);
+      if (end != t.c_str() && *end == '\0') {
+        nums.push_back(v);
+        continue;
+      }
+      if ((t == "rg" || t == "RG") && nums.size() >= 3) {
+        std::vector<int> &c = t == "rg" ? fill : stroke;
+        for (int i = 0; i < 3; ++i) c[i] = static_cast<int>(std::lround(255 * nums[nums.size() - 3 + i]));
+      } else if ((t == "m" || t == "l") && nums.size() >= 2) {
+        path.xs.push_back(nums[nums.size() - 2]);
+        path.ys.push_back(nums[nums.size() - 1]);
+      } else if (t == "f*" || t == "f" || t == "S") {
+        path.filled = t != "S";
+        path.colour = path.filled ? fill : stroke;
+        if (!path.xs.empty()) shapes.push_back(path);
+        path = Shape();
+      } else if (t == "n") {
+        path = Shape();
+      }
+      nums.clear();
+    }
+  }
+  // The map from the first box: x' = a x + bx, y' = cy - a y.
+  const auto find = [&](const std::vector<int> &colour, bool filled) -> const Shape * {
+    for (const Shape &s : shapes)
+      if (s.filled == filled && s.colour == colour) return &s;
+    return nullptr;
+  };
+  const Shape *first = find(rgb[boxes[0].colour], true);
+  ASSERT_NE(first, nullptr);
+  const auto [x0, x1] = std::minmax_element(first->xs.begin(), first->xs.end());
+  const auto [y0, y1] = std::minmax_element(first->ys.begin(), first->ys.end());
+  const double a = (*x1 - *x0) / (boxes[0].x2 - boxes[0].x1 + 1);
+  const double bx = *x0 - a * boxes[0].x1, cy = *y1 + a * boxes[0].y1;
+  EXPECT_NEAR(*y1 - *y0, a * (boxes[0].y2 - boxes[0].y1 + 1), 0.5);
+  for (const Box &k : boxes) {
+    SCOPED_TRACE(k.colour);
+    const Shape *fillpath = find(rgb[k.colour], true);
+    const Shape *line = find(rgb[k.colour], false);
+    ASSERT_NE(fillpath, nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(*std::min_element(fillpath->xs.begin(), fillpath->xs.end()), a * k.x1 + bx, 0.5);
+    EXPECT_NEAR(*std::max_element(fillpath->xs.begin(), fillpath->xs.end()), a * (k.x2 + 1) + bx, 0.5);
+    EXPECT_NEAR(*std::max_element(fillpath->ys.begin(), fillpath->ys.end()), cy - a * k.y1, 0.5);
+    EXPECT_NEAR(*std::min_element(fillpath->ys.begin(), fillpath->ys.end()), cy - a * (k.y2 + 1), 0.5);
+    ASSERT_EQ(line->xs.size(), 2u);
+    EXPECT_NEAR(line->xs[0], a * k.x1 + bx, 0.5);
+    EXPECT_NEAR(line->ys[0], cy - a * k.y2, 0.5);
+    EXPECT_NEAR(line->xs[1], a * k.x2 + bx, 0.5);
+    EXPECT_NEAR(line->ys[1], cy - a * k.y1, 0.5);
+  }
 }
 
 }  // namespace
