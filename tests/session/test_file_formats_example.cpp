@@ -1,6 +1,7 @@
 // The file_formats example under a fixed clock: every file is written, the
 // dates inside are the clock's, and independent readers take each format
 // (the CGM element walker, hp2xx, wmf2gd, javac, pngcheck).
+#include <cstdlib>
 #include <string>
 
 #include "support.h"
@@ -12,8 +13,14 @@ class FileFormatsExample : public tavtest::TavTest {};
 TEST_F(FileFormatsExample, SixFormatsAndTheIncludedPage) {
   const std::string faketime = tavtest::find_tool("faketime");
   if (faketime.empty()) GTEST_SKIP() << "faketime is not installed";
-  const tavtest::ProcessResult run =
-      tavtest::run_program({faketime, "2024-01-02 03:04:05", std::string(TAV_EXAMPLES_DIR) + "/file_formats", dir_}, dir_);
+  // faketime preloads its library ahead of a sanitizer runtime, which the
+  // sanitizer build then has to be told to accept.
+  const char *asan = std::getenv("ASAN_OPTIONS");
+  const std::string options =
+      std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "verify_asan_link_order=0";
+  const tavtest::ProcessResult run = tavtest::run_program(
+      {"/usr/bin/env", options, faketime, "2024-01-02 03:04:05", std::string(TAV_EXAMPLES_DIR) + "/file_formats", dir_},
+      dir_);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   const std::string cgm = tavtest::read_file(dir_ + "/scene.cgm");
   EXPECT_NE(cgm.find("\"Date:20240102\""), std::string::npos);
