@@ -148,6 +148,24 @@ TAV_API void erase(void);
 TAV_API void sendbf(void);
 /* PDF option before tavini: pdfmod("OFF"/"ON", "COMP") switches stream compression. */
 TAV_API void pdfmod(const char *mode, const char *key);
+/* CGM picture name (at most 256 characters) for every following picture;
+   levels 0 to 3. */
+TAV_API void cgmpic(const char *name);
+/* CGM version before tavini: 1 (CALS profile) or 4 (WebCGM, metric scale). */
+TAV_API void cgmver(int n);
+/* CGM background colour, components 0..1 each; levels 0 to 3. */
+TAV_API void cgmbgd(float red, float green, float blue);
+
+/* ---- Included plot files ----------------------------------------------- */
+
+/* Box of incfil: upper left corner (x, y), width w and height h in plot
+   units, inside the page. */
+TAV_API void filbox(int x, int y, int w, int h);
+/* Colours of included files: "ALL" as in the file, "NONE" the current one. */
+TAV_API void filclr(const char *mode);
+/* Draws a TAVMET or binary CGM plot file into the filbox box (the page
+   without one), keeping its aspect ratio. */
+TAV_API void incfil(const char *name);
 
 /* ---- Colour tables and colour names ------------------------------------ */
 

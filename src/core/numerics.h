@@ -31,6 +31,15 @@ inline float narrow(double v) {
   return static_cast<float>(v);
 }
 
+// A colour component within 0..1 (give or take tolerance) as 0..255, halves
+// away from zero; false for anything else, NaN included.
+inline bool component_byte(float c, float tolerance, int *out) {
+  if (!(c >= -tolerance && c <= 1.0f + tolerance)) return false;
+  const long v = std::lround(255.0 * static_cast<double>(c));
+  *out = static_cast<int>(v < 0 ? 0 : (v > 255 ? 255 : v));
+  return true;
+}
+
 // The nearest integer, halves away from zero (saturating, NaN gives 0).
 int nintqq(float x);
 // An angle in degrees in radians, in single precision (x 0.017453292).

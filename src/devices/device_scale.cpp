@@ -55,11 +55,14 @@ float scale_tektronix_12bit(const PageScale &p) {
 // Fractions of the longer page side.
 float scale_tavmet(const PageScale &p) { return 1.0f / std::max(p.width, p.height); }
 
-// CGM virtual units.
-float scale_cgm(const PageScale &p) { return 2.0f * p.factor; }
+// CGM virtual units, 16-bit: the longer page side takes at most 32767.
+float scale_cgm(const PageScale &p) { return std::min(2.0f * p.factor, 32767.0f / std::max(p.width, p.height)); }
 
-// Twips.
-float scale_wmf(const PageScale &p) { return p.factor * 1440.0f / 254.0f; }
+// Twips, 16-bit: the longer page side and the 20 twips of margin of the
+// window extent take at most 32767.
+float scale_wmf(const PageScale &p) {
+  return std::min(p.factor * 1440.0f / 254.0f, 32747.0f / std::max(p.width, p.height));
+}
 
 // Printer dots, 300 per inch.
 float scale_kyocera(const PageScale &p) {

@@ -15,6 +15,11 @@ std::unique_ptr<Device> make_raster_device(int code);
 std::unique_ptr<Device> make_pdf_device(int code);
 std::unique_ptr<Device> make_postscript_device(int code);
 std::unique_ptr<Device> make_window_device(int code);
+std::unique_ptr<Device> make_cgm_device(int code);
+std::unique_ptr<Device> make_wmf_device(int code);
+std::unique_ptr<Device> make_kyocera_device(int code);
+std::unique_ptr<Device> make_hpgl_device(int code);
+std::unique_ptr<Device> make_java_device(int code);
 
 // Scales (devices/device_scale.cpp).
 float scale_pixels(const PageScale &page);
@@ -43,19 +48,18 @@ using C = PageColour;
 // PDF sizes hardware fonts in the units of the PostScript device.
 constexpr double kPostScriptFontScale = 1.857143;
 
-// In the order of metafl's keyword list. CGM, WMF, HPGL, Kyocera and Java
-// have no writer in this library yet.
+// In the order of metafl's keyword list.
 // clang-format off
 constexpr DeviceDescription kDevices[] = {
   // keyword code                    kind       ext     file                records            paper              page               scale                  font                  writer
     {"TAVM", device::tavmet,         K::file,   "met",  F::text,            R::lines,          P::plain,          C::paper,          scale_tavmet,          0.0,                  make_tavmet_device},
-    {"CGM",  device::cgm,            K::file,   "cgm",  F::binary,          R::binary_records, P::white_metafile, C::paper,          scale_cgm,             0.0,                  nullptr},
-    {"KYOC", device::kyocera,        K::file,   "kyo",  F::text,            R::lines,          P::plain,          C::paper,          scale_kyocera,         0.0,                  nullptr},
-    {"HPGL", device::hpgl,           K::file,   "hpg",  F::text,            R::lines,          P::plain,          C::paper,          scale_hpgl,            0.0,                  nullptr},
-    {"HPA4", device::hpgl_a4,        K::file,   "hpg",  F::text,            R::lines,          P::plain,          C::paper,          scale_hpgl_a4,         0.0,                  nullptr},
-    {"HPA3", device::hpgl_a3,        K::file,   "hpg",  F::text,            R::lines,          P::plain,          C::paper,          scale_hpgl_a3,         0.0,                  nullptr},
-    {"HPA2", device::hpgl_a2,        K::file,   "hpg",  F::text,            R::lines,          P::plain,          C::paper,          scale_hpgl_a2,         0.0,                  nullptr},
-    {"HPA1", device::hpgl_a1,        K::file,   "hpg",  F::text,            R::lines,          P::plain,          C::paper,          scale_hpgl_a1,         0.0,                  nullptr},
+    {"CGM",  device::cgm,            K::file,   "cgm",  F::binary,          R::binary_records, P::white_metafile, C::paper,          scale_cgm,             0.0,                  make_cgm_device},
+    {"KYOC", device::kyocera,        K::file,   "kyo",  F::text,            R::lines,          P::plain,          C::paper,          scale_kyocera,         0.0,                  make_kyocera_device},
+    {"HPGL", device::hpgl,           K::file,   "hpg",  F::text,            R::lines,          P::plain,          C::paper,          scale_hpgl,            0.0,                  make_hpgl_device},
+    {"HPA4", device::hpgl_a4,        K::file,   "hpg",  F::text,            R::lines,          P::plain,          C::paper,          scale_hpgl_a4,         0.0,                  make_hpgl_device},
+    {"HPA3", device::hpgl_a3,        K::file,   "hpg",  F::text,            R::lines,          P::plain,          C::paper,          scale_hpgl_a3,         0.0,                  make_hpgl_device},
+    {"HPA2", device::hpgl_a2,        K::file,   "hpg",  F::text,            R::lines,          P::plain,          C::paper,          scale_hpgl_a2,         0.0,                  make_hpgl_device},
+    {"HPA1", device::hpgl_a1,        K::file,   "hpg",  F::text,            R::lines,          P::plain,          C::paper,          scale_hpgl_a1,         0.0,                  make_hpgl_device},
     {"CONS", device::console,        K::stream, "",     F::standard_output, R::terminal_lines, P::plain,          C::paper,          scale_tektronix,       0.0,                  make_tektronix_device},
     {"TEKT", device::tektronix,      K::file,   "tek",  F::text,            R::terminal_lines, P::plain,          C::paper,          scale_tektronix,       0.0,                  make_tektronix_device},
     {"VT34", device::vt34,           K::stream, "",     F::standard_output, R::terminal_lines, P::plain,          C::paper,          scale_tektronix,       0.0,                  make_tektronix_device},
@@ -73,8 +77,8 @@ constexpr DeviceDescription kDevices[] = {
     {"IMAG", device::bitmap,         K::raster, "img",  F::name_only,       R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_raster_device},
     {"VIRT", device::virtual_raster, K::raster, "",     F::none,            R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_raster_device},
     {"PNG",  device::png,            K::raster, "png",  F::name_only,       R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_raster_device},
-    {"JAVA", device::java,           K::file,   "java", F::text,            R::none,           P::white,          C::black,          scale_pixels,          0.0,                  nullptr},
-    {"WMF",  device::wmf,            K::file,   "wmf",  F::name_only,       R::none,           P::white_metafile, C::paper,          scale_wmf,             0.0,                  nullptr},
+    {"JAVA", device::java,           K::file,   "java", F::text,            R::none,           P::white,          C::black,          scale_pixels,          0.0,                  make_java_device},
+    {"WMF",  device::wmf,            K::file,   "wmf",  F::name_only,       R::none,           P::white_metafile, C::paper,          scale_wmf,             0.0,                  make_wmf_device},
     {"PPM",  device::ppm,            K::raster, "ppm",  F::name_only,       R::none,           P::plain,          C::black,          scale_pixels,          0.0,                  make_raster_device},
     {"PDF",  device::pdf,            K::file,   "pdf",  F::name_only,       R::none,           P::plain,          C::black_reversed, scale_pdf,             kPostScriptFontScale, make_pdf_device},
 };

@@ -98,8 +98,7 @@ void print_bad_size() { std::fputs(" >>>> Bad size of virtual device\n", stdout)
 
 }  // namespace
 
-void qqvini(int page_w, int page_h, int *w, int *h, int geometry_mode, int background_mode) {
-  qqvfin();
+void picture_size(int page_w, int page_h, int *w, int *h, int geometry_mode) {
   int rw = w != nullptr ? *w : 0;
   int rh = h != nullptr ? *h : 0;
   bool use_request = false;
@@ -112,6 +111,15 @@ void qqvini(int page_w, int page_h, int *w, int *h, int geometry_mode, int backg
     rw = landscape ? kDefaultLong : kDefaultShort;
     rh = landscape ? kDefaultShort : kDefaultLong;
   }
+  if (w != nullptr) *w = rw;
+  if (h != nullptr) *h = rh;
+}
+
+void qqvini(int page_w, int page_h, int *w, int *h, int geometry_mode, int background_mode) {
+  qqvfin();
+  int rw = w != nullptr ? *w : 0;
+  int rh = h != nullptr ? *h : 0;
+  picture_size(page_w, page_h, &rw, &rh, geometry_mode);
   const std::size_t stride = (static_cast<std::size_t>(rw) + 3) / 4 * 4;
   const std::size_t rows = static_cast<std::size_t>(rh);
   if (rows != 0 && stride > SIZE_MAX / rows) fatal_stop(" >>>> Not enough memory for virtual device\n");

@@ -12,6 +12,11 @@
 
 namespace tav {
 
+// The size of a picture for a page of page_w x page_h plot units: the
+// requested w x h when geometry_mode is not 0 and both lie in 10..32767
+// (otherwise a "Bad size" line and the default), else 853 x 603 for a
+// landscape page and 603 x 853 otherwise. w and h are in/out.
+void picture_size(int page_w, int page_h, int *w, int *h, int geometry_mode);
 // Allocates and clears the image for a page of page_w x page_h plot units.
 // w and h are in/out: the requested size (used when geometry_mode is not 0
 // and both exceed 9) and the size made. No memory is fatal.

@@ -18,6 +18,7 @@
 #include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/device.h"
+#include "devices/dot_patterns.h"
 #include "devices/record_buffer.h"
 
 namespace tav {
@@ -28,16 +29,6 @@ constexpr char kFf = 0x0C;
 constexpr char kFs = 0x1C;  // point-plot mode
 constexpr char kGs = 0x1D;  // graph mode
 constexpr char kUs = 0x1F;  // alpha mode
-
-// Nine 8 x 8 dot patterns of increasing density, one byte per row, most
-// significant bit leftmost.
-constexpr unsigned char kDotPatterns[9][8] = {
-    {128, 0, 0, 0, 0, 0, 0, 0},         {128, 0, 0, 0, 8, 0, 0, 0},
-    {128, 0, 0, 32, 0, 0, 4, 0},        {128, 8, 0, 0, 64, 4, 0, 0},
-    {128, 16, 2, 0, 32, 0, 8, 1},       {128, 16, 2, 64, 8, 1, 32, 4},
-    {170, 0, 85, 0, 170, 0, 85, 0},     {170, 85, 170, 85, 170, 85, 170, 85},
-    {255, 255, 255, 255, 255, 255, 255, 255},
-};
 
 // Address bytes of one point: HiY LoY HiX LoX on the 10-bit devices,
 // HiY Extra LoY HiX LoX on the 12-bit device.

@@ -12,6 +12,7 @@
 
 #include "core/device_codes.h"
 #include "core/internal.h"
+#include "core/numerics.h"
 #include "devices/device.h"
 #include "devices/device_table.h"
 #include "pipeline/pipeline.h"
@@ -173,15 +174,6 @@ bool page_is_reversible(int code) {
 
 void swap_background_and_white() {
   std::swap(entries()[0], entries()[white_entry(g_ivray[iv::colour_table])]);
-}
-
-// A colour component within 0..1 (give or take tolerance) as 0..255, halves
-// away from zero; false for anything else, NaN included.
-bool component_byte(float c, float tolerance, int *out) {
-  if (!(c >= -tolerance && c <= 1.0f + tolerance)) return false;
-  const long v = std::lround(255.0 * static_cast<double>(c));
-  *out = static_cast<int>(std::clamp(v, 0L, 255L));
-  return true;
 }
 
 bool colour_bytes(float r, float g, float b, int *rgb) {

@@ -21,6 +21,11 @@ int foreground_colour();
 // exchanges it with entry 0.
 int white_entry(int table);
 
+// The entry of the current table (its first 9, 16 or 256 entries) nearest to
+// the colour r, g, b (0..255 each) by the sum of the component differences;
+// the lowest index wins a tie.
+int nearest_colour(int r, int g, int b);
+
 // Flushes the stroke pipeline and makes index (0..255) the current colour.
 void select_colour(int index);
 

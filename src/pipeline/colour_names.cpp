@@ -20,6 +20,25 @@ int component_byte(float c) {
 }
 
 }  // namespace
+
+int nearest_colour(int r, int g, int b) {
+  const int table = g_ivray[iv::colour_table];
+  const int count = table == colour_table_value::small ? 9 : table == colour_table_value::vga ? 16 : 256;
+  // The nearest entry by the sum of the component differences; the lowest
+  // index wins a tie.
+  int best = 0;
+  int best_distance = 0;
+  for (int k = 0; k < count; ++k) {
+    const int32_t e = colour_entry(k);
+    const int distance = std::abs(r - ((e >> 16) & 0xFF)) + std::abs(g - ((e >> 8) & 0xFF)) + std::abs(b - (e & 0xFF));
+    if (k == 0 || distance < best_distance) {
+      best = k;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
 }  // namespace tav
 
 using namespace tav;
@@ -45,24 +64,7 @@ extern "C" void setrgb(float red, float green, float blue) {
     warnin(2);
     return;
   }
-  const int table = g_ivray[iv::colour_table];
-  const int count = table == colour_table_value::small ? 9 : table == colour_table_value::vga ? 16 : 256;
-  const int r = component_byte(red);
-  const int g = component_byte(green);
-  const int b = component_byte(blue);
-  // The nearest entry by the sum of the component differences; the lowest
-  // index wins a tie.
-  int best = 0;
-  int best_distance = 0;
-  for (int k = 0; k < count; ++k) {
-    const int32_t e = colour_entry(k);
-    const int distance = std::abs(r - ((e >> 16) & 0xFF)) + std::abs(g - ((e >> 8) & 0xFF)) + std::abs(b - (e & 0xFF));
-    if (k == 0 || distance < best_distance) {
-      best = k;
-      best_distance = distance;
-    }
-  }
-  select_colour(best);
+  select_colour(nearest_colour(component_byte(red), component_byte(green), component_byte(blue)));
 }
 
 extern "C" void hsvrgb(float hue, float saturation, float value, float *red, float *green, float *blue) {

@@ -135,4 +135,14 @@ void set_shading_pattern(int code);
 // Loads colour table number table (0..8) with its named colours.
 void select_colour_table(int table);
 
+// ---- included plot files -------------------------------------------------------
+
+// Registers the frame drawer of incfil: a frame of n nested rectangles (n > 0
+// outwards, n < 0 inwards) around the box with upper left corner (x, y),
+// width w and height h, turned by angle degrees, drawn while frame_thickness
+// is not 0. The axis-system layer registers its rectangle frames; with none
+// registered no frame is drawn. Returns the drawer it replaces.
+using FileFrameDrawer = void (*)(int x, int y, int w, int h, int n, float angle);
+FileFrameDrawer set_file_frame_drawer(FileFrameDrawer drawer);
+
 }  // namespace tav
