@@ -430,6 +430,14 @@ TAV_API void mylab(const char *text, int n, const char *axes);
 TAV_API void rgtlab(void);
 /* Time labels with colons ("hh:mm"). */
 TAV_API void timopt(void);
+/* Date labels (DATE) of the named axes: key "YEAR" ("FULL", "SHOR", "NONE"), "DAY"
+   ("NAME", "SHOR", "NONE", "FULL", "LONG"), "MONT" (the same and "TINY"), "LANG"
+   ("ENGL", "GERM"), "FORM" ("DMY", "DYM", "MDY", "MYD", "YDM", "YMD"), "SEP" (the
+   first character of value), "CASE" ("NONE", "UPPE") or "STEP" ("DAYS", "MONT",
+   "QUAR", "HALF", "YEAR", "DMON": one label per calendar step). */
+TAV_API void labmod(const char *key, const char *value, const char *axes);
+/* Extra ticks of date axes: "NONE", "DAYS", "MONT", "QUAR", "HALF", "YEAR" or "DMON". */
+TAV_API void ticmod(const char *mode, const char *axes);
 
 /* ---- Axis names and titles -------------------------------------------- */
 

@@ -143,15 +143,21 @@ TEST_F(AxisLabels, UserLabels) {
   EXPECT_EQ(texts, (std::vector<std::string>{"Wednesday-Thursd", "Tue", "Mon"}));
 }
 
-TEST_F(AxisLabels, DateLabelsWaitForTheirTexts) {
-  // Until date texts exist a date label is empty and draws nothing; a
+TEST_F(AxisLabels, DateLabelsOfDayNumbers) {
+  // Without a base date a date label is empty and draws nothing; the
   // missing base date is reported in the name of the routine drawing it.
   set_label_type(0, kDate);
   std::string out = capture_stdout([] { EXPECT_EQ(glabxy(10, 0, 0, 1), ""); });
   EXPECT_NE(out.find("Warning 101"), std::string::npos) << out;
   basdat(1, 3, 2001);
   set_current_routine("graf");
-  out = capture_stdout([] { EXPECT_EQ(glabxy(0, 0, 0, 1), ""); });
+  out = capture_stdout([] {
+    EXPECT_EQ(glabxy(0, 0, 0, 1), "1-Mar-2001");
+    EXPECT_EQ(glabxy(30.4f, 0, 0, 1), "31-Mar-2001");
+    EXPECT_EQ(glabxy(30.5f, 0, 0, 1), "1-Apr-2001");
+    EXPECT_EQ(glabxy(-0.6f, 0, 0, 1), "1-Mar-2001");  // rounded toward zero
+    EXPECT_EQ(glabxy(-1.6f, 0, 0, 1), "28-Feb-2001");
+  });
   EXPECT_EQ(out, "");
   EXPECT_STREQ(current_routine(), "graf");
 }
