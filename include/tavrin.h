@@ -470,6 +470,11 @@ TAV_API void vkytit(int n);
    and frame: lower end, upper end, first label and label step of X, then of
    Y (exponents of ten on logarithmic axes). */
 TAV_API void graf(float xa, float xe, float xorg, float xstep, float ya, float ye, float yorg, float ystep);
+/* Automatic scaling of the following axis systems from the range of the n
+   finite values: "X", "XY", "XYZ", ... for the axes named, "XAXIS", "YAXIS",
+   "ZAXIS" for one axis; "XRESET", "YRESET", "ZRESET" and "RESET" switch it off;
+   level 1 only. */
+TAV_API void setscl(const float *values, int n, const char *axes);
 /* Closes the axis system (level -> 1); the scaling stays for the transforms. */
 TAV_API void endgrf(void);
 /* Plot x of a user x, rounded; limited to +-1,000,000 (NaN gives -1,000,000). */
