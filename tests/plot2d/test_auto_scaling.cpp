@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "axis_support.h"
+#include "fresh.h"
 #include "plot2d/axes.h"
+#include "render_support.h"
 #include "tavrin.h"
 
 using namespace tav;
@@ -256,6 +258,15 @@ TEST_F(AutoScaling, SetsclNamesItsAxes) {
   EXPECT_EQ(g_ivray[iv::warning_count], 0);
 }
 
+// reset("SETS") switches automatic scaling off; the ranges need no reset.
+TEST_F(AutoScaling, ResetSwitchesAutomaticScalingOff) {
+  const float data[] = {1, 2};
+  setscl(data, 2, "XYZ");
+  reset("SETSCL");
+  EXPECT_EQ((std::vector<int>(g_scales.auto_scaling_flags, g_scales.auto_scaling_flags + 3)),
+            (std::vector<int>{0, 0, 0}));
+}
+
 TEST_F(AutoScaling, SetsclRefusesWhatHasNoRange) {
   const std::string w2 = " <<<< Warning   2: Incorrect parameter in setscl!";
   const float good[] = {1, 2};
@@ -397,6 +408,46 @@ TEST_F(AutoScaling, LongCalendarsStayBounded) {
   EXPECT_LE(ticks, 2 * 1980);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   endgrf();
+}
+
+// A whole program: automatic scaling of a German date axis and a time axis
+// to PostScript, with a NaN among the data, and no warning.
+TEST_F(AutoScaling, ProgramWithAutomaticScalingToPostScript) {
+  const ProcessResult r = run_fresh("automatic_date_and_time_axes", dir_);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out.find("<<<< Warning"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Warnings: 0 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("14 314 90 1 0 100 0 20"), std::string::npos) << r.out;
+  if (!have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  const BboxRun run = ghostscript_bboxes(dir_ + "/scaled.ps", dir_);
+  EXPECT_EQ(run.exit_status, 0) << run.messages;
+  ASSERT_EQ(run.pages.size(), 1u) << run.messages;
+  EXPECT_TRUE(run.pages[0].valid);
+}
+
+TAV_FRESH_CASE(automatic_date_and_time_axes) {
+  metafl("POST");
+  setfil("scaled.ps");
+  tavini();
+  basdat(1, 1, 2001);
+  labels("DATE", "X");
+  labmod("LANG", "GERM", "X");
+  labmod("FORM", "YMD", "X");
+  labmod("SEP", "/", "X");
+  labels("TIME", "Y");
+  name("Datum", "X");
+  name("Zeit", "Y");
+  const float days[] = {14, NAN, 314};
+  const float seconds[] = {0, 100};
+  setscl(days, 3, "X");
+  setscl(seconds, 2, "Y");
+  graf(0, 0, 0, 0, 0, 0, 0, 0);
+  float x[4], y[4];
+  getgrf(&x[0], &x[1], &x[2], &x[3], "X");
+  getgrf(&y[0], &y[1], &y[2], &y[3], "Y");
+  std::printf("%g %g %g %g %g %g %g %g\n", x[0], x[1], x[2], x[3], y[0], y[1], y[2], y[3]);
+  endgrf();
+  tavfin();
 }
 
 }  // namespace
