@@ -129,7 +129,10 @@ Choice time_scaling(double lo, double hi) {
     if (m > 300.0) m *= 1.2;
     step = 60.0 * m;
   }
-  return {std::ceil(lo / step) * step, step};
+  // The first multiple of the step at or after lo; a range shorter than a
+  // second may hold none, and then starts at lo.
+  const double first = std::ceil(lo / step) * step;
+  return {first <= hi ? first : lo, step};
 }
 
 // Days, or labels on the first day of months, quarters, half years or
