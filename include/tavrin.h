@@ -473,7 +473,9 @@ TAV_API void graf(float xa, float xe, float xorg, float xstep, float ya, float y
 /* Automatic scaling of the following axis systems from the range of the n
    finite values: "X", "XY", "XYZ", ... for the axes named, "XAXIS", "YAXIS",
    "ZAXIS" for one axis; "XRESET", "YRESET", "ZRESET" and "RESET" switch it off;
-   level 1 only. */
+   level 1 only. The scaling also sets the label decimals, the time label form
+   and the date label step of the axis (calendar ticks off), which stay for
+   later axis systems. */
 TAV_API void setscl(const float *values, int n, const char *axes);
 /* Closes the axis system (level -> 1); the scaling stays for the transforms. */
 TAV_API void endgrf(void);
