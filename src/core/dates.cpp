@@ -39,6 +39,11 @@ int64_t base_day_number() {
   return day_number(g_ivray[kBaseYear], 1, 1) + (static_cast<int64_t>(g_ivray[kBaseDayOfYear]) - 1);
 }
 
+int64_t first_of_month(int64_t month_index) {
+  const int64_t year = (month_index >= 0 ? month_index : month_index - 11) / 12;
+  return day_number(year, static_cast<int>(month_index - year * 12) + 1, 1);
+}
+
 int weekday(int64_t number) {
   const int64_t n = number - kMondayReference;
   return static_cast<int>(((n % 7) + 7) % 7) + 1;

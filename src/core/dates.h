@@ -18,6 +18,9 @@ int64_t day_number(int64_t year, int month, int day);
 void civil_date(int64_t number, int64_t *year, int *month, int *day);
 // Weekday of a day number: 1 Monday .. 7 Sunday.
 int weekday(int64_t number);
+// The day number of the first day of a month given as a month index,
+// year * 12 + month - 1 (any sign): month steps in closed form.
+int64_t first_of_month(int64_t month_index);
 
 // Whether basdat has defined a base date.
 bool base_date_defined();

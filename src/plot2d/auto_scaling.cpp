@@ -3,9 +3,10 @@
 // steps, decades, time steps or calendar steps, the first label and the
 // decimals of the labels).
 //
-// The scaling is computed in double, with 64-bit integers for the counts and
-// whole multiples, so data far from zero or times beyond 2^31 s scale
-// without overflow.
+// The scaling is computed in double (whole seconds and day numbers stay
+// exact far beyond 2^31), with 64-bit integers for multiples and month
+// indices, so data far from zero or times beyond 2^31 s scale without
+// overflow.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -179,9 +180,7 @@ Choice date_scaling(double lo, double hi, double keep, int k) {
                                                                     : 12;
   const int64_t in_year = ((m % 12) + 12) % 12;
   m += (period - in_year % period) % period;
-  const int64_t first_year = (m >= 0 ? m : m - 11) / 12;
-  const int64_t first = day_number(first_year, static_cast<int>(m - first_year * 12) + 1, 1);
-  return {static_cast<double>(d) + static_cast<double>(first - number), 1.0};
+  return {static_cast<double>(d) + static_cast<double>(first_of_month(m) - number), 1.0};
 }
 
 }  // namespace

@@ -53,14 +53,6 @@ int64_t months_of_step(int step) {
   }
 }
 
-int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
-
-// The day number of the first day of month index m.
-int64_t first_of_month(int64_t m) {
-  const int64_t year = floor_div(m, 12);
-  return day_number(year, static_cast<int>(m - year * 12) + 1, 1);
-}
-
 // The month index of the date of day number d relative to the base date; d
 // is made whole by adding 0.1 (subtracting it at or below 0) and truncating.
 // False without a base date.
