@@ -507,6 +507,14 @@ TAV_API void mylab(const char *text, int n, const char *axes);
 TAV_API void rgtlab(void);
 /* Time labels with colons ("hh:mm"). */
 TAV_API void timopt(void);
+/* Date labels (DATE) of the named axes: key "YEAR" ("FULL", "SHOR", "NONE"), "DAY"
+   ("NAME", "SHOR", "NONE", "FULL", "LONG"), "MONT" (the same and "TINY"), "LANG"
+   ("ENGL", "GERM"), "FORM" ("DMY", "DYM", "MDY", "MYD", "YDM", "YMD"), "SEP" (the
+   first character of value), "CASE" ("NONE", "UPPE") or "STEP" ("DAYS", "MONT",
+   "QUAR", "HALF", "YEAR", "DMON": one label per calendar step). */
+TAV_API void labmod(const char *key, const char *value, const char *axes);
+/* Extra ticks of date axes: "NONE", "DAYS", "MONT", "QUAR", "HALF", "YEAR" or "DMON". */
+TAV_API void ticmod(const char *mode, const char *axes);
 
 /* ---- Axis names and titles -------------------------------------------- */
 
@@ -539,6 +547,13 @@ TAV_API void vkytit(int n);
    and frame: lower end, upper end, first label and label step of X, then of
    Y (exponents of ten on logarithmic axes). */
 TAV_API void graf(float xa, float xe, float xorg, float xstep, float ya, float ye, float yorg, float ystep);
+/* Automatic scaling of the following axis systems from the range of the n
+   finite values: "X", "XY", "XYZ", ... for the axes named, "XAXIS", "YAXIS",
+   "ZAXIS" for one axis; "XRESET", "YRESET", "ZRESET" and "RESET" switch it off;
+   level 1 only. The scaling also sets the label decimals, the time label form
+   and the date label step of the axis (calendar ticks off), which stay for
+   later axis systems. */
+TAV_API void setscl(const float *values, int n, const char *axes);
 /* Closes the axis system (level -> 1); the scaling stays for the transforms. */
 TAV_API void endgrf(void);
 /* Plot x of a user x, rounded; limited to +-1,000,000 (NaN gives -1,000,000). */

@@ -24,13 +24,6 @@ constexpr int kBaseDefined = iv::base_date + 4;
 
 const char *const kNoBaseDate = "no base date is defined with basdat";
 
-bool base_date_defined() { return g_ivray[kBaseDefined] == flag_value::on; }
-
-// The day number of the base date, from its year and day of the year.
-int64_t base_day_number() {
-  return day_number(g_ivray[kBaseYear], 1, 1) + (static_cast<int64_t>(g_ivray[kBaseDayOfYear]) - 1);
-}
-
 // Monday, 5 July 1999: weekdays count from it.
 const int64_t kMondayReference = day_number(1999, 7, 5);
 
@@ -38,6 +31,23 @@ char g_date_text[32];
 char g_time_text[16];
 
 }  // namespace
+
+bool base_date_defined() { return g_ivray[kBaseDefined] == flag_value::on; }
+
+int64_t base_day_number() {
+  if (!base_date_defined()) return 0;
+  return day_number(g_ivray[kBaseYear], 1, 1) + (static_cast<int64_t>(g_ivray[kBaseDayOfYear]) - 1);
+}
+
+int64_t first_of_month(int64_t month_index) {
+  const int64_t year = (month_index >= 0 ? month_index : month_index - 11) / 12;
+  return day_number(year, static_cast<int>(month_index - year * 12) + 1, 1);
+}
+
+int weekday(int64_t number) {
+  const int64_t n = number - kMondayReference;
+  return static_cast<int>(((n % 7) + 7) % 7) + 1;
+}
 
 int jqqyea(int year) { return is_leap_year(year) ? 1 : 0; }
 
@@ -149,9 +159,7 @@ extern "C" int nwkday(int day, int month, int year) {
   if (jqqlev(0, 3, "nwkday") != 0) return 0;
   if (jqqdat(day, month, year) != 0) return 0;
   // Counted from a Monday directly, so the base date of basdat is untouched.
-  const int64_t n = day_number(year, month, day) - kMondayReference;
-  const int64_t r = ((n % 7) + 7) % 7;
-  return static_cast<int>(r) + 1;
+  return weekday(day_number(year, month, day));
 }
 
 extern "C" void dattim(char *date, char *time) {

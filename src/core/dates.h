@@ -16,6 +16,17 @@ int jqqyea(int year);
 int64_t day_number(int64_t year, int month, int day);
 // The date of a day number; inverse of day_number for valid dates.
 void civil_date(int64_t number, int64_t *year, int *month, int *day);
+// Weekday of a day number: 1 Monday .. 7 Sunday.
+int weekday(int64_t number);
+// The day number of the first day of a month given as a month index,
+// year * 12 + month - 1 (any sign): month steps in closed form.
+int64_t first_of_month(int64_t month_index);
+
+// Whether basdat has defined a base date.
+bool base_date_defined();
+// The day number (as day_number counts) of the base date; 0 days before
+// basdat defines one.
+int64_t base_day_number();
 
 // The current local date "dd.mm.yyyy" and time "hh:mm:ss" in static buffers,
 // overwritten by the next call. When the clock cannot be read the texts are

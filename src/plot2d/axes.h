@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "plot2d/symbols.h"
 
@@ -116,22 +117,31 @@ class TextSettingsGuard {
   int32_t accent_chars_[7];
 };
 
-// ---- stand-ins -------------------------------------------------------------------
-// `grep -rn STAND-IN src` lists every routine of a capability not built yet.
+// ---- automatic scaling -----------------------------------------------------------
 
-// STAND-IN(automatic scaling): replaces the scaling of axis 1, 2 or 3 by one
-// derived from the data range of setscl when automatic scaling is on for
-// it. The stand-in leaves the scaling as it is.
+// Replaces the scaling of axis 1, 2 or 3 (lower end, upper end, first label,
+// step; exponents on logarithmic axes) by one derived from the data range of
+// setscl when automatic scaling is on for it: decimal steps of 1, 2 or 5
+// times a power of ten, decades, time steps or calendar steps. Writes the
+// label settings the scaling needs (label_digits, log_label_form,
+// time_label_form, date_label_step, date_tick_mode).
 void gscale(float *a, float *e, float *or_, float *step, int axis);
-// STAND-IN(date labels): the number of calendar steps (1 MONT, 2 QUAR,
-// 3 HALF, 4 YEAR, 5 DMON) from day d0 to day d1. The stand-in counts none.
+
+// ---- date labels ------------------------------------------------------------------
+
+// The number of calendar steps (1 MONT, 2 QUAR, 3 HALF, 4 YEAR, 5 DMON) from
+// day d0 to day d1 (mirrored when d1 < d0): each month step adds the days of
+// the month it starts in. 0 for another step or without a base date; a count
+// beyond an int saturates.
 int jqqnlb(float d0, float d1, int step);
-// STAND-IN(date labels): the day number of the i-th calendar step from d0
-// towards d1, and the nominal length of the step in days. The stand-in
-// gives d0 and 30.
+// The day number of the i-th calendar step from d0 towards d1 (d0 itself for
+// i <= 0), and the nominal length of the step in days (30, 365 for YEAR).
 float qqxlab(float d0, float d1, float *nominal, int i, int step);
-// STAND-IN(date labels): the label text of a date on axis 1, 2 or 3. The
-// stand-in gives an empty text.
+// The label text of a date on axis 1, 2 or 3 in the date settings of the
+// axis (German month names carry the umlaut escape "!a").
 std::string qqlbdt(int day, int month, int year, int axis);
+// Joins the non-empty of three parts, each cut to its length (la, lb, lc),
+// with the separator between neighbours.
+std::string qqlbd2(std::string_view pa, int la, std::string_view pb, int lb, std::string_view pc, int lc, char sep);
 
 }  // namespace tav

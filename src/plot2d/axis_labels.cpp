@@ -49,10 +49,10 @@ int apply_label_text_modes(int ax, int scaling) {
     g_ivray[iv::tex_mode] = 0;
   }
   if (type == kDate && g_ivray[iv::date_language + ax] == 1) {
-    // German month names carry the umlaut escape "!a".
-    if (g_ivray[iv::accent_shift_on] != 1) {
-      std::fill(std::begin(g_fonts.accent_shift_chars), std::end(g_fonts.accent_shift_chars), 0);
-    }
+    // German month names carry the umlaut escape "!a": "!" is the German
+    // shift character, and no other language's, so "!a" can only mean the
+    // umlaut whatever shift characters the caller has set.
+    std::fill(std::begin(g_fonts.accent_shift_chars), std::end(g_fonts.accent_shift_chars), 0);
     g_fonts.accent_shift_chars[0] = '!';
     g_ivray[iv::accent_shift_on] = 1;
   }

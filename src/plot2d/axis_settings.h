@@ -57,6 +57,58 @@ static_assert(kLabelTypes.count() == 15 && kBarLabelModes.count() == 7 && kBarLa
                   kPieLabelBoxes.count() == 6 && kAxisEndLabels.count() == 7 && kAxisColourParts.count() == 5,
               "keyword lists of their full length");
 
+// ---- date labels -------------------------------------------------------------
+
+// Each date setting stores the 0-based position of its keyword.
+inline constexpr KeywordList kDateYearForms("FULL+SHOR+NONE");
+namespace date_year_form_value {
+inline constexpr int32_t full = 0, short_ = 1, none = 2;  // four digits, two digits, none
+}  // namespace date_year_form_value
+inline constexpr KeywordList kDateDayForms("NAME+SHOR+NONE+FULL+LONG");
+namespace date_day_form_value {
+// Short weekday name, day number, none, full weekday name, two-digit day number.
+inline constexpr int32_t name = 0, short_ = 1, none = 2, full = 3, long_ = 4;
+}  // namespace date_day_form_value
+inline constexpr KeywordList kDateMonthForms("NAME+SHOR+NONE+FULL+LONG+TINY");
+namespace date_month_form_value {
+// Short name, number, none, full name, two-digit number, initial.
+inline constexpr int32_t name = 0, short_ = 1, none = 2, full = 3, long_ = 4, tiny = 5;
+}  // namespace date_month_form_value
+inline constexpr KeywordList kDateLanguages("ENGL+GERM");
+namespace date_language_value {
+inline constexpr int32_t english = 0, german = 1;
+}  // namespace date_language_value
+// The order of the day (D), month (M) and year (Y) parts.
+inline constexpr KeywordList kDateOrders("DMY +DYM +MDY +MYD +YDM +YMD ");
+namespace date_order_value {
+inline constexpr int32_t dmy = 0, dym = 1, mdy = 2, myd = 3, ydm = 4, ymd = 5;
+}  // namespace date_order_value
+inline constexpr KeywordList kDateCases("NONE+UPPE");
+namespace date_case_value {
+inline constexpr int32_t as_is = 0, upper = 1;  // names as in the tables, names in capitals
+}  // namespace date_case_value
+// date_label_step: days like numbers, or one label per calendar step.
+inline constexpr KeywordList kDateLabelSteps("DAYS+MONT+QUAR+HALF+YEAR+DMON");
+namespace date_label_step_value {
+inline constexpr int32_t days = 0, month = 1, quarter = 2, half_year = 3, year = 4, two_months = 5;
+}  // namespace date_label_step_value
+// date_tick_mode: no extra ticks, daily ticks, or the calendar steps of
+// date_label_step shifted by one (MONT 2 is the step month 1).
+inline constexpr KeywordList kDateTickModes("NONE+DAYS+MONT+QUAR+HALF+YEAR+DMON");
+namespace date_tick_mode_value {
+inline constexpr int32_t none = 0, days = 1;
+}  // namespace date_tick_mode_value
+static_assert(keyword_of_value(kDateYearForms, date_year_form_value::none, "NONE") &&
+                  keyword_of_value(kDateDayForms, date_day_form_value::long_, "LONG") &&
+                  keyword_of_value(kDateMonthForms, date_month_form_value::tiny, "TINY") &&
+                  keyword_of_value(kDateLanguages, date_language_value::german, "GERM") &&
+                  keyword_of_value(kDateOrders, date_order_value::ymd, "YMD ") &&
+                  keyword_of_value(kDateCases, date_case_value::upper, "UPPE") &&
+                  keyword_of_value(kDateLabelSteps, date_label_step_value::two_months, "DMON") &&
+                  keyword_of_value(kDateTickModes, date_tick_mode_value::days, "DAYS") &&
+                  keyword_of_value(kDateTickModes, date_label_step_value::two_months + 1, "DMON"),
+              "date settings store the positions of their keywords");
+
 // User labels (MYLA): slots per axis and characters per label.
 inline constexpr int kUserLabelSlots = 20;
 inline constexpr int kUserLabelLength = 16;

@@ -141,6 +141,23 @@ TEST_F(Dates, Weekdays) {
   EXPECT_EQ(nwkday(27, 6, 1999), 7);
 }
 
+// Month starts by month index, before year 0 as after it: each month is as
+// long as its calendar month, and weekdays step with the days.
+TEST_F(Dates, MonthStartsAndWeekdaysOfDayNumbers) {
+  EXPECT_EQ(first_of_month(1970 * 12), 0);
+  EXPECT_EQ(first_of_month(2000 * 12 + 2), day_number(2000, 3, 1));
+  EXPECT_EQ(first_of_month(-1), day_number(-1, 12, 1));
+  for (int64_t m = -12 * 1000; m < 12 * 3000; ++m) {
+    const int64_t year = (m >= 0 ? m : m - 11) / 12;
+    const int month = static_cast<int>(m - year * 12) + 1;
+    ASSERT_EQ(first_of_month(m + 1) - first_of_month(m), jqqmon(month, static_cast<int>(year))) << m;
+  }
+  EXPECT_EQ(weekday(day_number(1999, 7, 5)), 1);
+  EXPECT_EQ(weekday(0), 4);  // 1 January 1970, a Thursday
+  EXPECT_EQ(weekday(-1), 3);
+  EXPECT_EQ(weekday(-7000001), 3);
+}
+
 TEST_F(Dates, WeekdayLeavesTheBaseDateAlone) {
   basdat(1, 1, 2000);
   std::vector<int32_t> before(g_ivray + iv::base_date, g_ivray + iv::base_date + 5);

@@ -1,7 +1,9 @@
 // Axis labels: the texts of every label type, the label indices of the
 // end-label modes, the longest label, and the limits of a label loop.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -143,17 +145,61 @@ TEST_F(AxisLabels, UserLabels) {
   EXPECT_EQ(texts, (std::vector<std::string>{"Wednesday-Thursd", "Tue", "Mon"}));
 }
 
-TEST_F(AxisLabels, DateLabelsWaitForTheirTexts) {
-  // Until date texts exist a date label is empty and draws nothing; a
+TEST_F(AxisLabels, DateLabelsOfDayNumbers) {
+  // Without a base date a date label is empty and draws nothing; the
   // missing base date is reported in the name of the routine drawing it.
   set_label_type(0, kDate);
   std::string out = capture_stdout([] { EXPECT_EQ(glabxy(10, 0, 0, 1), ""); });
   EXPECT_NE(out.find("Warning 101"), std::string::npos) << out;
   basdat(1, 3, 2001);
   set_current_routine("graf");
-  out = capture_stdout([] { EXPECT_EQ(glabxy(0, 0, 0, 1), ""); });
+  out = capture_stdout([] {
+    EXPECT_EQ(glabxy(0, 0, 0, 1), "1-Mar-2001");
+    EXPECT_EQ(glabxy(30.4f, 0, 0, 1), "31-Mar-2001");
+    EXPECT_EQ(glabxy(30.5f, 0, 0, 1), "1-Apr-2001");
+    EXPECT_EQ(glabxy(-0.6f, 0, 0, 1), "1-Mar-2001");  // rounded toward zero
+    EXPECT_EQ(glabxy(-1.6f, 0, 0, 1), "28-Feb-2001");
+  });
   EXPECT_EQ(out, "");
   EXPECT_STREQ(current_routine(), "graf");
+}
+
+// German date labels are measured and drawn with "!" as the German shift
+// character and no other, whatever shift characters the caller has set;
+// the caller's come back afterwards.
+TEST_F(AxisLabels, GermanDateLabelsShiftWithTheirOwnCharacter) {
+  basdat(1, 1, 2001);
+  set_label_type(1, kDate);
+  labmod("LANG", "GERM", "Y");
+  labmod("STEP", "MONT", "Y");
+  const std::vector<int32_t> caller = {'#', '!', '%', 0, '&', 0, '*'};
+  std::copy(caller.begin(), caller.end(), g_fonts.accent_shift_chars);
+  g_ivray[iv::accent_shift_on] = 1;
+  const auto shift_state = [] {
+    std::vector<int32_t> state(g_fonts.accent_shift_chars, g_fonts.accent_shift_chars + 7);
+    state.push_back(g_ivray[iv::accent_shift_on]);
+    return state;
+  };
+  const std::vector<int32_t> german = {'!', 0, 0, 0, 0, 0, 0, 1};
+  std::vector<std::string> texts;
+  int measured = 0, drawn = 0;
+  set_text_measurer([&](const char *text) {
+    EXPECT_EQ(shift_state(), german) << text;
+    ++measured;
+    return 10 * static_cast<int>(std::strlen(text));
+  });
+  set_text_observer([&](const char *text, int, int) {
+    EXPECT_EQ(shift_state(), german) << text;
+    texts.push_back(text);
+    ++drawn;
+  });
+  labelx(59, 120, 59, 1, 1000, 0, 100, 1000, 0, 2, false);
+  EXPECT_EQ(texts, (std::vector<std::string>{"1-M!ar-2001", "1-Apr-2001", "1-Mai-2001"}));
+  EXPECT_GE(measured, 3);
+  EXPECT_EQ(drawn, 3);
+  std::vector<int32_t> restored = caller;
+  restored.push_back(1);
+  EXPECT_EQ(shift_state(), restored);
 }
 
 // Accumulated steps land near 0 but not on it: no "-0.0", and the label at

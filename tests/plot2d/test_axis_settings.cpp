@@ -259,6 +259,16 @@ const std::vector<Row> &rows() {
        join({user_label(0, 5, "A"), user_label(0, 2, "B"), axes(iv::user_label_count, "X", 5)}), "MYLA"},
       {"rgtlab", [] { rgtlab(); }, iv1(iv::user_labels_right, 1), "RGTL"},
       {"timopt", [] { timopt(); }, iv1(iv::time_label_option, 1), "TIMO"},
+      // Date labels.
+      {"labmod language", [] { labmod("LANG", "GERM", "XZ"); }, axes(iv::date_language, "XZ", 1), "ALL"},
+      {"labmod order", [] { labmod("form", "mdy", "Y"); }, axes(iv::date_order, "Y", 2), "ALL"},
+      {"labmod separator", [] { labmod("SEPARATOR", "/.", "XYZ"); }, axes(iv::date_separator, "XYZ", '/'), "ALL"},
+      {"labmod step", [] { labmod("STEP", "QUAR", "X"); }, axes(iv::date_label_step, "X", 2), "ALL"},
+      {"labmod refuses an unknown key", [] { labmod("WEEKDAY", "NAME", "X"); }, {}, "ALL", {},
+       " <<<< Warning   2: Incorrect parameter in labmod!   (WEEKDAY)\n"},
+      {"labmod refuses an empty separator", [] { labmod("SEP", "", "X"); }, {}, "ALL", {},
+       " <<<< Warning   2: Incorrect parameter in labmod!   ()\n"},
+      {"ticmod", [] { ticmod("DMON", "Y"); }, axes(iv::date_tick_mode, "Y", 6), "ALL"},
       // Names and titles.
       {"name", [] { name("Time [s]", "xy"); }, join({axis_name(0, "Time [s]"), axis_name(1, "Time [s]")}), "NAME"},
       {"name cut to 132 characters", [] { name(kLong140.c_str(), "Z"); }, axis_name(2, std::string(132, 'n')),
