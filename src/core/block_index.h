@@ -292,6 +292,7 @@ inline constexpr int window_delay = 405;
 
 // Element numbers of g_xvray; a run of n elements is named by its first.
 namespace xv {
+inline constexpr int curve_gap_threshold = 0;
 inline constexpr int device_scale_factor = 1;
 inline constexpr int plot_scale_factor = 2;
 inline constexpr int pi_value = 3;
