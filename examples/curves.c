@@ -31,6 +31,10 @@ int main(int argc, char **argv) {
   metafl(argc > 1 ? argv[1] : "TAVM");
   setpag("DA4L");
   tavini();
+  setvlt("RAIN"); /* colours also in PostScript, whose default table is grey */
+  /* The colour cycle starts with white: the foreground colour instead, so
+     that the first curve shows on paper too. */
+  clrcyc(1, getclr());
   height(28);
   htitle(36);
   hsymbl(24);
@@ -70,7 +74,6 @@ int main(int argc, char **argv) {
   incmrk(0);
   polcrv("BARS");
   barwth(0.6f);
-  shdpat(16);
   curve(x, y, 12);
   for (i = 0; i < 12; i++) y[i] = (float)(-1.5 + 0.25 * i * sin(1.3 * i));
   polcrv("STEM");
