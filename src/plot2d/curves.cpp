@@ -32,10 +32,29 @@ namespace {
 // The most points of each curve of shdcrv, and of both together.
 constexpr int kMaxShadedPoints = 2000;
 
-// A user point to the stroke pipeline: starting a polyline, or continuing
-// it (as rlstrt and rlconn, with the coordinates in double).
-void user_start(double x, double y) { strtqq(narrow(plot_x(x)), narrow(plot_y(y))); }
-void user_draw(double x, double y) { connqq(narrow(plot_x(x)), narrow(plot_y(y))); }
+// User points into the stroke pipeline through the mapping of the axis
+// system, read once for all points of a pass; gaps as set by gapcrv.
+class UserLines {
+ public:
+  UserLines()
+      : x_(kAxisX),
+        y_(kAxisY),
+        gaps_(g_ivray[iv::curve_gap_on] == flag_value::on),
+        threshold_(g_xvray[xv::curve_gap_threshold]) {}
+  double px(double x) const { return x_(x); }
+  double py(double y) const { return y_(y); }
+  // Starts a polyline at a user point, or continues it there (as rlstrt and
+  // rlconn, with the coordinates in double).
+  void start(double x, double y) const { strtqq(narrow(x_(x)), narrow(y_(y))); }
+  void draw(double x, double y) const { connqq(narrow(x_(x)), narrow(y_(y))); }
+  // Whether the step from x0 to x1 is a gap of the curve.
+  bool gap(float x0, float x1) const { return gaps_ && static_cast<double>(x1) - x0 > threshold_; }
+
+ private:
+  AxisMapping x_, y_;
+  bool gaps_;
+  double threshold_;
+};
 
 // Entry i (1-based) of an attribute cycle; an index out of range counts as
 // the first entry.
@@ -70,12 +89,6 @@ void select_line_style(int n) {
   set_current_routine(routine);
 }
 
-// Whether the step from x0 to x1 is a gap of the curve.
-bool is_gap(float x0, float x1) {
-  return g_ivray[iv::curve_gap_on] == flag_value::on &&
-         static_cast<double>(x1) - x0 > static_cast<double>(g_xvray[xv::curve_gap_threshold]);
-}
-
 // A value printed in a line of chkscl: in exponent form below 1e-6 and
 // above 1e6 in magnitude.
 bool exponent_form(double v) {
@@ -83,15 +96,24 @@ bool exponent_form(double v) {
   return (a > 0.0 && a < 1e-6) || a > 1e6;
 }
 
+// Whether one of the n points lies outside x_min..x_max, y_min..y_max
+// (NaN does not): one pass without branches, which the compiler vectorises,
+// for the common case of data inside the scaling.
+bool any_outside(const float *x, const float *y, int n, float x_min, float x_max, float y_min, float y_max) {
+  int any = 0;
+  for (int i = 0; i < n; ++i) any |= (x[i] < x_min) | (x[i] > x_max) | (y[i] < y_min) | (y[i] > y_max);
+  return any != 0;
+}
+
 // ---- the lines of a curve, one mode each ----------------------------------------
 
-void draw_line(const float *x, const float *y, int n) {
-  user_start(x[0], y[0]);
+void draw_line(const UserLines &u, const float *x, const float *y, int n) {
+  u.start(x[0], y[0]);
   for (int i = 1; i < n; ++i) {
-    if (is_gap(x[i - 1], x[i])) {
-      user_start(x[i], y[i]);
+    if (u.gap(x[i - 1], x[i])) {
+      u.start(x[i], y[i]);
     } else {
-      user_draw(x[i], y[i]);
+      u.draw(x[i], y[i]);
     }
   }
 }
@@ -99,40 +121,40 @@ void draw_line(const float *x, const float *y, int n) {
 // Steps centred on the points: half a spacing on either side of each point,
 // rising half way between neighbours; half a step before the first point
 // and after the last one unless the last interval was a gap.
-void draw_steps(const float *x, const float *y, int n) {
+void draw_steps(const UserLines &u, const float *x, const float *y, int n) {
   double h = (static_cast<double>(x[1]) - x[0]) / 2.0;
-  user_start(x[0] - h, y[0]);
-  user_draw(x[0], y[0]);
+  u.start(x[0] - h, y[0]);
+  u.draw(x[0], y[0]);
   bool gap = false;
   for (int i = 1; i < n; ++i) {
-    gap = is_gap(x[i - 1], x[i]);
+    gap = u.gap(x[i - 1], x[i]);
     if (gap) {
-      user_start(x[i], y[i]);
+      u.start(x[i], y[i]);
       continue;
     }
     h = (static_cast<double>(x[i]) - x[i - 1]) / 2.0;
-    user_draw(x[i - 1] + h, y[i - 1]);
-    user_draw(x[i - 1] + h, y[i]);
-    user_draw(x[i], y[i]);
+    u.draw(x[i - 1] + h, y[i - 1]);
+    u.draw(x[i - 1] + h, y[i]);
+    u.draw(x[i], y[i]);
   }
-  if (!gap) user_draw(x[n - 1] + h, y[n - 1]);
+  if (!gap) u.draw(x[n - 1] + h, y[n - 1]);
 }
 
 // Plot x of a bar edge at user x. On a logarithmic X axis an edge at 0 or
 // below (a wide bar near the lower end) lies at the lower end of the axis.
-double bar_edge(double x) {
+double bar_edge(const UserLines &u, double x) {
   if (g_ivray[iv::axis_scaling] == axis_scaling_value::logarithmic && !(x > 0.0)) {
     const double a = g_xvray[xv::x_axis_params];
     const double e = g_xvray[xv::x_axis_params + 1];
-    return plot_x(std::pow(10.0, std::min(a, e)));
+    return u.px(std::pow(10.0, std::min(a, e)));
   }
-  return plot_x(x);
+  return u.px(x);
 }
 
 // Bar outlines from the bottom edge of the axis system up to each point:
 // with a positive bar_width a fraction of the spacing of the first two
 // points in user units, else |bar_width| plot units wide.
-void draw_bars(const float *x, const float *y, int n) {
+void draw_bars(const UserLines &u, const float *x, const float *y, int n) {
   const float bottom = static_cast<float>(g_ivray[iv::axis_position + 1]);
   const double width = g_xvray[xv::bar_width];
   const bool relative = width > 0.0;
@@ -141,14 +163,14 @@ void draw_bars(const float *x, const float *y, int n) {
   for (int i = 0; i < n; ++i) {
     double left, right;
     if (relative) {
-      left = bar_edge(x[i] - w);
-      right = bar_edge(x[i] + w);
+      left = bar_edge(u, x[i] - w);
+      right = bar_edge(u, x[i] + w);
     } else {
-      const double px = plot_x(x[i]);
+      const double px = u.px(x[i]);
       left = px - w;
       right = px + w;
     }
-    const float top = narrow(plot_y(y[i]));
+    const float top = narrow(u.py(y[i]));
     strtqq(narrow(left), bottom);
     connqq(narrow(left), top);
     connqq(narrow(right), top);
@@ -156,29 +178,29 @@ void draw_bars(const float *x, const float *y, int n) {
   }
 }
 
-void draw_stems(const float *x, const float *y, int n) {
+void draw_stems(const UserLines &u, const float *x, const float *y, int n) {
   for (int i = 0; i < n; ++i) {
-    user_start(x[i], 0.0);
-    user_draw(x[i], y[i]);
+    u.start(x[i], 0.0);
+    u.draw(x[i], y[i]);
   }
 }
 
 // Stairs: along at the previous height to each point, then up or down to it.
-void draw_stairs(const float *x, const float *y, int n) {
-  user_start(x[0], y[0]);
+void draw_stairs(const UserLines &u, const float *x, const float *y, int n) {
+  u.start(x[0], y[0]);
   for (int i = 1; i < n; ++i) {
-    if (is_gap(x[i - 1], x[i])) {
-      user_start(x[i], y[i]);
+    if (u.gap(x[i - 1], x[i])) {
+      u.start(x[i], y[i]);
     } else {
-      user_draw(x[i], y[i - 1]);
-      user_draw(x[i], y[i]);
+      u.draw(x[i], y[i - 1]);
+      u.draw(x[i], y[i]);
     }
   }
 }
 
-void draw_polyline(const std::vector<float> &x, const std::vector<float> &y) {
-  user_start(x[0], y[0]);
-  for (std::size_t i = 1; i < x.size(); ++i) user_draw(x[i], y[i]);
+void draw_polyline(const UserLines &u, const std::vector<float> &x, const std::vector<float> &y) {
+  u.start(x[0], y[0]);
+  for (std::size_t i = 1; i < x.size(); ++i) u.draw(x[i], y[i]);
 }
 
 // The lines of a curve in the current mode, once for each thickness pass at
@@ -192,28 +214,29 @@ void draw_curve_lines(const float *x, const float *y, int n) {
   std::vector<float> sx, sy;
   if (spline && !bspllx(x, y, n, &sx, &sy)) return;
   const int passes = std::max(1, g_ivray[iv::curve_thickness]);
+  const UserLines u;
   for (int p = 1; p <= passes; ++p) {
     g_xvray[xv::stroke_parallel_offset] = static_cast<float>(p % 2 == 0 ? p / 2 : -(p - 1) / 2);
     inityp();
     switch (mode) {
       case curve_mode_value::step:
-        draw_steps(x, y, n);
+        draw_steps(u, x, y, n);
         break;
       case curve_mode_value::bars:
-        draw_bars(x, y, n);
+        draw_bars(u, x, y, n);
         break;
       case curve_mode_value::spline:
       case curve_mode_value::parametric_spline:
-        draw_polyline(sx, sy);
+        draw_polyline(u, sx, sy);
         break;
       case curve_mode_value::stem:
-        draw_stems(x, y, n);
+        draw_stems(u, x, y, n);
         break;
       case curve_mode_value::stairs:
-        draw_stairs(x, y, n);
+        draw_stairs(u, x, y, n);
         break;
       default:
-        draw_line(x, y, n);
+        draw_line(u, x, y, n);
         break;
     }
   }
@@ -270,6 +293,7 @@ void chkscl(const float *x, const float *y, int n) {
   if (x == nullptr || y == nullptr) return;
   const float *r = &g_xvray[xv::axis_real_range_xy];
   const float x_min = r[0], x_max = r[1], y_min = r[2], y_max = r[3];
+  if (!any_outside(x, y, n, x_min, x_max, y_min, y_max)) return;
   std::FILE *out = nullptr;
   for (int i = 0; i < n; ++i) {
     const float xi = x[i], yi = y[i];
