@@ -79,8 +79,7 @@ void lincyc(int i, int style) {
 
 void clrcyc(int i, int colour) {
   chkini("clrcyc");
-  set_cycle_entry(cy::colour_cycle, i, colour, g_ivray[iv::colour_table_bounds],
-                  g_ivray[iv::colour_table_bounds + 1]);
+  set_cycle_entry(cy::colour_cycle, i, colour, g_ivray[iv::colour_table_bounds], g_ivray[iv::colour_table_bounds + 1]);
 }
 
 void patcyc(int i, int pattern) {

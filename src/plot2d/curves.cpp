@@ -158,8 +158,7 @@ void draw_bars(const UserLines &u, const float *x, const float *y, int n) {
   const float bottom = static_cast<float>(g_ivray[iv::axis_position + 1]);
   const double width = g_xvray[xv::bar_width];
   const bool relative = width > 0.0;
-  const double w =
-      relative ? width * (static_cast<double>(x[1]) - x[0]) / 2.0 : std::fabs(width) / 2.0;
+  const double w = relative ? width * (static_cast<double>(x[1]) - x[0]) / 2.0 : std::fabs(width) / 2.0;
   for (int i = 0; i < n; ++i) {
     double left, right;
     if (relative) {
@@ -209,8 +208,7 @@ void draw_polyline(const UserLines &u, const std::vector<float> &x, const std::v
 // drawn.
 void draw_curve_lines(const float *x, const float *y, int n) {
   const int mode = g_ivray[iv::curve_mode];
-  const bool spline =
-      mode == curve_mode_value::spline || mode == curve_mode_value::parametric_spline;
+  const bool spline = mode == curve_mode_value::spline || mode == curve_mode_value::parametric_spline;
   std::vector<float> sx, sy;
   if (spline && !bspllx(x, y, n, &sx, &sy)) return;
   const int passes = std::max(1, g_ivray[iv::curve_thickness]);
@@ -261,8 +259,7 @@ void shield_legend() {
   int x = g_ivray[iv::legend_position];
   int y = g_ivray[iv::legend_position + 1];
   if (g_ivray[iv::legend_auto_position] == flag_value::on) {
-    const double margin =
-        static_cast<double>(g_ivray[iv::character_height]) * g_xvray[xv::legend_margin_factor];
+    const double margin = static_cast<double>(g_ivray[iv::character_height]) * g_xvray[xv::legend_margin_factor];
     x = saturating_int(g_ivray[iv::axis_area_end] - static_cast<double>(w) - margin);
     y = saturating_int(margin + g_ivray[iv::axis_area_end + 1]);
   }

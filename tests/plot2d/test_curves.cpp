@@ -5,16 +5,12 @@
 // pattern cycle, the lines of the scaling check against printf, splines
 // against SciPy (python3-scipy) with the knots passed explicitly, and a
 // PostScript step curve rendered by ghostscript.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,8 +90,8 @@ class Curves : public tavtest::AxisTest {
     axsscl(a.log_x ? "LOG" : "LIN", "X");
     axsscl(a.log_y ? "LOG" : "LIN", "Y");
     const float xs = static_cast<float>((a.xe - a.xa) / 5), ys = static_cast<float>((a.ye - a.ya) / 5);
-    graf(static_cast<float>(a.xa), static_cast<float>(a.xe), static_cast<float>(a.xa), xs,
-         static_cast<float>(a.ya), static_cast<float>(a.ye), static_cast<float>(a.ya), ys);
+    graf(static_cast<float>(a.xa), static_cast<float>(a.xe), static_cast<float>(a.xa), xs, static_cast<float>(a.ya),
+         static_cast<float>(a.ye), static_cast<float>(a.ya), ys);
     ASSERT_EQ(getlev(), 2);
     recorded();
   }
@@ -173,8 +169,6 @@ struct ModeScene {
   std::function<std::vector<Piece>(const Axes &)> want;
 };
 
-
-
 TEST_F(Curves, EveryModeDrawsThePolylinesOfItsRule) {
   Axes log_y;
   log_y.ya = -1;
@@ -187,45 +181,62 @@ TEST_F(Curves, EveryModeDrawsThePolylinesOfItsRule) {
   log_x.xe = 1;
   log_x.log_x = true;
   const std::vector<ModeScene> scenes = {
-      {"LINE without gaps", Axes(), [] { polcrv("LINE"); }, {1, 2, 4, 7}, {1, 3, 2, 5},
+      {"LINE without gaps",
+       Axes(),
+       [] { polcrv("LINE"); },
+       {1, 2, 4, 7},
+       {1, 3, 2, 5},
        [](const Axes &a) {
          return user_pieces(a, {{{1, 1}, {2, 3}, {4, 2}, {7, 5}}});
        }},
-      {"LINE with a gap", Axes(), [] { gapcrv(5.0f); }, {0.5f, 1, 7, 8}, {1, 2, 3, 4},
+      {"LINE with a gap",
+       Axes(),
+       [] { gapcrv(5.0f); },
+       {0.5f, 1, 7, 8},
+       {1, 2, 3, 4},
        [](const Axes &a) {
          return user_pieces(a, {{{0.5, 1}, {1, 2}}, {{7, 3}, {8, 4}}});
        }},
-      {"STEP on two points", Axes(), [] { polcrv("STEP"); }, {2, 4}, {1, 3},
+      {"STEP on two points",
+       Axes(),
+       [] { polcrv("STEP"); },
+       {2, 4},
+       {1, 3},
        [](const Axes &a) {
          return user_pieces(a, {{{1, 1}, {2, 1}, {3, 1}, {3, 3}, {4, 3}, {5, 3}}});
        }},
-      {"STEP with a gap in the middle", Axes(),
+      {"STEP with a gap in the middle",
+       Axes(),
        [] {
          polcrv("STEP");
          gapcrv(2.5f);
        },
-       {1, 2, 6, 7}, {1, 2, 3, 4},
+       {1, 2, 6, 7},
+       {1, 2, 3, 4},
        [](const Axes &a) {
-         return user_pieces(a, 
-             {{{0.5, 1}, {1, 1}, {1.5, 1}, {1.5, 2}, {2, 2}}, {{6, 3}, {6.5, 3}, {6.5, 4}, {7, 4}, {7.5, 4}}});
+         return user_pieces(
+             a, {{{0.5, 1}, {1, 1}, {1.5, 1}, {1.5, 2}, {2, 2}}, {{6, 3}, {6.5, 3}, {6.5, 4}, {7, 4}, {7.5, 4}}});
        }},
-      {"STEP with a gap in the last interval", Axes(),
+      {"STEP with a gap in the last interval",
+       Axes(),
        [] {
          polcrv("STEP");
          gapcrv(2.5f);
        },
-       {1, 2, 4, 8}, {1, 2, 3, 4},
+       {1, 2, 4, 8},
+       {1, 2, 3, 4},
        [](const Axes &a) {
          // No half step after the last point: its interval was a gap.
-         return user_pieces(a, 
-             {{{0.5, 1}, {1, 1}, {1.5, 1}, {1.5, 2}, {2, 2}, {3, 2}, {3, 3}, {4, 3}}});
+         return user_pieces(a, {{{0.5, 1}, {1, 1}, {1.5, 1}, {1.5, 2}, {2, 2}, {3, 2}, {3, 3}, {4, 3}}});
        }},
-      {"BARS of a fraction of the spacing", Axes(),
+      {"BARS of a fraction of the spacing",
+       Axes(),
        [] {
          polcrv("BARS");
          barwth(0.5f);
        },
-       {2, 4, 6}, {3, 5, 1},
+       {2, 4, 6},
+       {3, 5, 1},
        [](const Axes &a) {
          // Half width 0.5 x 2 / 2 = 0.5 user units, from the bottom edge (y 0).
          std::vector<std::vector<UserPoint>> bars;
@@ -233,12 +244,14 @@ TEST_F(Curves, EveryModeDrawsThePolylinesOfItsRule) {
            bars.push_back({{p.x - 0.5, 0}, {p.x - 0.5, p.y}, {p.x + 0.5, p.y}, {p.x + 0.5, 0}});
          return user_pieces(a, bars);
        }},
-      {"BARS of a width in plot units", Axes(),
+      {"BARS of a width in plot units",
+       Axes(),
        [] {
          polcrv("BARS");
          barwth(-40.0f);
        },
-       {2, 4, 6}, {3, 5, 1},
+       {2, 4, 6},
+       {3, 5, 1},
        [](const Axes &a) {
          std::vector<std::vector<UserPoint>> bars;
          for (const auto &p : std::vector<UserPoint>{{2, 3}, {4, 5}, {6, 1}}) {
@@ -247,58 +260,70 @@ TEST_F(Curves, EveryModeDrawsThePolylinesOfItsRule) {
          }
          return plot_pieces(bars);
        }},
-      {"BARS on a logarithmic Y axis", log_y,
+      {"BARS on a logarithmic Y axis",
+       log_y,
        [] {
          polcrv("BARS");
          barwth(0.5f);
        },
-       {2, 4}, {3, 50},
+       {2, 4},
+       {3, 50},
        [](const Axes &a) {
          // Every bar starts at the bottom edge of the axis system.
          std::vector<std::vector<UserPoint>> bars;
          for (const auto &p : std::vector<UserPoint>{{2, 3}, {4, 50}}) {
-           bars.push_back({{a.X(p.x - 0.5), 1100}, {a.X(p.x - 0.5), a.Y(p.y)}, {a.X(p.x + 0.5), a.Y(p.y)},
+           bars.push_back({{a.X(p.x - 0.5), 1100},
+                           {a.X(p.x - 0.5), a.Y(p.y)},
+                           {a.X(p.x + 0.5), a.Y(p.y)},
                            {a.X(p.x + 0.5), 1100}});
          }
          return plot_pieces(bars);
        }},
-      {"BARS of a width in plot units on a logarithmic Y axis", log_y,
+      {"BARS of a width in plot units on a logarithmic Y axis",
+       log_y,
        [] {
          polcrv("BARS");
          barwth(0.0f);
        },
-       {2, 4}, {3, 50},
+       {2, 4},
+       {3, 50},
        [](const Axes &a) {
          // Width 0: a vertical line from the bottom edge up and back down.
-         return plot_pieces({{{a.X(2), 1100}, {a.X(2), a.Y(3)}, {a.X(2), 1100}},
-                             {{a.X(4), 1100}, {a.X(4), a.Y(50)}, {a.X(4), 1100}}});
+         return plot_pieces(
+             {{{a.X(2), 1100}, {a.X(2), a.Y(3)}, {a.X(2), 1100}}, {{a.X(4), 1100}, {a.X(4), a.Y(50)}, {a.X(4), 1100}}});
        }},
-      {"BARS reaching below 0 on a logarithmic X axis", log_x,
+      {"BARS reaching below 0 on a logarithmic X axis",
+       log_x,
        [] {
          polcrv("BARS");
          barwth(4.0f);
        },
-       {0.2f, 0.4f}, {3, 5},
+       {0.2f, 0.4f},
+       {3, 5},
        [](const Axes &a) {
          // Half width 4 x 0.2 / 2 = 0.4: the left edge of the first bar
          // (0.2 - 0.4) lies at the lower end of the axis.
          return plot_pieces({{{100, 1100}, {100, a.Y(3)}, {a.X(0.6), a.Y(3)}, {a.X(0.6), 1100}},
-                             {{100, 1100}, {100, a.Y(5)}, {a.X(0.8), a.Y(5)},
-                              {a.X(0.8), 1100}}});
+                             {{100, 1100}, {100, a.Y(5)}, {a.X(0.8), a.Y(5)}, {a.X(0.8), 1100}}});
        }},
-      {"STEM", below_zero, [] { polcrv("STEM"); }, {1, 3, 5}, {4, -2, 7},
+      {"STEM",
+       below_zero,
+       [] { polcrv("STEM"); },
+       {1, 3, 5},
+       {4, -2, 7},
        [](const Axes &a) {
          return user_pieces(a, {{{1, 0}, {1, 4}}, {{3, 0}, {3, -2}}, {{5, 0}, {5, 7}}});
        }},
-      {"STAI with a gap", Axes(),
+      {"STAI with a gap",
+       Axes(),
        [] {
          polcrv("STAI");
          gapcrv(3.0f);
        },
-       {1, 2, 4, 8, 9}, {1, 3, 2, 5, 4},
+       {1, 2, 4, 8, 9},
+       {1, 3, 2, 5, 4},
        [](const Axes &a) {
-         return user_pieces(a, 
-             {{{1, 1}, {2, 1}, {2, 3}, {4, 3}, {4, 2}}, {{8, 5}, {9, 5}, {9, 4}}});
+         return user_pieces(a, {{{1, 1}, {2, 1}, {2, 3}, {4, 3}, {4, 2}}, {{8, 5}, {9, 5}, {9, 4}}});
        }},
   };
   for (const ModeScene &s : scenes) {
@@ -362,7 +387,7 @@ TEST_F(Curves, SymbolsAtEveryKthPoint) {
   };
   const Case cases[] = {
       {3, 10, {0, 3, 6, 9}, true}, {1, 4, {0, 1, 2, 3}, true}, {-2, 10, {0, 2, 4, 6, 8}, false},
-      {-20, 10, {0}, false},       {-1, 1, {0}, false},         {0, 10, {}, true},
+      {-20, 10, {0}, false},       {-1, 1, {0}, false},        {0, 10, {}, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE("incmrk(" + std::to_string(c.increment) + ") on " + std::to_string(c.n) + " points");
@@ -419,8 +444,8 @@ int line_style_of(const std::vector<Piece> &pieces, double from, double to) {
   }
   if (inner == 0) return 0;  // one solid piece reaches over both limits
   const std::map<std::pair<std::set<long>, std::set<long>>, int> styles = {
-      {{{1}, {10}}, 1}, {{{10}, {10}}, 2}, {{{10, 30}, {15}}, 3}, {{{1, 15}, {15}}, 4},
-      {{{20}, {15}}, 5}, {{{1}, {20}}, 6}, {{{30}, {20}}, 7},
+      {{{1}, {10}}, 1},  {{{10}, {10}}, 2}, {{{10, 30}, {15}}, 3}, {{{1, 15}, {15}}, 4},
+      {{{20}, {15}}, 5}, {{{1}, {20}}, 6},  {{{30}, {20}}, 7},
   };
   const auto at = styles.find({drawn, gaps});
   return at == styles.end() ? -1 : at->second;
@@ -686,8 +711,8 @@ TEST_F(Curves, SplineCurvesAgreeWithSciPy) {
   log_x.xe = 2;
   log_x.log_x = true;
   std::vector<SplineScene> scenes = {
-      {"cubic", "SPLI", 3, 200, Axes(), {}, {}},      {"quadratic", "SPLI", 2, 57, Axes(), {}, {}},
-      {"quartic", "SPLI", 4, 80, Axes(), {}, {}},     {"cubic on a log axis", "SPLI", 3, 64, log_x, {}, {}},
+      {"cubic", "SPLI", 3, 200, Axes(), {}, {}},           {"quadratic", "SPLI", 2, 57, Axes(), {}, {}},
+      {"quartic", "SPLI", 4, 80, Axes(), {}, {}},          {"cubic on a log axis", "SPLI", 3, 64, log_x, {}, {}},
       {"closed cubic loop", "PSPL", 3, 120, loop, {}, {}}, {"parametric quadratic", "PSPL", 2, 45, Axes(), {}, {}},
   };
   for (int i = 0; i < 12; ++i) {
@@ -801,23 +826,59 @@ TEST_F(Curves, SplineWarnings) {
     const char *warning;  // "" draws the spline
   };
   const Case cases[] = {
-      {"3 points of a cubic", "SPLI", 3, 3, {1, 2, 3}, {1, 2, 3}, false,
+      {"3 points of a cubic",
+       "SPLI",
+       3,
+       3,
+       {1, 2, 3},
+       {1, 2, 3},
+       false,
        " <<<< Warning  31: Incorrect number of points for spline interpolation in curve!   (   3)\n"},
       {"(2k - 1) n = 1001 of a cubic", "SPLI", 3, 143, ramp143, ramp143, false,
        " <<<< Warning  31: Incorrect number of points for spline interpolation in curve!   ( 143)\n"},
       {"(2k - 1) n = 994 of a cubic", "SPLI", 3, 142, ramp143, ramp143, false, ""},
       {"(2k - 1) n = 1001 of order 6", "PSPL", 5, 91, ramp91, ramp91, false,
        " <<<< Warning  31: Incorrect number of points for spline interpolation in curve!   (  91)\n"},
-      {"n = k - 1", "SPLI", 5, 5, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, false,
+      {"n = k - 1",
+       "SPLI",
+       5,
+       5,
+       {1, 2, 3, 4, 5},
+       {1, 2, 3, 4, 5},
+       false,
        " <<<< Warning  31: Incorrect number of points for spline interpolation in curve!   (   5)\n"},
-      {"equal x", "SPLI", 3, 6, {1, 2, 3, 3, 4, 5}, {1, 2, 3, 4, 3, 2}, false,
+      {"equal x",
+       "SPLI",
+       3,
+       6,
+       {1, 2, 3, 3, 4, 5},
+       {1, 2, 3, 4, 3, 2},
+       false,
        " <<<< Warning  32: No increasing x coordinates for spline interpolation in curve!\n"},
       {"equal x in PSPL", "PSPL", 3, 6, {1, 2, 3, 3, 4, 5}, {1, 2, 3, 4, 3, 2}, false, ""},
-      {"a repeated point in PSPL", "PSPL", 3, 6, {1, 2, 2, 3, 4, 5}, {1, 2, 2, 3, 2, 1}, false,
+      {"a repeated point in PSPL",
+       "PSPL",
+       3,
+       6,
+       {1, 2, 2, 3, 4, 5},
+       {1, 2, 2, 3, 2, 1},
+       false,
        " <<<< Warning  38: Singular matrix in curve!\n"},
-      {"NaN", "SPLI", 3, 6, {1, 2, 3, 4, 5, 6}, {1, 2, kNaN, 3, 2, 1}, false,
+      {"NaN",
+       "SPLI",
+       3,
+       6,
+       {1, 2, 3, 4, 5, 6},
+       {1, 2, kNaN, 3, 2, 1},
+       false,
        " <<<< Warning   2: Incorrect parameter in curve!\n"},
-      {"x = 0 on a log axis under neglog", "SPLI", 3, 6, {0, 2, 3, 4, 5, 6}, {1, 2, 3, 3, 2, 1}, true,
+      {"x = 0 on a log axis under neglog",
+       "SPLI",
+       3,
+       6,
+       {0, 2, 3, 4, 5, 6},
+       {1, 2, 3, 3, 2, 1},
+       true,
        " <<<< (0.000000 / 1.000000) out of axis scaling!\n"
        " <<<< Warning  27: Non positive values for log scaling in curve!\n"},
   };
@@ -865,7 +926,8 @@ TEST_F(Curves, RefusedCallsDrawNothing) {
   EXPECT_EQ(capture_stdout([&] { curve(x, y, -5); }), " <<<< Warning   2: Incorrect parameter in curve!   (  -5)\n");
   EXPECT_EQ(capture_stdout([&] { curve(nullptr, y, 3); }), " <<<< Warning   2: Incorrect parameter in curve!\n");
   // A 0 on a logarithmic Y axis.
-  EXPECT_EQ(capture_stdout([&] { curve(x, y, 3); }), " <<<< Warning  27: Non positive values for log scaling in curve!\n");
+  EXPECT_EQ(capture_stdout([&] { curve(x, y, 3); }),
+            " <<<< Warning  27: Non positive values for log scaling in curve!\n");
   EXPECT_TRUE(recorded().empty());
   // The cycle stays where it was.
   EXPECT_EQ(g_ivray[iv::curves_with_attributes], 1);
