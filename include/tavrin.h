@@ -517,7 +517,7 @@ TAV_API void gapcrv(float x);
 /* Points outside the scaling of the axis system are not reported. */
 TAV_API void nochek(void);
 /* Width of BARS: > 0 a fraction of the x spacing of the first two points,
-   <= 0 minus the width in plot units (default 0.75). */
+   <= 0 its magnitude is the width in plot units (default 0.75). */
 TAV_API void barwth(float x);
 /* Line style (0..7) of entry i (1..30) of the line style cycle. */
 TAV_API void lincyc(int i, int style);

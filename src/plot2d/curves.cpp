@@ -33,7 +33,7 @@ namespace {
 constexpr int kMaxShadedPoints = 2000;
 
 // User points into the stroke pipeline through the mapping of the axis
-// system, read once for all points of a pass; gaps as set by gapcrv.
+// system, read once for all points of a curve; gaps as set by gapcrv.
 class UserLines {
  public:
   UserLines()
