@@ -1,9 +1,11 @@
-/* The peer of bench_polyline.c: the same polyline drawn with PLplot's plline.
+/* The peer of bench_polyline.c: the same polyline drawn with PLplot's
+   plline, or with KIND "plot" the same plot: plenv, pllab and plline.
 
-   Usage: bench_plplot DEVICE FILE [POINTS]
+   Usage: bench_plplot DEVICE FILE [POINTS [KIND]]
      DEVICE  a PLplot device: "psc", "pdfcairo" or "pngcairo"
      FILE    output file name
      POINTS  number of points (default 1000000)
+     KIND    "line" (default) or "plot"
 
    The page is DA4L (297 x 210 mm): 842 x 595 points on the vector devices and
    853 x 603 pixels on "pngcairo", the raster size of the library's PNG
@@ -29,10 +31,19 @@ int main(int argc, char **argv) {
   long n = 1000000;
   long i;
   PLFLT *xs, *ys;
+  int is_plot = 0;
 
   if (argc < 3) {
-    fprintf(stderr, "usage: %s DEVICE FILE [POINTS]\n", argv[0]);
+    fprintf(stderr, "usage: %s DEVICE FILE [POINTS [KIND]]\n", argv[0]);
     return 2;
+  }
+  if (argc > 4) {
+    if (strcmp(argv[4], "plot") == 0) {
+      is_plot = 1;
+    } else if (strcmp(argv[4], "line") != 0) {
+      fprintf(stderr, "%s: KIND must be \"line\" or \"plot\"\n", argv[0]);
+      return 2;
+    }
   }
   if (argc > 3) {
     n = strtol(argv[3], NULL, 10);
@@ -49,6 +60,13 @@ int main(int argc, char **argv) {
   }
   for (i = 0; i < n; i++) {
     double x, y;
+    if (is_plot) {
+      /* The data of bench_polyline.c's plot. */
+      x = (double)i * 10.0 / (double)n;
+      xs[i] = x;
+      ys[i] = (PLFLT)(float)(sin(6.283 * x) + 0.1 * sin(997.0 * x));
+      continue;
+    }
     curve_point(i, n, &x, &y);
     xs[i] = x;
     ys[i] = 2100.0 - y; /* PLplot's y grows upwards */
@@ -64,10 +82,15 @@ int main(int argc, char **argv) {
   plscolbg(255, 255, 255);
   plscol0(1, 0, 0, 0);
   plinit();
-  pladv(0);
-  plvpor(0.0, 1.0, 0.0, 1.0);
-  plwind(0.0, 2970.0, 0.0, 2100.0);
   plcol0(1);
+  if (is_plot) {
+    plenv(0.0, 10.0, -1.5, 1.5, 0, 0);
+    pllab("x", "y", "1M points");
+  } else {
+    pladv(0);
+    plvpor(0.0, 1.0, 0.0, 1.0);
+    plwind(0.0, 2970.0, 0.0, 2100.0);
+  }
   plline((PLINT)n, xs, ys);
   plend();
 

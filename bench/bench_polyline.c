@@ -1,16 +1,20 @@
 /* One polyline of many points through xmove/xdraw: a slow sine with a fast
-   ripple across a DA4L page (2970 x 2100 plot units of 0.1 mm).
+   ripple across a DA4L page (2970 x 2100 plot units of 0.1 mm); or, with
+   KIND "plot", a plot of as many data points drawn with curve in an axis
+   system with names and a title.
 
-   Usage: bench_polyline DEVICE [FILE [POINTS]]
+   Usage: bench_polyline DEVICE [FILE [POINTS [KIND]]]
      DEVICE  "POST", "PDF" or "PNG" (any metafl keyword)
      FILE    output file name (default: the library's default name)
      POINTS  number of points (default 1000000)
+     KIND    "line" (default) or "plot"
 
-   bench/bench_plplot.c draws the same curve with PLplot; bench/run_polyline.sh
-   times both. */
+   bench/bench_plplot.c draws the same curve and plot with PLplot;
+   bench/run_polyline.sh times both. */
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <tavrin.h>
 
@@ -23,19 +27,56 @@ static void curve_point(long i, long n, double *x, double *y) {
   *y = 1050.0 - 700.0 * sin(2.0 * pi * 3.0 * t) - 60.0 * sin(2.0 * pi * 1000.0 * t);
 }
 
+/* The data of the plot, shared with bench_plplot.c: x = i 10 / n and
+   y = sin(6.283 x) + 0.1 sin(997 x), drawn with curve in
+   graf(0, 10, 0, 2, -1.5, 1.5, -1.5, 0.5). */
+static int plot(long n) {
+  float *xs = malloc((size_t)n * sizeof *xs);
+  float *ys = malloc((size_t)n * sizeof *ys);
+  long i;
+  if (xs == NULL || ys == NULL) {
+    fprintf(stderr, "bench_polyline: out of memory\n");
+    return 1;
+  }
+  for (i = 0; i < n; i++) {
+    const double x = (double)i * 10.0 / (double)n;
+    xs[i] = (float)x;
+    ys[i] = (float)(sin(6.283 * x) + 0.1 * sin(997.0 * x));
+  }
+  name("x", "X");
+  name("y", "Y");
+  titlin("1M points", 1);
+  graf(0.0f, 10.0f, 0.0f, 2.0f, -1.5f, 1.5f, -1.5f, 0.5f);
+  title();
+  curve(xs, ys, (int)n);
+  endgrf();
+  free(xs);
+  free(ys);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   long n = 1000000;
   long i;
   double x, y;
+  int is_plot = 0;
 
   if (argc < 2) {
-    fprintf(stderr, "usage: %s DEVICE [FILE [POINTS]]\n", argv[0]);
+    fprintf(stderr, "usage: %s DEVICE [FILE [POINTS [KIND]]]\n", argv[0]);
     return 2;
+  }
+  if (argc > 4) {
+    if (strcmp(argv[4], "plot") == 0) {
+      is_plot = 1;
+    } else if (strcmp(argv[4], "line") != 0) {
+      fprintf(stderr, "%s: KIND must be \"line\" or \"plot\"\n", argv[0]);
+      return 2;
+    }
   }
   if (argc > 3) {
     n = strtol(argv[3], NULL, 10);
-    if (n < 2) {
-      fprintf(stderr, "%s: POINTS must be at least 2\n", argv[0]);
+    if (n < 2 || n > 2147483647L) {
+      fprintf(stderr, "%s: POINTS must be 2 .. 2147483647\n", argv[0]);
       return 2;
     }
   }
@@ -46,6 +87,11 @@ int main(int argc, char **argv) {
   filmod("DELE");
   tavini();
 
+  if (is_plot) {
+    const int status = plot(n);
+    tavfin();
+    return status;
+  }
   curve_point(0, n, &x, &y);
   xmove((float)x, (float)y);
   for (i = 1; i < n; i++) {

@@ -1,8 +1,11 @@
 #!/bin/sh
 # Times one polyline of a million points drawn by tavrin (xmove/xdraw, devices
 # "POST", "PDF", "PNG") and by PLplot (plline, devices "psc", "pdfcairo",
-# "pngcairo") and prints a Markdown table: median wall time and peak memory of
-# each pair, the ratios tavrin / PLplot, and the output file sizes.
+# "pngcairo"), then a plot of a million data points in an axis system with
+# names and a title (tavrin: graf, name, titlin and curve; PLplot: plenv,
+# pllab and plline), and prints a Markdown table for each: median wall time
+# and peak memory of each pair, the ratios tavrin / PLplot, and the output
+# file sizes.
 #
 # Usage: sh bench/run_polyline.sh [RUNS]        (default 5 runs per program)
 # Environment: BUILD_DIR (default build-bench), POINTS (default 1000000).
@@ -49,8 +52,8 @@ bench_pair() {
   : >"$out/peer.txt"
   i=0
   while [ "$i" -lt "$runs" ]; do
-    measure "$ours" "$ourdev" "$ourfile" "$points" >>"$out/ours.txt"
-    measure "$peer" "$peerdev" "$peerfile" "$points" >>"$out/peer.txt"
+    measure "$ours" "$ourdev" "$ourfile" "$points" "$kind" >>"$out/ours.txt"
+    measure "$peer" "$peerdev" "$peerfile" "$points" "$kind" >>"$out/peer.txt"
     i=$((i + 1))
   done
   our_us=$(cut -d' ' -f1 "$out/ours.txt" | median)
@@ -61,24 +64,37 @@ bench_pair() {
 
 size_of() { wc -c <"$1" | tr -d ' '; }
 
+# One table: every format timed for the drawing $kind ("line" or "plot").
+table() {
+  echo "| Format | tavrin time (s) | PLplot time (s) | time ratio | tavrin peak RSS (MiB) | PLplot peak RSS (MiB) | memory ratio | tavrin file (bytes) | PLplot file (bytes) |"
+  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+  for pair in "PostScript POST psc ps" "PDF PDF pdfcairo pdf" "PNG PNG pngcairo png"; do
+    # shellcheck disable=SC2086
+    set -- $pair
+    name=$1 ourdev=$2 peerdev=$3 ext=$4
+    stem=$kind
+    [ "$kind" = line ] && stem=polyline
+    ourfile="tavrin_$stem.$ext"
+    peerfile="plplot_$stem.$ext"
+    rm -f "$ourfile" "$peerfile"
+    bench_pair
+    awk -v n="$name" -v a="$our_us" -v b="$peer_us" -v c="$our_kb" -v d="$peer_kb" \
+        -v e="$(size_of "$ourfile")" -v f="$(size_of "$peerfile")" 'BEGIN {
+      printf "| %s | %.3f | %.3f | %.2f | %.1f | %.1f | %.2f | %d | %d |\n",
+        n, a / 1e6, b / 1e6, a / b, c / 1024, d / 1024, c / d, e, f
+    }'
+  done
+}
+
 echo "Polyline of $points points on a DA4L page, median of $runs runs ($(uname -m), $(nproc) CPUs)."
 echo
-echo "| Format | tavrin time (s) | PLplot time (s) | time ratio | tavrin peak RSS (MiB) | PLplot peak RSS (MiB) | memory ratio | tavrin file (bytes) | PLplot file (bytes) |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
-for pair in "PostScript POST psc ps" "PDF PDF pdfcairo pdf" "PNG PNG pngcairo png"; do
-  # shellcheck disable=SC2086
-  set -- $pair
-  name=$1 ourdev=$2 peerdev=$3 ext=$4
-  ourfile="tavrin_polyline.$ext"
-  peerfile="plplot_polyline.$ext"
-  rm -f "$ourfile" "$peerfile"
-  bench_pair
-  awk -v n="$name" -v a="$our_us" -v b="$peer_us" -v c="$our_kb" -v d="$peer_kb" \
-      -v e="$(size_of "$ourfile")" -v f="$(size_of "$peerfile")" 'BEGIN {
-    printf "| %s | %.3f | %.3f | %.2f | %.1f | %.1f | %.2f | %d | %d |\n",
-      n, a / 1e6, b / 1e6, a / b, c / 1024, d / 1024, c / d, e, f
-  }'
-done
+kind=line
+table
+echo
+echo "Plot of $points data points with axes, names and a title (curve against plenv, pllab and plline), median of $runs runs."
+echo
+kind=plot
+table
 rm -f "$out/rss.txt" "$out/stderr.txt" "$out/ours.txt" "$out/peer.txt"
 echo
 echo "Output files: $out"

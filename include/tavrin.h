@@ -577,6 +577,50 @@ TAV_API void rlconn(float x, float y);
 /* Draws the title lines above or below the axis system; level 2 or 3. */
 TAV_API void title(void);
 
+/* ---- Curves ------------------------------------------------------------ */
+
+/* Plots n user points in the current axis system as lines in the mode of
+   polcrv, with symbols by incmrk, thickness, gaps and attribute cycling;
+   level 2 or 3. */
+TAV_API void curve(const float *x, const float *y, int n);
+/* Fills the area between two curves (na + nb points, 3..2000) with the
+   current shading pattern and takes the next one of the pattern cycle;
+   level 2 or 3. */
+TAV_API void shdcrv(const float *xa, const float *ya, int na, const float *xb, const float *yb, int nb);
+/* Advances the attribute cycle of curves (colour, line style, symbol, legend
+   entry); nothing while the current attributes are still unused. */
+TAV_API void chnatt(void);
+/* Symbols of curves: 0 lines only, n > 0 lines and a symbol at every n-th
+   point, n < 0 symbols only at every (-n)-th point. */
+TAV_API void incmrk(int n);
+/* Symbol (0..21) of the next curve. */
+TAV_API void marker(int n);
+/* Parallel strokes of curves (1..10000; default 1). */
+TAV_API void thkcrv(int n);
+/* How curves join their points: "LINE", "STEP", "BARS", "SPLI", "PSPL",
+   "STEM" or "STAI". */
+TAV_API void polcrv(const char *mode);
+/* What changes from one curve to the next: "NONE", "COLO", "LINE" or "BOTH". */
+TAV_API void chncrv(const char *mode);
+/* Curves drawn with the same attributes before the cycle advances (1..32000). */
+TAV_API void inccrv(int n);
+/* Curves break where x grows by more than x from one point to the next. */
+TAV_API void gapcrv(float x);
+/* Points outside the scaling of the axis system are not reported. */
+TAV_API void nochek(void);
+/* Width of BARS: > 0 a fraction of the x spacing of the first two points,
+   <= 0 its magnitude is the width in plot units (default 0.75). */
+TAV_API void barwth(float x);
+/* Line style (0..7) of entry i (1..30) of the line style cycle. */
+TAV_API void lincyc(int i, int style);
+/* Colour of entry i (1..30) of the colour cycle, within the colour table. */
+TAV_API void clrcyc(int i, int colour);
+/* Shading pattern (0..180000) of entry i (1..30) of the pattern cycle of shdcrv. */
+TAV_API void patcyc(int i, int pattern);
+/* Spline order (2..10; 3 gives cubic splines) and number of points (5..30000)
+   of SPLI and PSPL curves and of spline. */
+TAV_API void splmod(int order, int points);
+
 /* ---- Defaults ---------------------------------------------------------- */
 
 /* Restores the defaults of the option group named by the first four letters

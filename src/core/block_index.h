@@ -208,6 +208,8 @@ inline constexpr int axis_clip_window = 253;  // 4 elements
 inline constexpr int axis_area_end = 257;  // 2 elements
 inline constexpr int legend_shaded = 259;
 inline constexpr int projection_circle_clip = 260;
+inline constexpr int legend_auto_position = 261;
+inline constexpr int legend_position = 262;  // 2 elements
 inline constexpr int hatch_group_state = 269;  // 3 elements
 inline constexpr int hatch_rotation_on = 272;
 inline constexpr int metafl_called = 273;
@@ -232,6 +234,8 @@ inline constexpr int clip_source = 311;
 inline constexpr int window_number = 312;
 inline constexpr int window_end_mode = 313;
 inline constexpr int legend_multiline = 314;
+inline constexpr int legend_patterns_defined = 315;
+inline constexpr int legend_box_size = 316;  // 2 elements
 inline constexpr int little_endian_host = 319;
 inline constexpr int hardware_page_set = 322;
 inline constexpr int hardware_page_size = 323;  // 2 elements
@@ -289,6 +293,7 @@ inline constexpr int window_delay = 405;
 
 // Element numbers of g_xvray; a run of n elements is named by its first.
 namespace xv {
+inline constexpr int curve_gap_threshold = 0;
 inline constexpr int device_scale_factor = 1;
 inline constexpr int plot_scale_factor = 2;
 inline constexpr int pi_value = 3;
@@ -347,6 +352,7 @@ inline constexpr int view_half_angle = 81;
 inline constexpr int y_plot_factor = 82;
 inline constexpr int y_plot_origin = 83;
 inline constexpr int view_up_angle = 84;
+inline constexpr int legend_margin_factor = 86;
 inline constexpr int surface_size_range = 92;  // 4 elements
 inline constexpr int axis_params_3d = 101;  // 12 elements
 inline constexpr int view_point_3d = 113;  // 3 elements

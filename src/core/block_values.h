@@ -279,11 +279,30 @@ inline constexpr int32_t empty = 0;   // predefined pattern 0: no fill
 inline constexpr int32_t solid = 16;  // predefined pattern 16: the solid fill
 }  // namespace shading_pattern_value
 
-// polcrv.
+// polcrv: how curve joins its points.
 namespace curve_mode_value {
-inline constexpr int32_t line = 0;               // LINE
-inline constexpr int32_t parametric_spline = 4;  // PSPL
+inline constexpr int32_t line = 0;               // LINE: straight lines
+inline constexpr int32_t step = 1;               // STEP: steps centred on the points
+inline constexpr int32_t bars = 2;               // BARS: a bar from the bottom edge to each point
+inline constexpr int32_t spline = 3;             // SPLI: an interpolating spline y(x)
+inline constexpr int32_t parametric_spline = 4;  // PSPL: a spline x(t), y(t) over the chord length
+inline constexpr int32_t stem = 5;               // STEM: a line from y = 0 to each point
+inline constexpr int32_t stairs = 6;             // STAI: stairs rising at each point
 }  // namespace curve_mode_value
+inline constexpr KeywordList kCurveModeKeywords{"LINE+STEP+BARS+SPLI+PSPL+STEM+STAI"};
+
+// chncrv: the attributes that change from one curve to the next.
+namespace curve_attribute_cycling_value {
+inline constexpr int32_t none = 0;        // NONE
+inline constexpr int32_t colour = 1;      // COLO
+inline constexpr int32_t line_style = 2;  // LINE
+inline constexpr int32_t both = 3;        // BOTH
+}  // namespace curve_attribute_cycling_value
+inline constexpr KeywordList kCurveCyclingKeywords{"NONE+COLO+LINE+BOTH"};
+
+// Entries of each attribute cycle (line styles, colours, shading patterns),
+// reached with the 1-based attribute_cycle_index.
+inline constexpr int kAttributeCycleLength = 30;
 
 // Per axis: linear or logarithmic scaling.
 namespace axis_scaling_value {
@@ -406,7 +425,8 @@ static_assert(kFileExistsModeKeywords.well_formed() && kErrorDeviceKeywords.well
                   kClippingModeKeywords.well_formed() && kBaseAlphabetKeywords.well_formed() &&
                   kNumberFormatKeywords.well_formed() && kAccentShiftKeywords.well_formed() &&
                   kMixControlKeywords.well_formed() && kPdfCompressionKeywords.well_formed() &&
-                  kLineCapKeywords.well_formed() && kLineJoinKeywords.well_formed(),
+                  kLineCapKeywords.well_formed() && kLineJoinKeywords.well_formed() &&
+                  kCurveModeKeywords.well_formed() && kCurveCyclingKeywords.well_formed(),
               "keyword lists are four-character items joined by +");
 static_assert(keyword_of_value(kFileExistsModeKeywords, file_exists_mode_value::new_version, "COUN") &&
                   keyword_of_value(kFileExistsModeKeywords, file_exists_mode_value::delete_old, "DELE") &&
@@ -451,6 +471,20 @@ static_assert(keyword_of_value(kLineJoinKeywords, line_join_value::miter, "SHAR"
                   keyword_of_value(kLineJoinKeywords, line_join_value::round, "ROUN") &&
                   keyword_of_value(kLineJoinKeywords, line_join_value::bevel, "TRUN"),
               "lnjoin stores the position of its keyword");
+static_assert(keyword_of_value(kCurveModeKeywords, curve_mode_value::line, "LINE") &&
+                  keyword_of_value(kCurveModeKeywords, curve_mode_value::step, "STEP") &&
+                  keyword_of_value(kCurveModeKeywords, curve_mode_value::bars, "BARS") &&
+                  keyword_of_value(kCurveModeKeywords, curve_mode_value::spline, "SPLI") &&
+                  keyword_of_value(kCurveModeKeywords, curve_mode_value::parametric_spline, "PSPL") &&
+                  keyword_of_value(kCurveModeKeywords, curve_mode_value::stem, "STEM") &&
+                  keyword_of_value(kCurveModeKeywords, curve_mode_value::stairs, "STAI") &&
+                  kCurveModeKeywords.count() == 7,
+              "polcrv stores the position of its keyword");
+static_assert(keyword_of_value(kCurveCyclingKeywords, curve_attribute_cycling_value::none, "NONE") &&
+                  keyword_of_value(kCurveCyclingKeywords, curve_attribute_cycling_value::colour, "COLO") &&
+                  keyword_of_value(kCurveCyclingKeywords, curve_attribute_cycling_value::line_style, "LINE") &&
+                  keyword_of_value(kCurveCyclingKeywords, curve_attribute_cycling_value::both, "BOTH"),
+              "chncrv stores the position of its keyword");
 static_assert(keyword_of_value(kBaseAlphabetKeywords, alphabet_value::standard - 1, "STAN") &&
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::greek - 1, "GREE") &&
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::mathematical - 1, "MATH") &&

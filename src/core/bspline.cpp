@@ -9,6 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <new>
+
+#include "core/internal.h"
+#include "core/numerics.h"
 
 namespace tav {
 namespace {
@@ -25,6 +30,10 @@ bool valid_order(int k) { return k >= 1 && k <= kMaxSplineOrder; }
 
 // A pivot that the factorisation cannot divide by.
 bool unusable(float v) { return v == 0.0f || !std::isfinite(v); }
+
+// A value computed in double as a float clamped to lo..hi, so rounding never
+// carries an evaluation point past the data.
+float clamped(double v, float lo, float hi) { return std::min(std::max(narrow(v), lo), hi); }
 
 }  // namespace
 
@@ -287,6 +296,108 @@ float bvalue(const float *knots, const float *coef, int n, int k, float x, int j
     }
   }
   return aj[0];
+}
+
+bool spline_curve(const float *x, const float *y, int n, int k, int m, bool parametric, bool log_x,
+                  std::vector<float> *xs, std::vector<float> *ys) {
+  if (k < 2 || k > kMaxSplineOrder || m < 1) {
+    warni1(2, m < 1 ? m : k);
+    return false;
+  }
+  if (int64_t{n} * (2 * k - 1) > kMaxSplineMatrix || n < k) {
+    warni1(31, n);
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) {
+      warnin(2);
+      return false;
+    }
+  }
+  if (!parametric) {
+    for (int i = 0; i + 1 < n; ++i) {
+      if (!(x[i + 1] > x[i])) {
+        warnin(32);
+        return false;
+      }
+    }
+    if (log_x && !(x[0] > 0.0f)) {
+      warnin(27);
+      return false;
+    }
+  }
+
+  // Work arrays: the banded collocation matrix, the parameters of the
+  // parametric spline, the coefficients of x and y, and the knots.
+  std::vector<float> q, parameter, x_coef, y_coef, knots, out_x, out_y;
+  try {
+    q.resize(static_cast<std::size_t>(2 * k - 1) * n);
+    parameter.resize(n);
+    x_coef.resize(n);
+    y_coef.resize(n);
+    knots.resize(static_cast<std::size_t>(n) + k);
+    out_x.resize(static_cast<std::size_t>(m) + 1);
+    out_y.resize(static_cast<std::size_t>(m) + 1);
+  } catch (const std::bad_alloc &) {
+    warnin(53);
+    return false;
+  }
+  // Every call searches its intervals afresh.
+  g_interv_ilo = 1;
+
+  if (parametric) {
+    // x and y as functions of the cumulated chord length.
+    double length = 0.0;
+    parameter[0] = 0.0f;
+    for (int i = 0; i + 1 < n; ++i) {
+      length += std::hypot(static_cast<double>(x[i + 1]) - x[i], static_cast<double>(y[i + 1]) - y[i]);
+      parameter[i + 1] = narrow(length);
+    }
+    spnak(parameter.data(), n, k, knots.data());
+    if (splint(parameter.data(), x, knots.data(), n, k, q.data(), x_coef.data()) != 1 ||
+        splint(parameter.data(), y, knots.data(), n, k, q.data(), y_coef.data()) != 1) {
+      warnin(38);
+      return false;
+    }
+    const float first = parameter[0];
+    const float last = parameter[n - 1];
+    const double step = (static_cast<double>(last) - first) / m;
+    for (int i = 1; i < m; ++i) {
+      const float s = clamped(first + i * step, first, last);
+      out_x[i] = bvalue(knots.data(), x_coef.data(), n, k, s, 0);
+      out_y[i] = bvalue(knots.data(), y_coef.data(), n, k, s, 0);
+    }
+  } else {
+    spnak(x, n, k, knots.data());
+    if (splint(x, y, knots.data(), n, k, q.data(), y_coef.data()) != 1) {
+      warnin(38);
+      return false;
+    }
+    const float first = x[0];
+    const float last = x[n - 1];
+    const double l0 = log_x ? std::log10(static_cast<double>(first)) : 0.0;
+    const double step = log_x ? (std::log10(static_cast<double>(last)) - l0) / m
+                              : (static_cast<double>(last) - first) / m;
+    for (int i = 1; i < m; ++i) {
+      const double v = log_x ? std::pow(10.0, l0 + i * step) : first + i * step;
+      out_x[i] = clamped(v, first, last);
+      out_y[i] = bvalue(knots.data(), y_coef.data(), n, k, out_x[i], 0);
+    }
+  }
+  out_x[0] = x[0];
+  out_y[0] = y[0];
+  out_x[m] = x[n - 1];
+  out_y[m] = y[n - 1];
+  for (int i = 1; i < m; ++i) {
+    // Values beyond the float range: the interpolation failed.
+    if (!std::isfinite(out_x[i]) || !std::isfinite(out_y[i])) {
+      warnin(38);
+      return false;
+    }
+  }
+  xs->swap(out_x);
+  ys->swap(out_y);
+  return true;
 }
 
 }  // namespace tav

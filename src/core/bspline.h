@@ -6,9 +6,29 @@
 // n + k knots and n coefficients. The routines accept orders 1 .. kMaxOrder.
 #pragma once
 
+#include <vector>
+
 namespace tav {
 
 inline constexpr int kMaxSplineOrder = 20;
+
+// The most floats of the banded collocation matrix, (2k - 1) n, of the
+// splines through data points: 142 points of a cubic, 200 of a quadratic.
+inline constexpr int kMaxSplineMatrix = 1000;
+
+// The interpolating spline of order k through the n points (x, y) as a
+// polyline of m + 1 points: the first data point, m - 1 points of the spline
+// and the last data point. parametric: x and y as functions of the
+// cumulated chord length, evaluated at m - 1 evenly spaced parameters;
+// otherwise y as a function of strictly increasing x, evaluated at m - 1
+// evenly spaced abscissae (evenly spaced in log10 x when log_x). Work arrays
+// are sized from n and k. Returns true with the points in xs and ys;
+// otherwise, after the warning, false and nothing stored: 31 (with n) when
+// (2k - 1) n > kMaxSplineMatrix or n < k, 2 for a value that is not finite
+// (or an order or m out of range), 32 for x not increasing, 27 for x <= 0
+// when log_x, 38 when the interpolation fails, 53 without memory.
+bool spline_curve(const float *x, const float *y, int n, int k, int m, bool parametric, bool log_x,
+                  std::vector<float> *xs, std::vector<float> *ys);
 
 // Not-a-knot knot sequence of order k on the n abscissae t (increasing):
 // k knots at t[0], the interior knots (data points for even k, midpoints of

@@ -10,9 +10,7 @@
 #include "core/numerics.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
-#include <new>
 #include <vector>
 
 #include "core/bspline.h"
@@ -77,18 +75,6 @@ bool conversion_pair(const char *list, int count, const char *from, const char *
   }
   return *i1 != 0 && *i2 != 0;
 }
-
-// Work area of spline: the banded collocation matrix, the curve parameter,
-// the coefficients of x and of y, and the knots.
-constexpr int kSolverSize = 1000;
-constexpr int kParameterSize = 200;
-constexpr int kCoefficientSize = 200;
-constexpr int kKnotSize = 220;
-constexpr int kWorkSize = kSolverSize + kParameterSize + 2 * kCoefficientSize + kKnotSize;
-
-// A value computed in double as a float clamped to lo..hi, so rounding never
-// carries an evaluation point past the data.
-float clamped(double v, float lo, float hi) { return std::min(std::max(narrow(v), lo), hi); }
 
 }  // namespace
 
@@ -286,97 +272,10 @@ extern "C" void spline(const float *x, const float *y, int n, float *xs, float *
     warni1(2, m);
     return;
   }
-  const int k = order + 1;
-  if (static_cast<long long>(n) * (2 * k - 1) > kSolverSize || n < k) {
-    warni1(31, n);
-    return;
-  }
-  for (int i = 0; i < n; ++i) {
-    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) {
-      warnin(2);
-      return;
-    }
-  }
-  // The limits on n and k keep every part of the work area in bounds.
-  assert(n <= kParameterSize && n <= kCoefficientSize && n + k <= kKnotSize);
-
-  std::vector<float> work;
-  std::vector<float> out_x;
-  std::vector<float> out_y;
-  try {
-    work.assign(kWorkSize, 0.0f);
-    out_x.resize(static_cast<std::size_t>(m) + 1);
-    out_y.resize(static_cast<std::size_t>(m) + 1);
-  } catch (const std::bad_alloc &) {
-    warnin(53);
-    return;
-  }
-  float *q = work.data();
-  float *parameter = q + kSolverSize;
-  float *x_coef = parameter + kParameterSize;
-  float *y_coef = x_coef + kCoefficientSize;
-  float *knots = y_coef + kCoefficientSize;
-
-  if (g_ivray[iv::curve_mode] == curve_mode_value::parametric_spline) {
-    // Parametric: x and y as functions of the cumulated chord length.
-    double length = 0.0;
-    parameter[0] = 0.0f;
-    for (int i = 0; i + 1 < n; ++i) {
-      length += std::hypot(static_cast<double>(x[i + 1]) - x[i], static_cast<double>(y[i + 1]) - y[i]);
-      parameter[i + 1] = narrow(length);
-    }
-    spnak(parameter, n, k, knots);
-    if (splint(parameter, x, knots, n, k, q, x_coef) != 1 || splint(parameter, y, knots, n, k, q, y_coef) != 1) {
-      warnin(38);
-      return;
-    }
-    const float first = parameter[0];
-    const float last = parameter[n - 1];
-    const double step = (static_cast<double>(last) - first) / m;
-    for (int i = 1; i < m; ++i) {
-      const float s = clamped(first + i * step, first, last);
-      out_x[i] = bvalue(knots, x_coef, n, k, s, 0);
-      out_y[i] = bvalue(knots, y_coef, n, k, s, 0);
-    }
-  } else {
-    for (int i = 0; i + 1 < n; ++i) {
-      if (!(x[i + 1] > x[i])) {
-        warnin(32);
-        return;
-      }
-    }
-    const bool log_x = axis_ints(iv::axis_scaling)[kAxisX] == axis_scaling_value::logarithmic;
-    if (log_x && !(x[0] > 0.0f)) {
-      warnin(27);
-      return;
-    }
-    spnak(x, n, k, knots);
-    if (splint(x, y, knots, n, k, q, y_coef) != 1) {
-      warnin(38);
-      return;
-    }
-    const float first = x[0];
-    const float last = x[n - 1];
-    const double l0 = log_x ? std::log10(static_cast<double>(first)) : 0.0;
-    const double step = log_x ? (std::log10(static_cast<double>(last)) - l0) / m
-                              : (static_cast<double>(last) - first) / m;
-    for (int i = 1; i < m; ++i) {
-      const double v = log_x ? std::pow(10.0, l0 + i * step) : first + i * step;
-      out_x[i] = clamped(v, first, last);
-      out_y[i] = bvalue(knots, y_coef, n, k, out_x[i], 0);
-    }
-  }
-  out_x[0] = x[0];
-  out_y[0] = y[0];
-  out_x[m] = x[n - 1];
-  out_y[m] = y[n - 1];
-  for (int i = 1; i < m; ++i) {
-    // Values beyond the float range: the interpolation failed.
-    if (!std::isfinite(out_x[i]) || !std::isfinite(out_y[i])) {
-      warnin(38);
-      return;
-    }
-  }
+  std::vector<float> out_x, out_y;
+  const bool parametric = g_ivray[iv::curve_mode] == curve_mode_value::parametric_spline;
+  const bool log_x = axis_ints(iv::axis_scaling)[kAxisX] == axis_scaling_value::logarithmic;
+  if (!spline_curve(x, y, n, order + 1, m, parametric, log_x, &out_x, &out_y)) return;
   std::copy(out_x.begin(), out_x.end(), xs);
   std::copy(out_y.begin(), out_y.end(), ys);
   *ns = m + 1;

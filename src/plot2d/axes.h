@@ -4,22 +4,62 @@
 // and frames. The colour and 3-D axis systems of the layers above reuse them.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/blocks.h"
 #include "plot2d/symbols.h"
 
 namespace tav {
 
 // ---- the axis system -----------------------------------------------------------
 
-// Plot coordinates of user values through the stored mapping, before the
-// origin shift: exponents of ten on logarithmic axes (a non-positive value
-// becomes the substitute of neglog when one is set, else it maps beyond the
-// lower end as log10 tends to minus infinity), limited to +-1,000,000. NaN
-// stays NaN.
+// Plot coordinates are limited to this many units either way.
+inline constexpr double kPlotLimit = 1e6;
+
+// The stored mapping of one axis (0 X, 1 Y) from user values to plot
+// coordinates before the origin shift, read from the blocks when it is made:
+// a loop over many points makes it once. Exponents of ten on logarithmic
+// axes; there a non-positive value becomes the substitute of neglog when one
+// is set, else it maps beyond the lower end as log10 tends to minus infinity.
+class AxisMapping {
+ public:
+  explicit AxisMapping(int axis)
+      : y_(axis == 1),
+        log_(g_ivray[iv::axis_scaling + axis] == axis_scaling_value::logarithmic),
+        negative_allowed_(g_ivray[iv::negative_log_allowed] == flag_value::on),
+        substitute_(g_xvray[xv::negative_log_substitute]),
+        lower_(g_xvray[axis == 1 ? xv::y_axis_params : xv::x_axis_params]),
+        factor_(g_xvray[axis == 1 ? xv::y_plot_factor : xv::x_plot_factor]),
+        origin_(g_xvray[axis == 1 ? xv::y_plot_origin : xv::x_plot_origin]) {}
+  // The plot coordinate of v, not limited.
+  double raw(double v) const {
+    const double d = (value(v) - lower_) * factor_;
+    return y_ ? origin_ - d : d + origin_;
+  }
+  // The plot coordinate of v limited to +-kPlotLimit; NaN stays NaN.
+  double operator()(double v) const {
+    const double r = raw(v);
+    return std::isnan(r) ? r : std::clamp(r, -kPlotLimit, kPlotLimit);
+  }
+
+ private:
+  double value(double v) const {
+    if (!log_) return v;
+    if (v > 0.0) return std::log10(v);
+    if (std::isnan(v)) return v;
+    return negative_allowed_ ? substitute_ : -INFINITY;
+  }
+  bool y_, log_, negative_allowed_;
+  double substitute_, lower_, factor_, origin_;
+};
+
+// Plot coordinates of user values through the stored mapping (AxisMapping),
+// limited to +-1,000,000. NaN stays NaN.
 double plot_x(double x);
 double plot_y(double y);
 

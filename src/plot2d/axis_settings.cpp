@@ -50,14 +50,6 @@ void named_axes(const char *axes, bool named[3]) {
 // The stored value of a keyword: its 0-based position, or -1 after warning 2.
 int keyword_value(const KeywordList &list, const char *keyword) { return jqqind(list, keyword) - 1; }
 
-// Both values of a pair in first_min..first_max and second_min..second_max;
-// each one out of range gives its own warning.
-bool pair_in_range(int first, int first_min, int first_max, int second, int second_min, int second_max) {
-  const int bad_first = jqqval(first, first_min, first_max);
-  const int bad_second = jqqval(second, second_min, second_max);
-  return bad_first == 0 && bad_second == 0;
-}
-
 void set_label_type(int type, const char *axes) {
   int label_class = kLabelClassNumber, exponent = 0, log_form = kLogLabelNumber;
   switch (type) {

@@ -8,6 +8,14 @@
 
 namespace tav {
 
+// Both values of a pair in first_min..first_max and second_min..second_max;
+// each one out of range gives its own warning.
+inline bool pair_in_range(int first, int first_min, int first_max, int second, int second_min, int second_max) {
+  const int bad_first = jqqval(first, first_min, first_max);
+  const int bad_second = jqqval(second, second_min, second_max);
+  return bad_first == 0 && bad_second == 0;
+}
+
 // ---- axis placement and frame ------------------------------------------------
 
 inline constexpr KeywordList kAxisSystemTypes("RECT+CROS");

@@ -17,21 +17,6 @@
 namespace tav {
 namespace {
 
-// Plot coordinates are limited to this many units either way.
-constexpr double kPlotLimit = 1e6;
-
-// The value of a user coordinate on an axis (0 X, 1 Y): its exponent of ten
-// on a logarithmic axis.
-double axis_value(double v, int axis) {
-  if (g_ivray[iv::axis_scaling + axis] != 1) return v;
-  if (v > 0.0) return std::log10(v);
-  if (std::isnan(v)) return v;
-  if (g_ivray[iv::negative_log_allowed] == 1) return g_xvray[xv::negative_log_substitute];
-  return -INFINITY;
-}
-
-double limit(double v) { return std::isnan(v) ? v : std::clamp(v, -kPlotLimit, kPlotLimit); }
-
 // A plot coordinate rounded as the integer transforms round (0.5 added and
 // truncated) and then limited; NaN gives the lower limit.
 int rounded(double v) {
@@ -40,12 +25,8 @@ int rounded(double v) {
 }
 
 // The mapping of the user value of one axis, not yet limited.
-double raw_x(double x) {
-  return (axis_value(x, 0) - g_xvray[xv::x_axis_params]) * g_xvray[xv::x_plot_factor] + g_xvray[xv::x_plot_origin];
-}
-double raw_y(double y) {
-  return g_xvray[xv::y_plot_origin] - (axis_value(y, 1) - g_xvray[xv::y_axis_params]) * g_xvray[xv::y_plot_factor];
-}
+double raw_x(double x) { return AxisMapping(kAxisX).raw(x); }
+double raw_y(double y) { return AxisMapping(kAxisY).raw(y); }
 
 // Extent of the part of an axis system's margin that one side's axis
 // takes: ticks, labels and name as far as the side's level of setgrf
@@ -144,9 +125,9 @@ void draw_axes(const float x[4], const float y[4], bool crossed) {
 
 }  // namespace
 
-double plot_x(double x) { return limit(raw_x(x)); }
+double plot_x(double x) { return AxisMapping(kAxisX)(x); }
 
-double plot_y(double y) { return limit(raw_y(y)); }
+double plot_y(double y) { return AxisMapping(kAxisY)(y); }
 
 void sxyscl(float xa, float xe, float xor_, float xstp, float ya, float ye, float yor, float ystp) {
   const float params[2][4] = {{xa, xe, xor_, xstp}, {ya, ye, yor, ystp}};

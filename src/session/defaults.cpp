@@ -221,7 +221,7 @@ void r_message_frame() { g_ivray[iv::message_frame] = 0; }
 void r_curve_mode() { g_ivray[iv::curve_mode] = curve_mode_value::line; }
 void r_curve_gap() { g_ivray[iv::curve_gap_on] = flag_value::off; }
 void r_curve_thickness() { g_ivray[iv::curve_thickness] = 1; }
-void r_curve_cycling() { g_ivray[iv::curve_attribute_cycling] = 0; }
+void r_curve_cycling() { g_ivray[iv::curve_attribute_cycling] = curve_attribute_cycling_value::none; }
 void r_symbol_rotation() { g_xvray[xv::symbol_rotation] = 0.0f; }
 void r_spline() {
   g_ivray[iv::spline_order] = 3;

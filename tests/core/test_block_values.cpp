@@ -39,6 +39,8 @@ TEST_F(BlockValues, SettersStoreTheValueOfEachKeywordOfTheirList) {
       {"clpmod", kClippingModeKeywords, 1, clpmod, iv::clipping_mode, position_minus_one},
       {"numfmt", kNumberFormatKeywords, 1, numfmt, iv::number_format, position_minus_one},
       {"basalf", kBaseAlphabetKeywords, 1, basalf, iv::base_alphabet, [](int k) { return k; }},
+      {"polcrv", kCurveModeKeywords, 1, polcrv, iv::curve_mode, position_minus_one},
+      {"chncrv", kCurveCyclingKeywords, 1, chncrv, iv::curve_attribute_cycling, position_minus_one},
   };
   for (const auto &c : cases) {
     for (int k = c.list.count(); k >= 1; --k) {

@@ -42,29 +42,9 @@ class Random {
 class Numerics : public tavtest::PlotTest {
  protected:
 
-  struct Oracle {
-    int status = -1;
-    std::string err;
-    std::vector<double> values;
-  };
-
   // Runs a task of tests/tools/numerics_oracle.py over input numbers.
-  Oracle oracle(const std::string &task, const std::vector<double> &input) {
-    {
-      std::ofstream file(dir_ + "/oracle_input.txt");
-      file.precision(17);
-      for (double v : input) file << v << '\n';
-    }
-    const auto run = tavtest::run_program(
-        {"/usr/bin/python3", std::string(TAV_SOURCE_DIR) + "/tests/tools/numerics_oracle.py", task, "oracle_input.txt"},
-        dir_);
-    Oracle out;
-    out.status = run.exit_status;
-    out.err = run.err;
-    std::istringstream lines(run.out);
-    double v = 0;
-    while (lines >> v) out.values.push_back(v);
-    return out;
+  tavtest::OracleResult oracle(const std::string &task, const std::vector<double> &input) {
+    return tavtest::numerics_oracle(task, input, dir_);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ using tavtest::PsBox;
 
 const std::string kColoursAndPatterns = std::string(TAV_EXAMPLES_DIR) + "/colours_and_patterns";
 const std::string kAxes = std::string(TAV_EXAMPLES_DIR) + "/axes";
+const std::string kCurves = std::string(TAV_EXAMPLES_DIR) + "/curves";
 
 // The layout of colours_and_patterns on its page DA4P, plot units.
 constexpr int kMargin = 150, kLeft = 400, kWidth = 1536;
@@ -272,20 +274,21 @@ TEST_F(Examples, ColoursAndPatternsInPdf) {
     EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), want)) << hex(want);
 }
 
-// The axis systems example: one page of PostScript without a warning or an
-// error, drawn inside its page, and a PNG file that pngcheck accepts.
-TEST_F(Examples, AxisSystems) {
-  tavtest::ProcessResult r = tavtest::run_program({kAxes, "POST"}, dir_);
+// Runs an example program in PostScript and PNG: one page of PostScript
+// without a warning or an error, drawn inside its page over a good part of
+// it, and a PNG file that pngcheck accepts. Returns the PostScript file.
+std::string check_postscript_and_png(const std::string &program, const std::string &dir) {
+  tavtest::ProcessResult r = tavtest::run_program({program, "POST"}, dir);
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Warnings: 0 "), std::string::npos) << r.out;
-  const std::string file = dir_ + "/tavrin.psc";
+  const std::string file = dir + "/tavrin.psc";
   const PsBox header = tavtest::header_box(tavtest::read_file(file));
-  ASSERT_TRUE(header.valid);
+  EXPECT_TRUE(header.valid);
   if (tavtest::have_ghostscript()) {
-    const tavtest::BboxRun bbox = tavtest::ghostscript_bboxes(file, dir_);
+    const tavtest::BboxRun bbox = tavtest::ghostscript_bboxes(file, dir);
     EXPECT_EQ(bbox.exit_status, 0) << bbox.messages;
     EXPECT_EQ(bbox.messages.find("Error"), std::string::npos) << bbox.messages;
-    ASSERT_EQ(bbox.pages.size(), 1u) << bbox.messages;
+    EXPECT_EQ(bbox.pages.size(), 1u) << bbox.messages;
     for (const PsBox &b : bbox.pages) {
       EXPECT_GT(b.x0, header.x0);
       EXPECT_GT(b.y0, header.y0);
@@ -294,12 +297,40 @@ TEST_F(Examples, AxisSystems) {
       EXPECT_GT((b.x1 - b.x0) * (b.y1 - b.y0), 0.3 * (header.x1 - header.x0) * (header.y1 - header.y0));
     }
   }
-  r = tavtest::run_program({kAxes, "PNG"}, dir_);
+  r = tavtest::run_program({program, "PNG"}, dir);
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Warnings: 0 "), std::string::npos) << r.out;
   const std::string pngcheck = tavtest::find_tool("pngcheck");
-  if (pngcheck.empty()) GTEST_SKIP() << "pngcheck is not installed";
-  const tavtest::ProcessResult check = tavtest::run_program({pngcheck, dir_ + "/tavrin.png"}, dir_);
-  EXPECT_EQ(check.exit_status, 0) << check.out << check.err;
+  if (!pngcheck.empty()) {
+    const tavtest::ProcessResult check = tavtest::run_program({pngcheck, dir + "/tavrin.png"}, dir);
+    EXPECT_EQ(check.exit_status, 0) << check.out << check.err;
+  }
+  return file;
+}
+
+// The axis systems example.
+TEST_F(Examples, AxisSystems) { check_postscript_and_png(kAxes, dir_); }
+
+// The curves example; on its rendered PostScript page the shaded band
+// (cyan), the spline (blue), the loop (green) and the symbols (red) show.
+TEST_F(Examples, Curves) {
+  const std::string file = check_postscript_and_png(kCurves, dir_);
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  const Image img = tavtest::render_page(file, dir_, "png16m", 100, dir_ + "/page.png");
+  ASSERT_FALSE(img.empty());
+  std::map<uint32_t, int> count;
+  for (int r = 0; r < img.height; ++r) {
+    for (int c = 0; c < img.width; ++c) {
+      const unsigned char *p = img.at(c, r);
+      ++count[rgb(p[0], p[1], p[2])];
+    }
+  }
+  // The band covers some 800 x 150 plot units: at 100 dpi on a page of
+  // 2970 units across 842 points, over 5000 pixels.
+  EXPECT_GT(count[0x00FFFFu], 5000);
+  EXPECT_GT(count[0x0000FFu], 100);
+  EXPECT_GT(count[0x00FF00u], 100);
+  EXPECT_GT(count[0xFF0000u], 50);
 }
 
 }  // namespace

@@ -56,6 +56,24 @@ std::string read_file(const std::string &path) {
   return s.str();
 }
 
+OracleResult numerics_oracle(const std::string &task, const std::vector<double> &input, const std::string &dir) {
+  {
+    std::ofstream file(dir + "/oracle_input.txt");
+    file.precision(17);
+    for (double v : input) file << v << '\n';
+  }
+  const ProcessResult run = run_program(
+      {"/usr/bin/python3", std::string(TAV_SOURCE_DIR) + "/tests/tools/numerics_oracle.py", task, "oracle_input.txt"},
+      dir);
+  OracleResult out;
+  out.status = run.exit_status;
+  out.err = run.err;
+  std::istringstream lines(run.out);
+  double v = 0;
+  while (lines >> v) out.values.push_back(v);
+  return out;
+}
+
 std::string find_tool(const std::string &name) {
   const char *path = std::getenv("PATH");
   std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");

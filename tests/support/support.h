@@ -41,6 +41,17 @@ std::string read_file(const std::string &path);
 // Full path of a program found on PATH, or "" when there is none.
 std::string find_tool(const std::string &name);
 
+// What a task of tests/tools/numerics_oracle.py printed: its exit status
+// (77 when SciPy is missing), its error output and the numbers it wrote.
+struct OracleResult {
+  int status = -1;
+  std::string err;
+  std::vector<double> values;
+};
+// Runs a task of tests/tools/numerics_oracle.py in dir over the input
+// numbers.
+OracleResult numerics_oracle(const std::string &task, const std::vector<double> &input, const std::string &dir);
+
 // Test fixture: private temp directory as working directory, TAVRIN inside
 // it, DISPLAY unset, fresh library state.
 class TavTest : public ::testing::Test {

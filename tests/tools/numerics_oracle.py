@@ -13,6 +13,11 @@ other, and prints the results of each record in turn:
   spline  mode k m logx n x... y... [m + 1 abscissae unless mode is 4]
                                     -> m + 1 lines "x y" from SciPy; exits with
                                        77 when SciPy is missing
+  knots   mode k m n x... y... knots(n + k)... [m + 1 abscissae unless mode 4]
+                                    -> m + 1 lines "x y" from SciPy with the
+                                       given knots, which must follow the
+                                       not-a-knot rule (else exit 3); 77 when
+                                       SciPy is missing
 """
 import math
 import statistics
@@ -120,11 +125,47 @@ def spline(v):
             print(repr(xv), repr(float(sp(xv))))
 
 
+def spline_with_knots(v):
+    try:
+        from scipy.interpolate import make_interp_spline
+    except ImportError:
+        sys.exit(77)
+    mode, k, m, n = (int(a) for a in v[:4])
+    x = v[4:4 + n]
+    y = v[4 + n:4 + 2 * n]
+    knots = v[4 + 2 * n:4 + 3 * n + k]
+    given = v[4 + 3 * n + k:4 + 3 * n + k + m + 1] if mode != 4 else []
+    del v[:4 + 3 * n + k + len(given)]
+    t = x
+    if mode == 4:
+        t = [0.0]
+        for i in range(n - 1):
+            t.append(t[-1] + math.hypot(x[i + 1] - x[i], y[i + 1] - y[i]))
+    # The knots handed over are single precision; the last k lie a little
+    # beyond the last abscissa.
+    rule = not_a_knot(t, k)
+    scale = max(abs(a) for a in t) or 1.0
+    worst = max(abs(a - b) for a, b in zip(knots, rule))
+    if worst > 1e-6 * scale:
+        print("knots differ from the not-a-knot rule by", worst, file=sys.stderr)
+        sys.exit(3)
+    if mode == 4:
+        sx = make_interp_spline(t, x, k=k - 1, t=knots)
+        sy = make_interp_spline(t, y, k=k - 1, t=knots)
+        for i in range(m + 1):
+            s = t[0] + i * (t[-1] - t[0]) / m
+            print(repr(float(sx(s))), repr(float(sy(s))))
+    else:
+        sp = make_interp_spline(x, y, k=k - 1, t=knots)
+        for i in range(m + 1):
+            print(repr(given[i]), repr(float(sp(given[i]))))
+
+
 def main():
     task, path = sys.argv[1], sys.argv[2]
     with open(path) as f:
         values = [float(w) for w in f.read().split()]
-    task = {"bezier": bezier, "moment": moment, "trfco": trfco, "spline": spline}[task]
+    task = {"bezier": bezier, "moment": moment, "trfco": trfco, "spline": spline, "knots": spline_with_knots}[task]
     while values:
         task(values)
 
