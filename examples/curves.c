@@ -1,4 +1,5 @@
 /* Curves in every mode, with symbols, a spline and a shaded band.
+   Page 2 shows axes scaled from the data: a time axis and a German date axis.
    Usage: curves [DEVICE]   (default "TAVM"; e.g. "POST", "PDF", "PNG")
 
    Four axis systems on one page. Upper left: the same data as straight
@@ -133,6 +134,50 @@ int main(int argc, char **argv) {
   thkcrv(4);
   curve(x, y, 40);
   endgrf();
+  thkcrv(1);
+
+  /* Page 2: axes scaled from the data by setscl, a time axis in seconds and
+     a German date axis with month ticks. */
+  newpag();
+  reset("NAME");
+  for (i = 0; i < 40; i++) {
+    x[i] = 90.0f * (float)i;
+    y[i] = (float)(2.0 + sin(0.15 * i));
+  }
+  axspos(300, 950);
+  axslen(2300, 550);
+  labels("TIME", "X");
+  name("time", "X");
+  name("level", "Y");
+  titlin("an automatically scaled time axis", 4);
+  setscl(x, 40, "X");
+  setscl(y, 40, "Y");
+  graf(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+  title();
+  curve(x, y, 40);
+  endgrf();
+
+  basdat(15, 1, 2024);
+  for (i = 0; i < 40; i++) {
+    x[i] = 5.0f * (float)i;
+    y[i] = (float)(2.0 + cos(0.2 * i));
+  }
+  labels("DATE", "X");
+  labmod("LAN", "GERM", "X");
+  labmod("MON", "NAME", "X");
+  labmod("FOR", "DMY", "X");
+  labmod("SEP", ".", "X");
+  ticmod("MONT", "X");
+  name("Datum", "X");
+  titlin("a German date axis", 4);
+  axspos(300, 1880);
+  setscl(x, 40, "X");
+  setscl(y, 40, "Y");
+  graf(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+  title();
+  curve(x, y, 40);
+  endgrf();
+  setscl(x, 40, "RES");
 
   tavfin();
   return 0;

@@ -274,10 +274,10 @@ TEST_F(Examples, ColoursAndPatternsInPdf) {
     EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), want)) << hex(want);
 }
 
-// Runs an example program in PostScript and PNG: one page of PostScript
-// without a warning or an error, drawn inside its page over a good part of
-// it, and a PNG file that pngcheck accepts. Returns the PostScript file.
-std::string check_postscript_and_png(const std::string &program, const std::string &dir) {
+// Runs an example program in PostScript and PNG: pages of PostScript
+// without a warning or an error, each drawn inside its page over a good part
+// of it, and a PNG file that pngcheck accepts. Returns the PostScript file.
+std::string check_postscript_and_png(const std::string &program, const std::string &dir, std::size_t pages = 1) {
   tavtest::ProcessResult r = tavtest::run_program({program, "POST"}, dir);
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Warnings: 0 "), std::string::npos) << r.out;
@@ -288,7 +288,7 @@ std::string check_postscript_and_png(const std::string &program, const std::stri
     const tavtest::BboxRun bbox = tavtest::ghostscript_bboxes(file, dir);
     EXPECT_EQ(bbox.exit_status, 0) << bbox.messages;
     EXPECT_EQ(bbox.messages.find("Error"), std::string::npos) << bbox.messages;
-    EXPECT_EQ(bbox.pages.size(), 1u) << bbox.messages;
+    EXPECT_EQ(bbox.pages.size(), pages) << bbox.messages;
     for (const PsBox &b : bbox.pages) {
       EXPECT_GT(b.x0, header.x0);
       EXPECT_GT(b.y0, header.y0);
@@ -314,7 +314,7 @@ TEST_F(Examples, AxisSystems) { check_postscript_and_png(kAxes, dir_); }
 // The curves example; on its rendered PostScript page the shaded band
 // (cyan), the spline (blue), the loop (green) and the symbols (red) show.
 TEST_F(Examples, Curves) {
-  const std::string file = check_postscript_and_png(kCurves, dir_);
+  const std::string file = check_postscript_and_png(kCurves, dir_, 2);
   if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
   const Image img = tavtest::render_page(file, dir_, "png16m", 100, dir_ + "/page.png");
   ASSERT_FALSE(img.empty());
