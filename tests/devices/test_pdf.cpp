@@ -592,6 +592,7 @@ TEST_F(Pdf, HardwareCharactersAtTheirOrigin) {
     fresh_state();
     float s = 0;
     int h = 0;
+    bool taken = false;
     const std::string path = plot(
         [&] {
           setpag(c.format);
@@ -600,11 +601,11 @@ TEST_F(Pdf, HardwareCharactersAtTheirOrigin) {
         [&] {
           g_ivray[iv::postscript_font_index] = 4;  // Helvetica
           height(100);
-          EXPECT_TRUE(device_hardware_char('H', 100, 200, 50, 0));
-          EXPECT_TRUE(device_hardware_char('i', 100, 200, 50, 30));
+          taken = device_hardware_char('H', 100, 200, 50, 0) && device_hardware_char('i', 100, 200, 50, 30);
           s = g_xvray[xv::device_scale_factor];
           h = g_ivray[iv::page_size + 1];
         });
+    EXPECT_TRUE(taken);
     const std::string content = read_pdf(path).page_content(0);
     const bool across = std::string(c.format) == "DA4L";
     const std::string at = fixed3(across ? 200 * s : 100 * s) + " " + fixed3(across ? 100 * s : (h - 200) * s);
