@@ -251,7 +251,8 @@ void alfcha(unsigned char code) {
     g_xvray[xv::char_gap] = narrow(gap);
     if (!measuring) {
       // The character whose width was taken: "?" for a code outside the font.
-      draw_hardware_char(static_cast<unsigned char>(k + 31), g_xvray[xv::text_pen_position],
+      const int drawn = k >= 1 && k <= 146 ? k + 31 : kQuestionMarkIndex + 31;
+      draw_hardware_char(static_cast<unsigned char>(drawn), g_xvray[xv::text_pen_position],
                          g_xvray[xv::text_pen_position + 1], narrow(width));
     }
   } else if (k == 1) {
