@@ -383,6 +383,71 @@ TAV_API int trmlen(const char *text);
 TAV_API void basalf(const char *alphabet);
 /* Outline fonts are drawn filled from now on. */
 TAV_API void shdcha(void);
+/* Slant of characters in degrees (-60..60; default 0), tops to the right for
+   positive angles. */
+TAV_API void chaang(float angle);
+/* Extra space between characters as a fraction of the height (default 0). */
+TAV_API void chaspc(float x);
+/* Width factor of characters (0 < x < 2; default 1). */
+TAV_API void chawth(float x);
+/* Fixed spacing of characters: each gets a cell of x (> 0) times the fixed
+   pitch; reset("FIXS") switches it off. */
+TAV_API void fixspc(float x);
+/* Thickness of a frame around messag texts (0 none, the default). */
+TAV_API void frmess(int n);
+/* Inclination of italic and slanted characters in degrees (1..45; default 15). */
+TAV_API void iangle(int n);
+/* Distance of text lines and frame margins in character heights (default 1.5). */
+TAV_API void linesp(float x);
+/* Shift of exponents and indices as a fraction of the height (default 0.6). */
+TAV_API void setbas(float x);
+/* Size of exponents and indices as a fraction of the height (default 0.8). */
+TAV_API void setexp(float x);
+/* Formula mode of texts: "ON" or "OFF" (the default). */
+TAV_API void texmod(const char *mode);
+/* Formula options: value "ON" or "OFF" of option "LIMI" (limits above and
+   below operators) or "ITAL" (italic letters); both on by default. */
+TAV_API void texopt(const char *value, const char *option);
+/* Justification of messag texts at their point: "LEFT", "CENT" or "RIGH". */
+TAV_API void txtjus(const char *mode);
+
+/* ---- Accents and mixed alphabets ------------------------------------------ */
+
+/* Shift character (the first character of character) of an accent group:
+   "GERM", "DANI", "SPAN", "FREN", "ACUT", "GRAV" or "CIRC". In texts the
+   shift character and a letter of its group give the accented letter, a
+   doubled one the character itself. */
+TAV_API void eushft(const char *group, const char *character);
+/* Mixed alphabet slot k (1..6): the first characters of start and end switch
+   to alphabet "STAN", "GREE", "MATH", "ITAL", "SCRI", "RUSS" or "INST"
+   (instructions) and back within a text. */
+TAV_API void smxalf(const char *alphabet, const char *start, const char *end, int k);
+/* The first slot (1..6) of an alphabet and its start and end characters as
+   one-character texts (2 bytes each); 0 and blanks when none has it. */
+TAV_API int gmxalf(const char *alphabet, char *start, char *end);
+/* Exponent, index and reset characters act in the following texts. */
+TAV_API void mixalf(void);
+/* Control character (the first character of character) of function "EXP",
+   "IND", "RES", "LEG" or "TEX" (defaults "[", "]", "$", "/", backslash). */
+TAV_API void setmix(const char *character, const char *function);
+/* Exponent, index and reset characters become "^", "_" and "%". */
+TAV_API void newmix(void);
+
+/* ---- Hardware fonts ---------------------------------------------------- */
+
+/* One of the 35 standard PostScript fonts ("Times-Roman", "Helvetica", ...;
+   any case) for the characters of alphabet 1 on PostScript and PDF; an
+   unknown name is reported and Times-Roman is used. */
+TAV_API void psfont(const char *name);
+/* An X11 font for the characters of alphabet 1 in windows: the font name up
+   to the pixel size ("-*-Times-Bold-R-Normal-") and its ending
+   ("-*-*-*-*-iso8859-1", or "STAN" for it). */
+TAV_API void x11fnt(const char *name, const char *ending);
+/* Windows fonts are not available; always a warning. */
+TAV_API void winfnt(void);
+/* The hardware font of the device: Times-Bold in windows, Times-Roman on
+   PostScript and PDF, the complex vector font elsewhere. */
+TAV_API void hwfont(void);
 
 /* ---- Vector fonts ------------------------------------------------------ */
 

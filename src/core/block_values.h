@@ -323,8 +323,11 @@ inline constexpr int32_t mathematical = 3;
 inline constexpr int32_t italic = 4;
 inline constexpr int32_t script = 5;
 inline constexpr int32_t cyrillic = 6;
+inline constexpr int32_t instructions = 7;  // INST: a mixed alphabet of instructions, no glyphs
 }  // namespace alphabet_value
 inline constexpr KeywordList kBaseAlphabetKeywords{"STAN+GREE+MATH+ITAL+SCRI+RUSS"};
+// The alphabets of the mixed-alphabet slots (smxalf, gmxalf): 1..7.
+inline constexpr KeywordList kMixedAlphabetKeywords{"STAN+GREE+MATH+ITAL+SCRI+RUSS+INST"};
 // What getalf returns for alphabets 1..6.
 inline constexpr const char *kBaseAlphabetNames[6] = {"STANDARD", "GREEK",  "MATHEMATIC",
                                                       "ITALIC",   "SCRIPT", "RUSSIAN"};
@@ -357,6 +360,17 @@ inline constexpr int32_t left = 0;    // LEFT
 inline constexpr int32_t centre = 1;  // CENT
 inline constexpr int32_t right = 2;   // RIGH
 }  // namespace text_justification_value
+inline constexpr KeywordList kTextJustificationKeywords{"LEFT+CENT+RIGH"};
+
+// texmod and the values of texopt: tex_mode, tex_limits_option and
+// tex_italic_option are flag_value (OFF 0, ON 1).
+inline constexpr KeywordList kTexSwitchKeywords{"OFF +ON  "};
+// texopt: the option set.
+namespace tex_option_value {
+inline constexpr int32_t limits = 1;  // LIMI: tex_limits_option
+inline constexpr int32_t italic = 2;  // ITAL: tex_italic_option
+}  // namespace tex_option_value
+inline constexpr KeywordList kTexOptionKeywords{"LIMI+ITAL"};
 
 // Where the previous character of a text came from.
 namespace last_char_substituted_value {
@@ -426,7 +440,9 @@ static_assert(kFileExistsModeKeywords.well_formed() && kErrorDeviceKeywords.well
                   kNumberFormatKeywords.well_formed() && kAccentShiftKeywords.well_formed() &&
                   kMixControlKeywords.well_formed() && kPdfCompressionKeywords.well_formed() &&
                   kLineCapKeywords.well_formed() && kLineJoinKeywords.well_formed() &&
-                  kCurveModeKeywords.well_formed() && kCurveCyclingKeywords.well_formed(),
+                  kCurveModeKeywords.well_formed() && kCurveCyclingKeywords.well_formed() &&
+                  kMixedAlphabetKeywords.well_formed() && kTextJustificationKeywords.well_formed() &&
+                  kTexSwitchKeywords.well_formed() && kTexOptionKeywords.well_formed(),
               "keyword lists are four-character items joined by +");
 static_assert(keyword_of_value(kFileExistsModeKeywords, file_exists_mode_value::new_version, "COUN") &&
                   keyword_of_value(kFileExistsModeKeywords, file_exists_mode_value::delete_old, "DELE") &&
@@ -492,6 +508,20 @@ static_assert(keyword_of_value(kBaseAlphabetKeywords, alphabet_value::standard -
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::script - 1, "SCRI") &&
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::cyrillic - 1, "RUSS"),
               "basalf stores the 1-based position of its keyword");
+static_assert(kMixedAlphabetKeywords.count() == alphabet_value::instructions &&
+                  kMixedAlphabetKeywords.text().substr(0, kBaseAlphabetKeywords.text().size()) ==
+                      kBaseAlphabetKeywords.text() &&
+                  keyword_of_value(kMixedAlphabetKeywords, alphabet_value::instructions - 1, "INST"),
+              "smxalf stores the 1-based position of its keyword; 1..6 are the base alphabets");
+static_assert(keyword_of_value(kTextJustificationKeywords, text_justification_value::left, "LEFT") &&
+                  keyword_of_value(kTextJustificationKeywords, text_justification_value::centre, "CENT") &&
+                  keyword_of_value(kTextJustificationKeywords, text_justification_value::right, "RIGH"),
+              "txtjus stores the position of its keyword");
+static_assert(keyword_of_value(kTexSwitchKeywords, flag_value::off, "OFF ") &&
+                  keyword_of_value(kTexSwitchKeywords, flag_value::on, "ON  ") &&
+                  kTexOptionKeywords.at(tex_option_value::limits) == "LIMI" &&
+                  kTexOptionKeywords.at(tex_option_value::italic) == "ITAL",
+              "texmod and texopt store the positions of their keywords");
 static_assert(std::size(kBaseAlphabetNames) == static_cast<std::size_t>(kBaseAlphabetKeywords.count()) &&
                   std::string_view(kBaseAlphabetNames[alphabet_value::italic - 1]) == "ITALIC",
               "getalf names every alphabet");

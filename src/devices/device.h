@@ -7,6 +7,7 @@
 // so adding a format touches no plotting code.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -128,9 +129,32 @@ class Device {
   // polygon.
   virtual bool fill_triangle(const float * /*x*/, const float * /*y*/) { return false; }
   // One character (0..255, the library's character codes) of the hardware
-  // font of the text settings, starting at (x, y), turned by angle degrees
-  // counter-clockwise; false: the caller draws the vector glyph.
-  virtual bool hardware_char(int /*code*/, float /*x*/, float /*y*/, float /*angle*/) { return false; }
+  // font selected last: (x, y) is its origin on the baseline, width its
+  // advance in plot units along the text direction, which is turned by angle
+  // degrees counter-clockwise; false: the device draws no hardware
+  // characters.
+  virtual bool hardware_char(int /*code*/, float /*x*/, float /*y*/, float /*width*/, float /*angle*/) {
+    return false;
+  }
+  // Selects the standard font name (one of the 35 standard PostScript fonts)
+  // for the hardware characters that follow, at size (hardware_font_size),
+  // re-encoded so that the codes 127..177 show the accented letters; true
+  // when the device keeps that copy under the name followed by "-German",
+  // false when it needs no selection (the font of each character is the
+  // current one of the text settings).
+  virtual bool standard_font(const char * /*name*/, int /*size*/) { return false; }
+  // The font called name, as standard_font made it, at a new size; false:
+  // the device sizes its characters itself.
+  virtual bool standard_font_size(const char * /*name*/, int /*size*/) { return false; }
+  // Loads an X11 font (name and ending as the X11 font names of the window
+  // driver take them) at a pixel size and angle in degrees for the hardware
+  // characters that follow; widths receives the advance widths of the codes
+  // 32..177 in tenths of a pixel, status 0, 1 (the font cannot be loaded) or
+  // 2 (a malformed name). False: the device has no screen fonts.
+  virtual bool screen_font(const char * /*name*/, const char * /*ending*/, int /*size*/, float /*angle*/,
+                           std::int16_t * /*widths*/, int * /*status*/) {
+    return false;
+  }
   // Ends the page of a paged document and starts the next, nothing else;
   // false: the device has no pages of its own.
   virtual bool page_break() { return false; }
@@ -221,7 +245,13 @@ bool device_fill_polygon(const float *x, const float *y, int n);
 // A filled triangle: as a triangle, else as a polygon; false when the
 // device did neither and the caller fills it in software.
 bool device_fill_triangle(const float *x, const float *y);
-bool device_hardware_char(int code, float x, float y, float angle);
+bool device_hardware_char(int code, float x, float y, float width, float angle);
+bool device_standard_font(const char *name, int size);
+bool device_standard_font_size(const char *name, int size);
+// A screen font; widths must hold 146 entries. The status is 1 (not loaded)
+// without a device that takes it.
+bool device_screen_font(const char *name, const char *ending, int size, float angle, std::int16_t *widths,
+                        int *status);
 bool device_page_break();
 bool device_end_document();
 // The picture of the current device. Without a device object the memory

@@ -1,6 +1,7 @@
 // Device units per plot unit for every kind of device.
 #include <algorithm>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/device.h"
 #include "devices/device_table.h"
@@ -99,13 +100,24 @@ float scale_pdf(const PageScale &p) {
   return s;
 }
 
+// The fixed scale of PostScript.
+constexpr float kPostScriptScale = 13.0f / 7.0f;
+
 // PostScript keeps a fixed scale unless a hardware page was given; its
 // header then scales by the fit.
 float scale_postscript(const PageScale &p) {
   float s = paper_fit(false);
   if (p.down) s = std::min(s, 2.0f * p.factor);
-  if (g_ivray[iv::hardware_page_set] != flag_value::on) s = 13.0f / 7.0f;
+  if (g_ivray[iv::hardware_page_set] != flag_value::on) s = kPostScriptScale;
   return s;
+}
+
+float hardware_font_reference_scale(int code) {
+  if (code == device::postscript || code == device::pscl) return kPostScriptScale;
+  // paper_fit of a DA4L page (2969 x 2099 plot units) on the default paper,
+  // in the same steps.
+  if (code == device::pdf) return 3900.0f * (0.5f * 72.0f / 254.0f) / 2099.0f;
+  return 0.0f;
 }
 
 float device_scale(int code, int pixel_w, int pixel_h) {

@@ -5,6 +5,7 @@
 
 #include "core/device_codes.h"
 #include "core/internal.h"
+#include "core/numerics.h"
 
 namespace tav {
 
@@ -128,9 +129,23 @@ int device_protocol_mode(int code) {
 int Device::protocol_mode() const { return device_protocol_mode(code()); }
 
 double hardware_font_scale() {
-  const DeviceDescription *d = describe_device(g_ivray[iv::device_code]);
-  if (d != nullptr && d->font_scale > 0.0) return d->font_scale;
-  return g_xvray[xv::device_scale_factor];
+  const int code = g_ivray[iv::device_code];
+  const DeviceDescription *d = describe_device(code);
+  const double s = g_xvray[xv::device_scale_factor];
+  if (d != nullptr && d->font_scale > 0.0) {
+    const double reference = hardware_font_reference_scale(code);
+    return reference > 0.0 ? d->font_scale * (s / reference) : d->font_scale;
+  }
+  return s;
+}
+
+int hardware_font_size(int height) { return saturating_int(hardware_font_scale() * height / 4.0); }
+
+double hardware_font_advance_ratio() {
+  const double reference = hardware_font_reference_scale(g_ivray[iv::device_code]);
+  const double s = g_xvray[xv::device_scale_factor];
+  if (!(reference > 0.0) || !(s > 0.0)) return 1.0;
+  return reference / s;
 }
 
 std::unique_ptr<Device> make_device(int code) {

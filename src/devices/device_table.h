@@ -93,7 +93,21 @@ bool opens_plot_file(int code);
 // plot file (the file modes text, binary and name only), else 0.
 int device_protocol_mode(int code);
 // Device units per plot unit that the hardware-font sizes of the current
-// device are figured with: PDF sizes its fonts as PostScript does.
+// device are figured with: PDF sizes its fonts as PostScript does, in
+// proportion to its page scale.
 double hardware_font_scale();
+// The size of a hardware font for a character height in plot units on the
+// current device: trunc(hardware_font_scale() x height / 4), saturated.
+int hardware_font_size(int height);
+// The factor from the advance a PostScript or PDF font has at its size to
+// plot units on the current page: 1 at the page scale the fonts are sized
+// for (PostScript's fixed scale, PDF on a DA4L page on the default paper),
+// larger on smaller scales, so that hardware text keeps its proportions on
+// every paper and page; 1 on other devices.
+double hardware_font_advance_ratio();
+// The device scale at which the hardware fonts of a device code have their
+// nominal size: PostScript's fixed scale 13/7, for PDF the scale of a DA4L
+// page on the default paper; 0 for devices without such fonts.
+float hardware_font_reference_scale(int code);
 
 }  // namespace tav

@@ -122,9 +122,29 @@ bool device_fill_triangle(const float *x, const float *y) {
   return g_device->fill_triangle(x, y) || g_device->fill_polygon(x, y, 3);
 }
 
-bool device_hardware_char(int code, float x, float y, float angle) {
-  if (g_device == nullptr || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle)) return false;
-  return g_device->hardware_char(code, x, y, angle);
+bool device_hardware_char(int code, float x, float y, float width, float angle) {
+  if (g_device == nullptr || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) ||
+      !std::isfinite(angle))
+    return false;
+  return g_device->hardware_char(code, x, y, width, angle);
+}
+
+bool device_standard_font(const char *name, int size) {
+  return g_device != nullptr && name != nullptr && g_device->standard_font(name, size);
+}
+
+bool device_standard_font_size(const char *name, int size) {
+  return g_device != nullptr && name != nullptr && g_device->standard_font_size(name, size);
+}
+
+bool device_screen_font(const char *name, const char *ending, int size, float angle, std::int16_t *widths,
+                        int *status) {
+  int unused = 0;
+  if (status == nullptr) status = &unused;
+  *status = 1;
+  if (g_device == nullptr || name == nullptr || ending == nullptr || widths == nullptr || !std::isfinite(angle))
+    return false;
+  return g_device->screen_font(name, ending, size, angle, widths, status);
 }
 
 bool device_page_break() { return g_device != nullptr && g_device->page_break(); }

@@ -29,6 +29,7 @@
 #include "core/output_files.h"
 #include "core/page.h"
 #include "devices/device.h"
+#include "devices/device_table.h"
 #include "devices/latin1.h"
 #include "tavrin.h"
 
@@ -695,6 +696,33 @@ class PdfDevice final : public Device {
     return true;
   }
 
+  // A character of the standard font of the text settings at its origin,
+  // sized as the text engine measures it. A page drawn across the paper
+  // turns the text by another 90 degrees.
+  bool hardware_char(int code, float x, float y, float /*width*/, float angle) override {
+    if (!g_writer) return false;
+    flush_pending_output();
+    const float s = g_xvray[xv::device_scale_factor];
+    float m[6];
+    double a = angle;
+    if (rotated_page()) {
+      m[4] = y * s;
+      m[5] = x * s;
+      a += 90.0;
+    } else {
+      m[4] = x * s;
+      m[5] = (static_cast<float>(g_ivray[iv::page_size + 1]) - y) * s;
+    }
+    const double r = a * (3.14159265358979323846 / 180.0);
+    m[0] = static_cast<float>(std::cos(r));
+    m[1] = static_cast<float>(std::sin(r));
+    m[2] = -m[1];
+    m[3] = m[0];
+    qqpdf5(code, m, static_cast<float>(a), g_ivray[iv::postscript_font_index],
+           hardware_font_size(g_ivray[iv::character_height]));
+    return true;
+  }
+
   void colour(int index) override {
     const Rgb c = table_colour(index);
     qqpdf3(c.r, c.g, c.b, 0);
@@ -715,7 +743,7 @@ class PdfDevice final : public Device {
 
 }  // namespace
 
-const char *pdf_font_name(int index) {
+const char *standard_font_name(int index) {
   if (index < 0 || index >= kPdfFontCount) return "";
   return kFontNames[index];
 }

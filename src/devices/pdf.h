@@ -6,13 +6,12 @@
 #include <string>
 
 #include "devices/device.h"
+#include "devices/standard_fonts.h"
 
 namespace tav {
 
 // The 35 standard Type 1 fonts, index 0..34 ("Times-Roman" .. "Symbol").
-inline constexpr int kPdfFontCount = 35;
-// Name of standard font index (0..34); "" for any other index.
-const char *pdf_font_name(int index);
+inline constexpr int kPdfFontCount = kStandardFontCount;
 
 // The writer operations of the open PDF document; each does nothing when no
 // PDF document is open. Coordinates and values are in points.

@@ -17,6 +17,7 @@
 #include "core/dates.h"
 #include "core/device_codes.h"
 #include "core/internal.h"
+#include "core/numerics.h"
 #include "core/page.h"
 #include "devices/device.h"
 #include "devices/record_buffer.h"
@@ -296,6 +297,37 @@ class PostScriptDevice final : public Device {
     put(colour_record(index, "f ").c_str());
   }
 
+  // The prologue's "c" shows a character centred at its point: the point
+  // is the middle of the advance on the baseline. A page across the paper
+  // turns the text by another 90 degrees.
+  bool hardware_char(int code, float x, float y, float width, float angle) override {
+    if (code < 0 || code > 255) return false;
+    flush_pending_output();
+    const double r = static_cast<double>(angle) * (3.14159265358979323846 / 180.0);
+    const float cx = narrow(x + width * std::cos(r) / 2.0);
+    const float cy = narrow(y - width * std::sin(r) / 2.0);
+    int ix, iy;
+    ps_device_point(cx, cy, &ix, &iy);
+    const double turned = static_cast<double>(angle) + (landscape_mapping() ? 90.0 : 0.0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%5d %5d %5d %5d c ", code, ix, iy, saturating_int(std::round(turned)));
+    ps_record(text);
+    return true;
+  }
+
+  // The font re-encoded with the prologue's GermanVec under the name
+  // followed by "-German", then selected at its size.
+  bool standard_font(const char *name, int size) override {
+    const std::string n = name;
+    ps_record("(" + n + ") (" + n + "-German) GermanVec ReEncodeSmall (" + n + "-German) " + size_record(size));
+    return true;
+  }
+
+  bool standard_font_size(const char *name, int size) override {
+    ps_record("(" + std::string(name) + ") " + size_record(size));
+    return true;
+  }
+
   void new_page() override {
     ps_flush_run();
     put("copypage ");
@@ -314,6 +346,12 @@ class PostScriptDevice final : public Device {
   }
 
  private:
+  static std::string size_record(int size) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%5d font ", size);
+    return text;
+  }
+
   // The scale of the whole page in the header: the fit of the page on the
   // paper over the device scale (1 when a hardware page was given, where the
   // device scale is the fit itself).

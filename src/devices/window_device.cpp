@@ -91,12 +91,19 @@ class WindowDevice final : public Device {
     return true;
   }
 
-  bool hardware_char(int code, float x, float y, float /*angle*/) override {
-    // The font of x11fnt carries the angle itself.
+  bool hardware_char(int code, float x, float y, float /*width*/, float /*angle*/) override {
+    // The font of x11fnt carries the angle itself; the character starts at
+    // its origin.
     if (!x11::font_loaded()) return false;
     int px, py;
     to_device(x, y, &px, &py);
     x11::qqwcha(code, px, py);
+    return true;
+  }
+
+  bool screen_font(const char *name, const char *ending, int size, float angle, std::int16_t *widths,
+                   int *status) override {
+    x11::qqwfnt(name, ending, size, angle, widths, status);
     return true;
   }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -678,9 +679,10 @@ void qqwcha(int code, int x, int y) {
 }
 
 void qqwfnt(const char *name, const char *ending, int size, float angle, std::int16_t widths[146], int *err) {
+  const std::string given_name = name != nullptr ? name : "", given_ending = ending != nullptr ? ending : "";
   std::string font;
   double a = 0, b = 0;
-  if (!font_name(name != nullptr ? name : "", ending != nullptr ? ending : "", size, angle, &font, &a, &b)) {
+  if (!font_name(given_name, given_ending, size, angle, &font, &a, &b)) {
     *err = 2;
     return;
   }
@@ -699,19 +701,33 @@ void qqwfnt(const char *name, const char *ending, int size, float angle, std::in
   g.font = loaded;
   g.font_loaded = true;
   *err = 0;
-  const bool one_row = loaded->min_byte1 == 0 && loaded->max_byte1 == 0;
+  // The advances are the pixel widths of the font upright: the angle does
+  // not change them, and the attributes that should carry the scalable
+  // widths of a turned font are pixel widths times 1000 on some servers
+  // (16 bits, so they overflow at large sizes). A turned font is loaded
+  // upright for its widths; only when that fails do the attributes serve.
+  XFontStruct *upright = angle == 0.0f ? loaded : nullptr;
+  std::string upright_name;
+  double ua = 0, ub = 0;
+  if (upright == nullptr && font_name(given_name, given_ending, size, 0.0f, &upright_name, &ua, &ub)) {
+    upright = XLoadQueryFont(g.display, upright_name.c_str());
+  }
+  const XFontStruct *metrics = upright != nullptr ? upright : loaded;
+  const bool one_row = metrics->min_byte1 == 0 && metrics->max_byte1 == 0;
   for (int code = 32; code <= 177; ++code) {
     const int c = code <= 126 ? code : qqgiso(code);
     int width = 0;
-    if (c != 0 && static_cast<unsigned>(c) >= loaded->min_char_or_byte2 &&
-        static_cast<unsigned>(c) <= loaded->max_char_or_byte2) {
-      const XCharStruct &cs = loaded->per_char != nullptr && one_row
-                                  ? loaded->per_char[static_cast<unsigned>(c) - loaded->min_char_or_byte2]
-                                  : loaded->min_bounds;
-      width = char_width(cs.attributes, a, b);
+    if (c != 0 && static_cast<unsigned>(c) >= metrics->min_char_or_byte2 &&
+        static_cast<unsigned>(c) <= metrics->max_char_or_byte2) {
+      const XCharStruct &cs = metrics->per_char != nullptr && one_row
+                                  ? metrics->per_char[static_cast<unsigned>(c) - metrics->min_char_or_byte2]
+                                  : metrics->min_bounds;
+      width = upright != nullptr ? std::min(10 * std::abs(static_cast<int>(cs.width)), 32767)
+                                 : char_width(cs.attributes, a, b);
     }
     if (widths != nullptr) widths[code - 32] = static_cast<std::int16_t>(width);
   }
+  if (upright != nullptr && upright != loaded) XFreeFont(g.display, upright);
 }
 
 bool font_loaded() { return g.display != nullptr && g.font_loaded; }

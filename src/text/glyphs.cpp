@@ -79,8 +79,8 @@ void hardware_advance(int k, double *width, double *gap) {
   const double v = g_fonts.hardware_char_widths[entry];
   const double dsf = g_xvray[xv::device_scale_factor];
   if (g_ivray[iv::hardware_font_mode] == hardware_font_mode_value::device_font) {
-    const double f = hardware_font_scale();
-    *width = v * std::trunc(f * h / 4.0) / 40.0;
+    // The advance of the font at its size, in plot units of the page.
+    *width = v * hardware_font_size(g_ivray[iv::character_height]) / 40.0 * hardware_font_advance_ratio();
   } else {
     *width = dsf > 0.0 ? v / (dsf * 10.0) : 0.0;
   }
@@ -250,7 +250,10 @@ void alfcha(unsigned char code) {
     hardware_advance(k, &width, &gap);
     g_xvray[xv::char_gap] = narrow(gap);
     if (!measuring) {
-      draw_hardware_char(code, g_xvray[xv::text_pen_position], g_xvray[xv::text_pen_position + 1], narrow(width));
+      // The character whose width was taken: "?" for a code outside the font.
+      const int drawn = k >= 1 && k <= 146 ? k + 31 : kQuestionMarkIndex + 31;
+      draw_hardware_char(static_cast<unsigned char>(drawn), g_xvray[xv::text_pen_position],
+                         g_xvray[xv::text_pen_position + 1], narrow(width));
     }
   } else if (k == 1) {
     width = fixed_spacing() ? fixed_cell_width()

@@ -74,25 +74,43 @@ int dsblnk(char *text, int n);
 using TextFrameDrawer = void (*)(int x, int y, int w, int h, int n, int angle);
 TextFrameDrawer set_text_frame_drawer(TextFrameDrawer drawer);
 
+// ---- accents and mixed alphabets -------------------------------------------------
+
+// The mixed-alphabet switch, called by alfcha first for every character:
+// 1 when it consumes the character (the start or end character of a
+// section, or any character of an instruction section), changing *alphabet
+// at a section's start and end; else 0.
+int smixal(unsigned char code, int *alphabet);
+// Applies the accent escapes to a text in place: a shift character and a
+// letter of its group become the accented letter's code (127..177), a
+// doubled shift character one shift character. Never lengthens the text;
+// trailing blanks are dropped.
+void strsft(std::string &text);
+
+// ---- hardware fonts ------------------------------------------------------------
+
+// Whether a character of the alphabet goes to a font of the device: a
+// hardware font is selected, the alphabet is 1, and neither a 3-D plane nor
+// the affine plot transform is in force.
+bool use_hardware_font(int alphabet);
+// Hands one character (32..177) to the hardware font of the device: the pen
+// at (x, y), lifted by the baseline shift, and its advance width.
+void draw_hardware_char(unsigned char code, float x, float y, float width);
+// Selects the hardware font again after a change of the height
+// (height_changed) or of the angle: the size record of a PostScript font
+// (not while measuring), the screen font loaded again.
+void reselect_hardware_font(bool height_changed);
+
 // ---- stand-ins ---------------------------------------------------------------
 // `grep -rn STAND-IN src` lists every routine of a capability not built yet.
 
-// STAND-IN(mixed alphabets): the mixed-alphabet switch, 1 when it consumes
-// the character (a shift character or part of an instruction section),
-// possibly changing *alphabet. The stand-in consumes nothing.
-int smixal(unsigned char code, int *alphabet);
-// STAND-IN(hardware fonts): whether the character goes to a font of the
-// device. The stand-in draws every character with its vector glyph; the
-// hardware fonts make it hardware_font_mode != 0 for alphabet 1 outside a
-// 3-D plane and without an affine plot transform.
-bool use_hardware_font(int alphabet);
-// STAND-IN(hardware fonts): hands one character to the hardware-font writer
-// of the device; the stand-in draws nothing.
-void draw_hardware_char(unsigned char code, float x, float y, float width);
-// STAND-IN(accents): applies the accent escapes to a text in place. The
-// stand-in leaves the text as it is (which is what happens while no escape
-// is switched on).
-void strsft(std::string &text);
+// STAND-IN(instruction alphabet): carries out one instruction of an INST
+// section (the command letter and its argument characters, length
+// characters); the stand-in does nothing.
+void inscmd(const char *instruction, int length);
+
+// Test hook: sees every instruction that an INST section hands to inscmd.
+void set_instruction_observer(std::function<void(const std::string &)> observer);
 
 // Test hooks: the observer sees every qqmess call (text, x, y) before it is
 // drawn; the measurer, when set, replaces the length nlmess returns.

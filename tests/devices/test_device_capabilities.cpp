@@ -21,6 +21,7 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr int kCapabilities = 17;
 
 // A device with the three drawing operations only: every capability keeps
 // its default.
@@ -48,7 +49,17 @@ class CapableDevice : public BareDevice {
   bool fill_path() override { return record("fill_path"); }
   bool fill_polygon(const float *, const float *, int n) override { return record("polygon " + std::to_string(n)); }
   bool fill_triangle(const float *, const float *) override { return takes_triangles_ && record("triangle"); }
-  bool hardware_char(int code, float, float, float) override { return record("char " + std::to_string(code)); }
+  bool hardware_char(int code, float, float, float, float) override { return record("char " + std::to_string(code)); }
+  bool standard_font(const char *name, int size) override {
+    return record("font " + std::string(name) + " " + std::to_string(size));
+  }
+  bool standard_font_size(const char *name, int size) override {
+    return record("size " + std::string(name) + " " + std::to_string(size));
+  }
+  bool screen_font(const char *name, const char *, int size, float, std::int16_t *, int *status) override {
+    *status = 0;
+    return record("screen " + std::string(name) + " " + std::to_string(size));
+  }
   bool page_break() override { return record("page_break"); }
   bool end_document() override { return record("end_document"); }
   bool picture(PictureView *view) override {
@@ -84,11 +95,14 @@ class Capabilities : public tavtest::PlotTest {
     const float x[3] = {0, 10, 0}, y[3] = {0, 0, 10};
     PictureView view;
     CursorEvent event;
+    std::int16_t widths[146];
+    int status = -1;
     return {device_line_width(2.0f),  device_line_cap(1),        device_line_join(1),
             device_miter_limit(4.0f), device_fill_path(),        device_fill_polygon(x, y, 3),
-            device_fill_triangle(x, y), device_hardware_char('A', 10, 10, 0), device_page_break(),
+            device_fill_triangle(x, y), device_hardware_char('A', 10, 10, 20, 0), device_page_break(),
             device_end_document(),    device_picture(&view),     device_page_wait(),
-            device_end_wait(),        device_cursor_event(&event)};
+            device_end_wait(),        device_cursor_event(&event), device_standard_font("Symbol", 20),
+            device_standard_font_size("Symbol", 30), device_screen_font("-a-", "-b-", 15, 0, widths, &status)};
   }
 
   std::vector<std::string> calls_;
@@ -96,9 +110,9 @@ class Capabilities : public tavtest::PlotTest {
 
 TEST_F(Capabilities, DefaultsDeclineAndNothingReachesTheDevice) {
   g_ivray[iv::device_code] = device::tavmet;
-  EXPECT_EQ(ask_every_capability(), std::vector<bool>(14, false)) << "no device";
+  EXPECT_EQ(ask_every_capability(), std::vector<bool>(kCapabilities, false)) << "no device";
   set_current_device(std::make_unique<BareDevice>(&calls_));
-  EXPECT_EQ(ask_every_capability(), std::vector<bool>(14, false)) << "bare device";
+  EXPECT_EQ(ask_every_capability(), std::vector<bool>(kCapabilities, false)) << "bare device";
   EXPECT_TRUE(calls_.empty());
   // A device without a picture has none even on a raster code.
   g_ivray[iv::device_code] = device::png;
@@ -112,8 +126,8 @@ TEST_F(Capabilities, DefaultsDeclineAndNothingReachesTheDevice) {
 
 TEST_F(Capabilities, ADeviceThatTakesThemGetsEach) {
   set_current_device(std::make_unique<CapableDevice>(&calls_));
-  EXPECT_EQ(ask_every_capability(), std::vector<bool>(14, true));
-  EXPECT_EQ(calls_.size(), 14u);
+  EXPECT_EQ(ask_every_capability(), std::vector<bool>(kCapabilities, true));
+  EXPECT_EQ(calls_.size(), static_cast<std::size_t>(kCapabilities));
 }
 
 TEST_F(Capabilities, XjdrawTurnsThePdfPensIntoCapabilities) {
@@ -179,8 +193,13 @@ TEST_F(Capabilities, NonFiniteValuesNeverReachTheDevice) {
   EXPECT_FALSE(device_fill_triangle(bad, good));
   EXPECT_FALSE(device_fill_triangle(good, bad));
   EXPECT_FALSE(device_fill_polygon(good, bad, 3));
-  EXPECT_FALSE(device_hardware_char('A', kInf, 0, 0));
-  EXPECT_FALSE(device_hardware_char('A', 0, 0, kNaN));
+  EXPECT_FALSE(device_hardware_char('A', kInf, 0, 1, 0));
+  EXPECT_FALSE(device_hardware_char('A', 0, 0, 1, kNaN));
+  EXPECT_FALSE(device_hardware_char('A', 0, 0, kNaN, 0));
+  std::int16_t widths[146];
+  int status = 0;
+  EXPECT_FALSE(device_screen_font("-a-", "-b-", 15, kNaN, widths, &status));
+  EXPECT_EQ(status, 1);
   EXPECT_FALSE(device_line_width(kNaN));
   EXPECT_FALSE(device_miter_limit(-kInf));
   g_xvray[xv::device_scale_factor] = 1e30f;

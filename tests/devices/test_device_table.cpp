@@ -1,5 +1,6 @@
 // The device table: one row per metafl keyword, and what the library reads
 // from it (writers, plot files, record use, protocol mode, font scale).
+#include <climits>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -121,16 +122,56 @@ TEST_F(DeviceTableTest, CodesWithoutARowHaveNothing) {
   }
 }
 
-TEST_F(DeviceTableTest, HardwareFontsOfPdfAreSizedAsOnPostScript) {
-  g_xvray[xv::device_scale_factor] = 0.25f;
+// PostScript and PDF fonts are sized as on PostScript's fixed scale; on
+// other page scales their sizes and advances keep the proportions of the
+// text on the page.
+TEST_F(DeviceTableTest, HardwareFontsKeepTheirProportionsOnEveryScale) {
+  // The reference of PDF is the scale of a DA4L and a DA4P page on the
+  // default paper, exactly.
+  for (const char *format : {"DA4L", "DA4P"}) {
+    tavtest::fresh_state();
+    setpag(format);
+    g_xvray[xv::plot_scale_factor] = 1.0f;
+    EXPECT_EQ(device_scale(device::pdf), hardware_font_reference_scale(device::pdf)) << format;
+  }
+  const float s0 = hardware_font_reference_scale(device::pdf);
+  const float ps = 13.0f / 7.0f;
+  EXPECT_EQ(hardware_font_reference_scale(device::postscript), ps);
+  EXPECT_EQ(hardware_font_reference_scale(device::pscl), ps);
+  EXPECT_EQ(hardware_font_reference_scale(device::png), 0.0f);
   const struct {
     int code;
-    double scale;
-  } cases[] = {{device::pdf, 1.857143}, {device::postscript, 0.25}, {device::tavmet, 0.25}, {0, 0.25}};
+    float dsf;
+    double scale, ratio;
+    int size;  // of height 100
+  } cases[] = {
+      {device::pdf, s0, 1.857143, 1.0, 46},
+      {device::pdf, s0 / 2, 1.857143 / 2, 2.0, 23},
+      {device::pdf, s0 * 1.5f, 1.857143 * 1.5, 1 / 1.5, 69},
+      {device::postscript, ps, ps, 1.0, 46},
+      {device::postscript, 1.5f, 1.5, ps / 1.5, 37},
+      {device::tavmet, 0.25f, 0.25f, 1.0, 6},
+      {0, 0.25f, 0.25f, 1.0, 6},
+  };
   for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.dsf));
     g_ivray[iv::device_code] = c.code;
-    EXPECT_EQ(hardware_font_scale(), c.scale) << c.code;
+    g_xvray[xv::device_scale_factor] = c.dsf;
+    EXPECT_NEAR(hardware_font_scale(), c.scale, 1e-6);
+    EXPECT_NEAR(hardware_font_advance_ratio(), c.ratio, 1e-6);
+    EXPECT_EQ(hardware_font_size(100), c.size);
   }
+  // At the reference scales the sizes are exactly those of the fixed factor.
+  g_ivray[iv::device_code] = device::pdf;
+  g_xvray[xv::device_scale_factor] = s0;
+  EXPECT_EQ(hardware_font_scale(), 1.857143);
+  EXPECT_EQ(hardware_font_advance_ratio(), 1.0);
+  g_ivray[iv::device_code] = device::postscript;
+  g_xvray[xv::device_scale_factor] = ps;
+  EXPECT_EQ(hardware_font_advance_ratio(), 1.0);
+  // Heights beyond every font size saturate.
+  g_xvray[xv::device_scale_factor] = 1e30f;
+  EXPECT_EQ(hardware_font_size(10000), INT_MAX);
 }
 
 }  // namespace

@@ -576,6 +576,47 @@ TEST_F(Pdf, CharactersFontsAndEscapes) {
   EXPECT_GT(dark, 100);
 }
 
+// Hardware characters of the text engine stand at their origin, turned by
+// another 90 degrees on a page that lies across the paper, in the standard
+// font of the text settings at the size of the height: on a DA4 page on the
+// default paper trunc(1.857143 x height / 4).
+TEST_F(Pdf, HardwareCharactersAtTheirOrigin) {
+  struct Case {
+    const char *format;
+    const char *upright, *turned;  // the text matrices of angles 0 and 30
+  };
+  const Case cases[] = {{"DA4P", "1 0 0 1 ", "0.866 0.500 -0.500 0.866 "},
+                        {"DA4L", "0 1 -1 0 ", "-0.500 0.866 -0.866 -0.500 "}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.format);
+    fresh_state();
+    float s = 0;
+    int h = 0;
+    bool taken = false;
+    const std::string path = plot(
+        [&] {
+          setpag(c.format);
+          pdfmod("OFF", "COMP");
+        },
+        [&] {
+          g_ivray[iv::postscript_font_index] = 4;  // Helvetica
+          height(100);
+          taken = device_hardware_char('H', 100, 200, 50, 0) && device_hardware_char('i', 100, 200, 50, 30);
+          s = g_xvray[xv::device_scale_factor];
+          h = g_ivray[iv::page_size + 1];
+        });
+    EXPECT_TRUE(taken);
+    const std::string content = read_pdf(path).page_content(0);
+    const bool across = std::string(c.format) == "DA4L";
+    const std::string at = fixed3(across ? 200 * s : 100 * s) + " " + fixed3(across ? 100 * s : (h - 200) * s);
+    EXPECT_NE(content.find("BT\n/F5 46 Tf\n" + std::string(c.upright) + at + " Tm\n(H) Tj\n" + c.turned + at +
+                           " Tm\n(i) Tj\n"),
+              std::string::npos)
+        << content;
+    ::unlink(path.c_str());
+  }
+}
+
 // ---- positions on rendered pictures ----------------------------------------
 
 TEST_F(Pdf, LinesAndBoxesLandWhereTheDeviceCallsSay) {

@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -982,8 +983,14 @@ TEST_F(X11, ScaledFontsLoadAndDrawTildeAndUmlauts) {
   EXPECT_TRUE(x11::font_loaded());
   EXPECT_GT(widths['M' - 32], widths['i' - 32]);
   EXPECT_GT(widths[127 - 32], 0);  // A with diaeresis
+  // Widths in tenths of a pixel: "M" of Times-Bold is 0.944 of the em of
+  // 18.75 pixels; a turned font has the widths of the upright one.
+  EXPECT_NEAR(widths['M' - 32], 177, 10);
+  std::int16_t upright[146];
+  std::copy(widths, widths + 146, upright);
   x11::qqwfnt("-*-Times-Bold-R-Normal-", "-*-*-*-*-iso8859-1", 15, 30.0f, widths, &err);
   EXPECT_EQ(err, 0);
+  EXPECT_TRUE(std::equal(widths, widths + 146, upright));
   x11::qqwfnt("-*-Nosuchfont-Bold-R-Normal-", "-*-*-*-*-iso8859-1", 15, 0.0f, widths, &err);
   EXPECT_EQ(err, 1);
   x11::qqwfnt("Times", "-*-*-*-*-iso8859-1", 15, 0.0f, widths, &err);

@@ -10,6 +10,7 @@
 #include "support.h"
 #include "tavrin.h"
 #include "text/alphabets.h"
+#include "text/formula.h"
 #include "text/text.h"
 
 using namespace tav;
@@ -589,24 +590,31 @@ std::vector<Source> umlaut_sources(const char *font, const char *letters = "AOUa
   return out;
 }
 
+// Where the Hershey Greek fonts (which follow the layout of the Symbol
+// font) keep the small Greek letters.
+const std::map<std::string, char> &symbol_layout() {
+  static const std::map<std::string, char> layout = {
+      {"alpha", 'a'}, {"beta", 'b'},    {"chi", 'c'},     {"delta", 'd'},   {"epsilon", 'e'}, {"phi", 'f'},
+      {"gamma", 'g'}, {"eta", 'h'},     {"iota", 'i'},    {"kappa", 'k'},   {"lambda", 'l'},  {"mu", 'm'},
+      {"nu", 'n'},    {"omicron", 'o'}, {"pi", 'p'},      {"theta", 'q'},   {"rho", 'r'},     {"sigma", 's'},
+      {"tau", 't'},   {"upsilon", 'u'}, {"omega", 'w'},   {"xi", 'x'},      {"psi", 'y'},     {"zeta", 'z'}};
+  return layout;
+}
+
 // The Greek letter that a Latin letter selects, and where the Hershey Greek
-// fonts (which follow the layout of the Symbol font) keep that letter.
+// fonts keep that letter.
 std::vector<Source> greek_sources(const char *font) {
   const std::map<char, std::string> selects = {
       {'a', "alpha"},   {'b', "beta"},   {'c', "gamma"}, {'d', "delta"},   {'e', "epsilon"}, {'z', "zeta"},
       {'h', "eta"},     {'q', "theta"},  {'i', "iota"},  {'k', "kappa"},   {'l', "lambda"},  {'m', "mu"},
       {'n', "nu"},      {'x', "xi"},     {'p', "pi"},    {'r', "rho"},     {'s', "sigma"},   {'t', "tau"},
       {'y', "upsilon"}, {'f', "phi"},    {'g', "chi"},   {'u', "psi"},     {'w', "omega"},   {'o', "omicron"}};
-  const std::map<std::string, char> symbol_layout = {
-      {"alpha", 'a'}, {"beta", 'b'},    {"chi", 'c'},     {"delta", 'd'},   {"epsilon", 'e'}, {"phi", 'f'},
-      {"gamma", 'g'}, {"eta", 'h'},     {"iota", 'i'},    {"kappa", 'k'},   {"lambda", 'l'},  {"mu", 'm'},
-      {"nu", 'n'},    {"omicron", 'o'}, {"pi", 'p'},      {"theta", 'q'},   {"rho", 'r'},     {"sigma", 's'},
-      {"tau", 't'},   {"upsilon", 'u'}, {"omega", 'w'},   {"xi", 'x'},      {"psi", 'y'},     {"zeta", 'z'}};
+  const std::map<std::string, char> &layout = symbol_layout();
   std::vector<Source> out;
   for (int c = 'a'; c <= 'z'; ++c) {
     const auto it = selects.find(static_cast<char>(c));
     // j and v select no Greek letter and keep the file's sign of that code.
-    const int lower = it == selects.end() ? c : symbol_layout.at(it->second);
+    const int lower = it == selects.end() ? c : layout.at(it->second);
     out.push_back({static_cast<unsigned char>(c), font, lower, Kind::same});
     out.push_back({static_cast<unsigned char>(std::toupper(c)), font, std::toupper(lower), Kind::same});
   }
@@ -692,6 +700,27 @@ TEST_F(HersheyComparison, ComplexParts) {
   for (const Source &s : umlaut_sources("scriptc")) script.push_back(s);
   check(3, 5, script);
   check(3, 6, cyrillic_sources());
+}
+
+// The Greek letters of the formula commands draw the Hershey glyphs of
+// their names: gamma "c", chi "g", psi "u", upsilon "y" and the others.
+TEST_F(HersheyComparison, GreekCommandsDrawTheirLetters) {
+  std::size_t count = 0;
+  const tav::formula::CommandTable &greek = tav::formula::command_tables(&count)[0];
+  ASSERT_EQ(greek.kind, tav::formula::CommandClass::greek);
+  std::vector<Source> complex, simplex;
+  for (std::size_t i = 0; i < greek.count; ++i) {
+    std::string name = greek.entries[i].word;
+    const bool capital = std::isupper(static_cast<unsigned char>(name[0])) != 0;
+    name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    const char letter = symbol_layout().at(name);
+    const int hershey_code = capital ? std::toupper(letter) : letter;
+    const auto code = static_cast<unsigned char>(greek.entries[i].code);
+    complex.push_back({code, "timesg", hershey_code, Kind::same});
+    simplex.push_back({code, "greek", hershey_code, Kind::same});
+  }
+  check(3, 2, complex);
+  check(4, 2, simplex);
 }
 
 TEST_F(HersheyComparison, GothicParts) {
