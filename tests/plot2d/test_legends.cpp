@@ -284,6 +284,50 @@ TEST_F(Legends, UnsetEntryOfLegpatKeepsItsTextOnly) {
       << more;
 }
 
+// What the legend keeps as it is: the title-wider flag outlives a shorter
+// title, the texts are read from the buffer when the legend is drawn, and
+// without samples the texts start at the contents' left edge minus d.
+TEST_F(Legends, KeptBehaviours) {
+  graf(0, 10, 0, 2, 0, 10, 0, 2);
+  const int h = g_ivray[iv::character_height];
+  const double s = h * g_xvray[xv::line_spacing_factor];
+  g_ivray[iv::frame_thickness] = 0;
+  char *cbuf = start(1, 6, ' ');
+  leglin(cbuf, "AB", 1);
+  legpat(0, 1, -1, -1, -1, 1);
+  legpos(100, 200);
+  legtit("A VERY LONG TITLE");
+  const int wide = nxlegn(cbuf);
+  ASSERT_EQ(g_ivray[iv::legend_title_wider], 1);
+  legtit("T");
+  const int w = nxlegn(cbuf);
+  EXPECT_LT(w, wide);
+  EXPECT_EQ(g_ivray[iv::legend_title_wider], 1);
+  std::memcpy(cbuf, "XY", 2);  // after leglin
+  drawn_texts();
+  capture_stdout([&] { legend(cbuf, 1); });
+  std::vector<DrawnText> t = drawn_texts();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[1].text, "XY    ");
+  // Contents centred for the old title: 100 + (W - (5h + 40)) / 2, no margin.
+  EXPECT_EQ(t[1].x, 100 + (w - (5 * h + 2 * kCharWidth)) / 2 + 5 * h);
+
+  // No samples, symbols only: d = int(-0.8 h / 4) < 0 moves the texts right.
+  legini(cbuf, 1, 6);
+  leglin(cbuf, "AB", 1);
+  legpat(-1, 1, 4, -1, -1, 1);
+  legopt(0, 0.5f, 1);
+  legtit(" ");
+  legpos(100, 200);
+  const int d = static_cast<int>(-0.8 * h / 4);
+  drawn_segments();
+  capture_stdout([&] { legend(cbuf, 1); });
+  t = drawn_texts();
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].x, static_cast<int>(100 + s * 0.5) - d);
+  EXPECT_TRUE(left_of(drawn_segments(), t[0].x - 1).empty());
+}
+
 // ---- rendered by ghostscript -------------------------------------------------------
 
 class LegendRendering : public TavTest {};
