@@ -686,6 +686,42 @@ TAV_API void patcyc(int i, int pattern);
    of SPLI and PSPL curves and of spline. */
 TAV_API void splmod(int order, int points);
 
+/* ---- Legends ----------------------------------------------------------- */
+
+/* Starts a legend of nlin (1..30) entries of nmaxln (1..80) characters in the
+   caller's buffer cbuf (at least nlin x nmaxln bytes, kept by the caller). */
+TAV_API void legini(char *cbuf, int nlin, int nmaxln);
+/* Copies a text (at most nmaxln characters without trailing blanks) into
+   entry ilin of the legend buffer, padded with blanks. */
+TAV_API void leglin(char *cbuf, const char *cstr, int ilin);
+/* Legend title (at most 20 characters; default "Legende"); a blank title has
+   no title line. */
+TAV_API void legtit(const char *cstr);
+/* Places the legend with its upper left corner at the plot point (nx, ny)
+   instead of a standard place. */
+TAV_API void legpos(int nx, int ny);
+/* Legend sample length (>= 0, 0 no samples), margin (> 0) and spacing of the
+   lines of one entry (> 0), in character heights and line spacings. */
+TAV_API void legopt(float xf1, float xf2, float xf3);
+/* Sets entry ilin (1..30) of the legend: line style (-1..7, -1 none), strokes
+   (>= 1), symbol (-1..21), colour (-1..255, -1 the current one) and shading
+   pattern (-1 a line or symbol sample); afterwards only such entries get
+   samples. */
+TAV_API void legpat(int ityp, int ithk, int isym, int iclr, int ipat, int ilin);
+/* Legend texts are drawn in the colours of their entries. */
+TAV_API void legclr(void);
+/* Legend entries are split into lines at the legend control character of
+   setmix (default "/"). */
+TAV_API void mixleg(void);
+/* Draws the legend of the buffer cbuf at standard place ncor (1..8: page
+   lower left, lower right, upper right, upper left, then the same corners of
+   the axis system) or at the legpos position; level 2 or 3. */
+TAV_API void legend(const char *cbuf, int ncor);
+/* Width of the legend of the buffer cbuf in plot units (0 before legini). */
+TAV_API int nxlegn(const char *cbuf);
+/* Height of the legend of the buffer cbuf in plot units (0 before legini). */
+TAV_API int nylegn(const char *cbuf);
+
 /* ---- Defaults ---------------------------------------------------------- */
 
 /* Restores the defaults of the option group named by the first four letters

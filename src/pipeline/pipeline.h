@@ -90,6 +90,9 @@ void shield_text_box(int x, int y, int w, int h, int angle);
 // height nh, turned by angle degrees about that corner, as a shield region of
 // the current shield class; the stand-in registers nothing.
 void shlrct(int nx, int ny, int nw, int nh, float angle);
+// STAND-IN(shield regions): removes every shield region of class
+// region_class (a shield_class_value); the stand-in has none to remove.
+void delete_shield_class(int region_class);
 
 // ---- clipping ----------------------------------------------------------------
 

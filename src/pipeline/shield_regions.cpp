@@ -9,4 +9,7 @@ void shield_text_box(int /*x*/, int /*y*/, int /*w*/, int /*h*/, int /*angle*/) 
 // STAND-IN(shield regions)
 void shlrct(int /*nx*/, int /*ny*/, int /*nw*/, int /*nh*/, float /*angle*/) {}
 
+// STAND-IN(shield regions)
+void delete_shield_class(int /*region_class*/) {}
+
 }  // namespace tav

@@ -63,32 +63,6 @@ int32_t cycle_entry(int first, int i) {
   return g_cycles[first + i - 1];
 }
 
-// The dash pattern in force, so that a curve that changes the line style
-// can leave the pattern as it found it (a pattern of myline included).
-struct DashPattern {
-  int32_t style;
-  int32_t count;
-  int32_t lengths[10];
-};
-DashPattern save_dash_pattern() {
-  DashPattern d{};
-  d.style = g_ivray[iv::line_style];
-  d.count = std::clamp(g_ivray[iv::dash_element_count], 1, 10);
-  std::copy(g_control.dash_lengths, g_control.dash_lengths + 10, d.lengths);
-  return d;
-}
-void restore_dash_pattern(const DashPattern &d) {
-  set_dash_pattern(d.lengths, d.count);
-  g_ivray[iv::line_style] = d.style;
-}
-
-// Selects line style n of lintyp for the routine that calls it.
-void select_line_style(int n) {
-  const char *routine = current_routine();
-  lintyp(n);
-  set_current_routine(routine);
-}
-
 // A value printed in a line of chkscl: in exponent form below 1e-6 and
 // above 1e6 in magnitude.
 bool exponent_form(double v) {
@@ -269,6 +243,25 @@ void shield_legend() {
 }
 
 }  // namespace
+
+DashPattern save_dash_pattern() {
+  DashPattern d{};
+  d.style = g_ivray[iv::line_style];
+  d.count = std::clamp(g_ivray[iv::dash_element_count], 1, 10);
+  std::copy(g_control.dash_lengths, g_control.dash_lengths + 10, d.lengths);
+  return d;
+}
+
+void restore_dash_pattern(const DashPattern &d) {
+  set_dash_pattern(d.lengths, d.count);
+  g_ivray[iv::line_style] = d.style;
+}
+
+void select_line_style(int n) {
+  const char *routine = current_routine();
+  lintyp(n);
+  set_current_routine(routine);
+}
 
 int jqqlgx(const float *v, int n, int axis) {
   if (v == nullptr || axis < 1 || axis > kAxisCount) return 0;

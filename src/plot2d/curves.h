@@ -3,9 +3,23 @@
 // (figures, error bars, bars, map and 3-D curves).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace tav {
+
+// The dash pattern in force, so that a routine that changes the line style
+// can leave the pattern as it found it (a pattern of myline included).
+struct DashPattern {
+  int32_t style;
+  int32_t count;
+  int32_t lengths[10];
+};
+DashPattern save_dash_pattern();
+void restore_dash_pattern(const DashPattern &d);
+// Selects line style n of lintyp for the routine that calls it (its
+// warnings keep the caller's name).
+void select_line_style(int n);
 
 // 1 after warning 27 when axis (1 X, 2 Y, 3 Z) is logarithmic, values of 0
 // and below are not allowed there (neglog) and one of the n values is <= 0;
