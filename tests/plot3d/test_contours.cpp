@@ -282,11 +282,13 @@ class Contours : public tavtest::AxisTest {
   struct Piece {
     double x1, y1, x2, y2;
   };
-  std::vector<Piece> pieces() {
+  // The drawn pieces, those in colour `skip` (the labels') left out.
+  std::vector<Piece> pieces(int skip = -1) {
     std::vector<Piece> out;
     double px = NAN, py = NAN;
     for (const Point &p : recorded()) {
-      if (p.pen == 2 && !std::isnan(px) && (p.x != px || p.y != py)) out.push_back({px, py, p.x, p.y});
+      if (p.pen == 2 && !std::isnan(px) && (p.x != px || p.y != py) && p.colour != skip)
+        out.push_back({px, py, p.x, p.y});
       px = p.x;
       py = p.y;
     }
@@ -366,37 +368,61 @@ TEST_F(Contours, ConmatUsesTheAxisRangeAndDimensionsAreChecked) {
 // start to the first at 1.5 g or more; the gap of g is centred on it and the
 // text starts (c - g + s) / 2 from the chord's left end, h / 2 above it.
 TEST_F(Contours, LabelsSitInGapsOnStraightStretches) {
+  constexpr int kLabelColour = 3;
   struct Case {
     const char *name;
-    float x0, y0, x1, y1;  // user line, 100 steps
+    float x0, y0, x1, y1;  // user line
+    int steps;
     std::vector<tavtest::DrawnText> texts;
     std::vector<std::pair<P, P>> gaps;  // plot end points of each gap
   };
   const Case cases[] = {
-      {"rightwards", 0, 5, 10, 5,
+      {"rightwards", 0, 5, 10, 5, 100,
        {{"2.5", 255, 582, 0, 36}, {"2.5", 945, 582, 0, 36}},
        {{{237, 600}, {333, 600}}, {{927, 600}, {1023, 600}}}},
-      {"upwards", 5, 0, 5, 10, {{"2.5", 582, 945, 90, 36}, {"2.5", 582, 255, 90, 36}},
+      {"upwards", 5, 0, 5, 10, 100, {{"2.5", 582, 945, 90, 36}, {"2.5", 582, 255, 90, 36}},
        {{{600, 963}, {600, 867}}, {{600, 273}, {600, 177}}}},
-      {"downwards", 5, 10, 5, 0, {{"2.5", 582, 315, 90, 36}, {"2.5", 582, 1005, 90, 36}},
+      {"downwards", 5, 10, 5, 0, 100, {{"2.5", 582, 315, 90, 36}, {"2.5", 582, 1005, 90, 36}},
        {{{600, 237}, {600, 333}}, {{600, 927}, {600, 1023}}}},
+      // Steps of 10 sqrt 2 falling to the right: the search starts at point
+      // 8, the chord runs from point 10 to point 18 (c = 80 sqrt 2), the text
+      // is turned clockwise (-45) and starts 26.57 along it.
+      {"falling", 0, 10, 10, 0, 100, {{"2.5", 232, 206, -45, 36}, {"2.5", 722, 696, -45, 36}},
+       {{{206.059, 206.059}, {273.941, 273.941}}, {{696.059, 696.059}, {763.941, 763.941}}}},
+      // The same rising to the left: the text starts at the chord's end,
+      // never upside down.
+      {"rising leftwards", 10, 0, 0, 10, 100, {{"2.5", 952, 926, -45, 36}, {"2.5", 462, 436, -45, 36}},
+       {{{993.941, 993.941}, {926.059, 926.059}}, {{503.941, 503.941}, {436.059, 436.059}}}},
+      // One point per plot unit: the stretch holds 192 points; the chord runs
+      // from 246 to 343 (c = 97), the text 18.5 along it. The next stretch
+      // would need the line to reach 1082.
+      {"fine", 0, 5, 8, 5, 800, {{"2.5", 265, 582, 0, 36}}, {{{246.5, 600}, {342.5, 600}}}},
+      // Shorter than 100 plot units of path: no label.
+      {"short", 0, 5, 0.95f, 5, 19, {}, {}},
   };
   for (const Case &c : cases) {
     open();
     labels("FLOA", "CON");
+    labclr(kLabelColour, "CON");  // so that the text strokes can be told from the line
     measure_texts(20);
     std::vector<float> x, y;
-    for (int k = 0; k <= 100; ++k) {
-      x.push_back(c.x0 + (c.x1 - c.x0) * k / 100.0f);
-      y.push_back(c.y0 + (c.y1 - c.y0) * k / 100.0f);
+    for (int k = 0; k <= c.steps; ++k) {
+      x.push_back(c.x0 + (c.x1 - c.x0) * static_cast<float>(k) / static_cast<float>(c.steps));
+      y.push_back(c.y0 + (c.y1 - c.y0) * static_cast<float>(k) / static_cast<float>(c.steps));
     }
     drawn_texts();
-    concrv(x.data(), y.data(), 101, 2.5f);
+    concrv(x.data(), y.data(), c.steps + 1, 2.5f);
     const auto texts = drawn_texts();
     ASSERT_EQ(texts.size(), c.texts.size()) << c.name;
     for (std::size_t k = 0; k < texts.size(); ++k) EXPECT_EQ(texts[k], c.texts[k]) << c.name;
     // The drawn pieces leave exactly the gaps.
-    const auto drawn = pieces();
+    const auto drawn = pieces(kLabelColour);
+    double length = 0;
+    for (const Piece &p : drawn) length += std::hypot(p.x2 - p.x1, p.y2 - p.y1);
+    double gaps = 0;
+    for (const auto &[a, b] : c.gaps) gaps += std::hypot(b.x - a.x, b.y - a.y);
+    // What is drawn is the line less its gaps, so no point was lost.
+    EXPECT_NEAR(length + gaps, std::hypot(X(c.x1) - X(c.x0), Y(c.y1) - Y(c.y0)), 0.05) << c.name;
     for (const auto &[a, b] : c.gaps) {
       bool ends_at_a = false, starts_at_b = false;
       for (const Piece &p : drawn) {
@@ -410,6 +436,7 @@ TEST_F(Contours, LabelsSitInGapsOnStraightStretches) {
                               mx >= std::min(a.x, b.x) - 1e-3 && mx <= std::max(a.x, b.x) + 1e-3;
         EXPECT_FALSE(inside || inside_v) << c.name << " piece " << p.x1 << "," << p.y1 << " " << p.x2 << "," << p.y2;
       }
+      EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 96, 1e-3) << c.name;
       EXPECT_TRUE(ends_at_a) << c.name << " gap start " << a.x << "," << a.y;
       EXPECT_TRUE(starts_at_b) << c.name << " gap end " << b.x << "," << b.y;
     }
