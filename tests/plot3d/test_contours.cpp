@@ -446,3 +446,90 @@ TEST_F(Contours, LabelsSitInGapsOnStraightStretches) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second pass of a thick line cuts the same gap (one unit aside) without
+// writing the text again; the label mode is restored afterwards.
+TEST_F(Contours, SecondPassesCutTheSameGapsWithoutText) {
+  constexpr int kLabelColour = 3;
+  open();
+  labels("FLOA", "CON");
+  labclr(kLabelColour, "CON");
+  measure_texts(20);
+  thkcrv(2);
+  std::vector<float> x, y;
+  for (int k = 0; k <= 50; ++k) {  // plot 100..600 at y = 600: one label
+    x.push_back(static_cast<float>(k) / 10.0f);
+    y.push_back(5.0f);
+  }
+  drawn_texts();
+  concrv(x.data(), y.data(), 51, 2.5f);
+  EXPECT_EQ(drawn_texts(), (std::vector<tavtest::DrawnText>{{"2.5", 255, 582, 0, 36}}));
+  std::map<long, std::vector<std::pair<double, double>>> by_row;
+  for (const Piece &p : pieces(kLabelColour)) by_row[std::lround(p.y1)].push_back({p.x1, p.x2});
+  ASSERT_EQ(by_row.size(), 2u);
+  for (const auto &[row, spans] : by_row) {
+    bool ends = false, starts = false;
+    for (const auto &[a, b] : spans) {
+      ends |= std::fabs(b - 237) < 1e-3;
+      starts |= std::fabs(a - 333) < 1e-3;
+      EXPECT_FALSE((a + b) / 2 > 237 && (a + b) / 2 < 333) << row << ": " << a << " " << b;
+    }
+    EXPECT_TRUE(ends && starts) << "row " << row;
+  }
+  EXPECT_EQ(g_ivray[iv::contour_label_mode], 1);
+}
+
+// A circle gets a label only when its segments turn by no more than the
+// angle tolerance (5 degrees): not with 10 degrees a segment, with 1 degree.
+TEST_F(Contours, TurningLinesGetLabelsOnlyWithinTheAngleTolerance) {
+  open();
+  labels("FLOA", "CON");
+  measure_texts(20);
+  for (const auto &[segments, texts] : {std::pair<int, std::size_t>{36, 0}, {360, 1}}) {
+    std::vector<float> x, y;
+    for (int k = 0; k <= segments; ++k) {
+      const double a = 2 * M_PI * k / segments;
+      x.push_back(static_cast<float>(5 + 3 * std::cos(a)));
+      y.push_back(static_cast<float>(5 + 3 * std::sin(a)));
+    }
+    drawn_texts();
+    concrv(x.data(), y.data(), segments + 1, 2.5f);
+    const auto drawn = drawn_texts();
+    if (texts == 0) {
+      EXPECT_TRUE(drawn.empty()) << segments;
+    } else {
+      EXPECT_GE(drawn.size(), texts) << segments;
+    }
+  }
+}
+
+// NaN nodes and huge values: contur finishes, and nothing that is not finite
+// reaches the device; a logarithmic axis refuses values of 0 with warning 27;
+// contur needs an axis system.
+TEST_F(Contours, NanGridsLogAxesAndLevels) {
+  open();
+  Grid g = make_grid(50, 50, cone, 0, 10.0 / 49);
+  for (std::size_t k = 0; k < g.z.size(); k += 5) g.z[k] = NAN;
+  g.z[7] = 1e30f;
+  for (const float level : {8.0f, 5.0f, 1e29f}) contur(g.x.data(), 50, g.y.data(), 50, g.z.data(), level);
+  const auto points = recorded();
+  EXPECT_FALSE(points.empty());
+  for (const Point &p : points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  endgrf();
+
+  axsscl("LOG", "X");
+  nograf();
+  graf(-1, 1, -1, 1, 0, 10, 0, 2);
+  recorded();
+  const std::string out = capture_stdout([&] { contur(g.x.data(), 50, g.y.data(), 50, g.z.data(), 5.0f); });
+  EXPECT_NE(out.find("Warning  27"), std::string::npos) << out;
+  EXPECT_TRUE(recorded().empty());
+  endgrf();
+  const std::string level = capture_stdout([&] { contur(g.x.data(), 50, g.y.data(), 50, g.z.data(), 5.0f); });
+  EXPECT_NE(level.find("contur"), std::string::npos) << level;
+  EXPECT_TRUE(recorded().empty());
+}
+
+}  // namespace
