@@ -533,3 +533,132 @@ TEST_F(Contours, NanGridsLogAxesAndLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- against scikit-image --------------------------------------------------------
+
+// A line of the oracle: closed or not, and its points in index coordinates.
+struct OracleLine {
+  bool closed;
+  std::vector<P> points;
+};
+
+class ContourOracle : public tavtest::TavTest {
+ protected:
+  // The lines of scikit-image's find_contours on the grid (x and y are the
+  // indices); false when scikit-image is missing.
+  bool oracle(const Grid &g, float level, std::vector<OracleLine> *out) {
+    std::vector<double> input = {static_cast<double>(g.x.size()), static_cast<double>(g.y.size()), level};
+    for (const float v : g.z) input.push_back(v);
+    const tavtest::OracleResult r = tavtest::numerics_oracle("contours", input, dir_);
+    if (r.status == 77) return false;
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (std::size_t k = 0; k + 1 < r.values.size();) {
+      const auto n = static_cast<std::size_t>(r.values[k]);
+      OracleLine line{r.values[k + 1] != 0, {}};
+      k += 2;
+      for (std::size_t m = 0; m < n && k + 1 < r.values.size(); ++m, k += 2)
+        line.points.push_back({r.values[k], r.values[k + 1]});
+      out->push_back(line);
+    }
+    return true;
+  }
+};
+
+using EdgeKey = std::tuple<long, long, int>;
+
+// The grid edge a point in index coordinates lies on, if any: (i, j, 0) from
+// node (i, j) to (i + 1, j), (i, j, 1) to (i, j + 1).
+bool edge_of(P p, EdgeKey *key) {
+  if (p.y == std::floor(p.y) && p.x != std::floor(p.x)) {
+    *key = {static_cast<long>(std::floor(p.x)), static_cast<long>(p.y), 0};
+    return true;
+  }
+  if (p.x == std::floor(p.x) && p.y != std::floor(p.y)) {
+    *key = {static_cast<long>(p.x), static_cast<long>(std::floor(p.y)), 1};
+    return true;
+  }
+  return false;
+}
+
+Grid index_grid(std::size_t nx, std::size_t ny) {
+  Grid g;
+  for (std::size_t i = 0; i < nx; ++i) g.x.push_back(static_cast<float>(i));
+  for (std::size_t j = 0; j < ny; ++j) g.y.push_back(static_cast<float>(j));
+  g.z.resize(nx * ny);
+  return g;
+}
+
+// Random grids full of saddle cells: the crossed edges are those of the
+// oracle, each at the oracle's crossing within 1e-5 of a cell.
+TEST_F(ContourOracle, EdgeCrossingsMatchFindContours) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+  Grid g = index_grid(150, 120);
+  for (float &v : g.z) v = value(rng);
+  for (const float level : {0.1f, -0.7f}) {
+    std::vector<OracleLine> want;
+    if (!oracle(g, level, &want)) GTEST_SKIP() << "python3-skimage is not installed";
+    std::map<EdgeKey, P> theirs, ours;
+    for (const OracleLine &l : want)
+      for (const P &p : l.points) {
+        EdgeKey key;
+        if (edge_of(p, &key)) theirs[key] = p;
+      }
+    for (const Line &l : trace(g, level))
+      for (const P &p : l) {
+        EdgeKey key;
+        if (edge_of(p, &key)) ours[key] = p;
+      }
+    ASSERT_GT(theirs.size(), 1000u);
+    EXPECT_EQ(ours.size(), theirs.size()) << level;
+    for (const auto &[key, p] : theirs) {
+      const auto it = ours.find(key);
+      if (it == ours.end()) {
+        ADD_FAILURE() << "no point on the edge of " << p.x << " " << p.y;
+        continue;
+      }
+      EXPECT_NEAR(it->second.x, p.x, 1e-5);
+      EXPECT_NEAR(it->second.y, p.y, 1e-5);
+    }
+  }
+}
+
+// A field without saddle cells at the level (three bumps, one cut by the
+// border): the same number of lines, closed and open alike, each crossing
+// as many edges as the oracle's.
+TEST_F(ContourOracle, LinesAndClosednessMatchWithoutSaddles) {
+  Grid g = index_grid(160, 130);
+  const double bumps[][2] = {{40, 40}, {110, 70}, {5, 110}};
+  for (std::size_t i = 0; i < 160; ++i)
+    for (std::size_t j = 0; j < 130; ++j) {
+      double v = 0;
+      for (const auto &b : bumps) v += std::exp(-(std::pow(i - b[0], 2) + std::pow(j - b[1], 2)) / 300.0);
+      g.z[i * 130 + j] = static_cast<float>(v);
+    }
+  const float level = 0.5f;
+  for (std::size_t i = 0; i + 1 < 160; ++i)
+    for (std::size_t j = 0; j + 1 < 130; ++j) {
+      const bool a = g.at(i, j) > level, b = g.at(i + 1, j) > level, c = g.at(i + 1, j + 1) > level,
+                 d = g.at(i, j + 1) > level;
+      ASSERT_FALSE(a == c && b == d && a != b) << "saddle cell " << i << " " << j;
+    }
+  std::vector<OracleLine> want;
+  if (!oracle(g, level, &want)) GTEST_SKIP() << "python3-skimage is not installed";
+  auto summary = [](bool closed, const std::vector<P> &points) {
+    std::set<EdgeKey> edges;
+    for (const P &p : points) {
+      EdgeKey key;
+      if (edge_of(p, &key)) edges.insert(key);
+    }
+    return std::make_pair(closed, edges.size());
+  };
+  std::multiset<std::pair<bool, std::size_t>> theirs, ours;
+  for (const OracleLine &l : want) theirs.insert(summary(l.closed, l.points));
+  for (const Line &l : trace(g, level)) ours.insert(summary(closed(l), l));
+  EXPECT_EQ(ours, theirs);
+  EXPECT_EQ(theirs.size(), 3u);
+}
+
+}  // namespace
