@@ -350,6 +350,17 @@ TEST_F(Contours, ConmatUsesTheAxisRangeAndDimensionsAreChecked) {
   ASSERT_FALSE(drawn.empty());
   for (const Piece &p : drawn) EXPECT_NEAR(p.x1, X(2.5), 1e-3);
 
+  // The range of sursze once its user range is on: rows over 0..5, columns
+  // over 0..10; value 1 at x = 1.25.
+  g_ivray[iv::user_matrix_range] = 1;
+  const float range[4] = {0, 5, 0, 10};
+  for (int k = 0; k < 4; ++k) g_xvray[xv::surface_size_range + k] = range[k];
+  conmat(g.z.data(), 5, 3, 1.0f);
+  const auto user_range = pieces();
+  ASSERT_FALSE(user_range.empty());
+  for (const Piece &p : user_range) EXPECT_NEAR(p.x1, X(1.25), 1e-3);
+  g_ivray[iv::user_matrix_range] = 0;
+
   EXPECT_EQ(capture_stdout([&] { conmat(g.z.data(), 5, 1, 1.0f); }),
             " <<<< Warning   2: Incorrect parameter in conmat!   (   1)\n");
   EXPECT_EQ(capture_stdout([&] { contur(g.x.data(), 0, g.y.data(), 3, g.z.data(), 1.0f); }),
