@@ -474,7 +474,21 @@ TEST_F(Contours, SecondPassesCutTheSameGapsWithoutText) {
     x.push_back(static_cast<float>(k) / 10.0f);
     y.push_back(5.0f);
   }
-  drawn_texts();
+  // While the label is written, the text engine is told so and the label
+  // colour is in force; both are restored afterwards.
+  const int colour = g_ivray[iv::current_colour];
+  std::vector<std::pair<int, int>> states;
+  set_text_observer([&](const char *, int, int) {
+    states.push_back({g_ivray[iv::contour_label_active], g_ivray[iv::current_colour]});
+  });
+  concrv(x.data(), y.data(), 51, 2.5f);
+  EXPECT_EQ(states, (std::vector<std::pair<int, int>>{{1, kLabelColour}}));
+  EXPECT_EQ(g_ivray[iv::contour_label_active], 0);
+  EXPECT_EQ(g_ivray[iv::current_colour], colour);
+  recorded();
+  set_text_observer([this](const char *text, int x, int y) {
+    texts_.push_back({text, x, y, g_ivray[iv::text_angle], g_ivray[iv::character_height]});
+  });
   concrv(x.data(), y.data(), 51, 2.5f);
   EXPECT_EQ(drawn_texts(), (std::vector<tavtest::DrawnText>{{"2.5", 255, 582, 0, 36}}));
   std::map<long, std::vector<std::pair<double, double>>> by_row;
