@@ -66,7 +66,9 @@ ContourDrawingSink::ContourDrawingSink(float level, int label_mode)
   user_text_ = g_ivray[iv::contour_user_labels] == 1;
   const double h = g_ivray[iv::character_height];
   space_ = 2.0 * g_xvray[xv::contour_label_line_gap] * h;
+  const char *routine = current_routine();  // the measuring routines name themselves
   width_ = user_text_ ? nlmess(text_.c_str()) : nlnumb(level_, g_ivray[iv::contour_label_digits]);
+  set_current_routine(routine);
   gap_ = space_ + width_;
 }
 

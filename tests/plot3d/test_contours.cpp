@@ -504,6 +504,8 @@ TEST_F(Contours, SecondPassesCutTheSameGapsWithoutText) {
     EXPECT_TRUE(ends && starts) << "row " << row;
   }
   EXPECT_EQ(g_ivray[iv::contour_label_mode], 1);
+  // Measuring the label leaves warnings naming the contour routine.
+  EXPECT_STREQ(current_routine(), "concrv");
 }
 
 // A circle gets a label only when its segments turn by no more than the
