@@ -617,14 +617,21 @@ Grid index_grid(std::size_t nx, std::size_t ny) {
   return g;
 }
 
-// Random grids full of saddle cells: the crossed edges are those of the
-// oracle, each at the oracle's crossing within 1e-5 of a cell.
+// A random grid full of saddle cells and a 1000 x 1000 grid of a wavy
+// function: the crossed edges are those of the oracle, each at the oracle's
+// crossing within 1e-5 of a cell.
 TEST_F(ContourOracle, EdgeCrossingsMatchFindContours) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> value(-1.0f, 1.0f);
-  Grid g = index_grid(150, 120);
-  for (float &v : g.z) v = value(rng);
-  for (const float level : {0.1f, -0.7f}) {
+  Grid random = index_grid(150, 120);
+  for (float &v : random.z) v = value(rng);
+  Grid wavy = index_grid(1000, 1000);
+  for (std::size_t i = 0; i < 1000; ++i)
+    for (std::size_t j = 0; j < 1000; ++j) {
+      const double x = -2 + 4 * i / 999.0, y = -2 + 4 * j / 999.0;
+      wavy.z[i * 1000 + j] = static_cast<float>(std::sin(3 * x) * std::cos(2 * y) + 0.3 * std::sin(7 * x * y));
+    }
+  for (const auto &[g, level] : {std::pair<const Grid &, float>{random, 0.1f}, {random, -0.7f}, {wavy, 0.05f}}) {
     std::vector<OracleLine> want;
     if (!oracle(g, level, &want)) GTEST_SKIP() << "python3-skimage is not installed";
     std::map<EdgeKey, P> theirs, ours;
