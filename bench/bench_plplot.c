@@ -1,11 +1,13 @@
 /* The peer of bench_polyline.c: the same polyline drawn with PLplot's
-   plline, or with KIND "plot" the same plot: plenv, pllab and plline.
+   plline, or with KIND "plot" the same plot: plenv, pllab and plline; or
+   with KIND "contour" the same 21 contour levels: plenv and plcont with
+   pltr1 over the grid vectors.
 
    Usage: bench_plplot DEVICE FILE [POINTS [KIND]]
      DEVICE  a PLplot device: "psc", "pdfcairo" or "pngcairo"
      FILE    output file name
      POINTS  number of points (default 1000000)
-     KIND    "line" (default) or "plot"
+     KIND    "line" (default), "plot" or "contour" (POINTS 1000 by default)
 
    The page is DA4L (297 x 210 mm): 842 x 595 points on the vector devices and
    853 x 603 pixels on "pngcairo", the raster size of the library's PNG
@@ -27,11 +29,54 @@ static void curve_point(long i, long n, double *x, double *y) {
   *y = 1050.0 - 700.0 * sin(2.0 * pi * 3.0 * t) - 60.0 * sin(2.0 * pi * 1000.0 * t);
 }
 
+/* The contours of bench_polyline.c on the grid of n x n nodes. */
+static int contour(long n) {
+  PLFLT *grid = malloc((size_t)n * sizeof *grid);
+  PLFLT **z = malloc((size_t)n * sizeof *z);
+  PLFLT levels[21], zmin = INFINITY, zmax = -INFINITY;
+  PLcGrid cgrid;
+  long i, j;
+  int k;
+  if (grid == NULL || z == NULL) {
+    fprintf(stderr, "bench_plplot: out of memory\n");
+    return 1;
+  }
+  for (i = 0; i < n; i++) {
+    grid[i] = (float)(-2.0 + 4.0 * (double)i / (double)(n - 1));
+    z[i] = malloc((size_t)n * sizeof **z);
+    if (z[i] == NULL) {
+      fprintf(stderr, "bench_plplot: out of memory\n");
+      return 1;
+    }
+  }
+  for (i = 0; i < n; i++) {
+    const double x = -2.0 + 4.0 * (double)i / (double)(n - 1);
+    for (j = 0; j < n; j++) {
+      const double y = -2.0 + 4.0 * (double)j / (double)(n - 1);
+      const float v = (float)(sin(3.0 * x) * cos(2.0 * y) + 0.3 * sin(7.0 * x * y));
+      z[i][j] = v;
+      if (v < zmin) zmin = v;
+      if (v > zmax) zmax = v;
+    }
+  }
+  for (k = 0; k <= 20; k++) levels[k] = (float)(zmin + (zmax - zmin) * (float)k / 20.0f);
+  cgrid.xg = grid;
+  cgrid.yg = grid;
+  cgrid.nx = (PLINT)n;
+  cgrid.ny = (PLINT)n;
+  plenv(-2.0, 2.0, -2.0, 2.0, 0, 0);
+  plcont((PLFLT_MATRIX)z, (PLINT)n, (PLINT)n, 1, (PLINT)n, 1, (PLINT)n, levels, 21, pltr1, &cgrid);
+  for (i = 0; i < n; i++) free(z[i]);
+  free(z);
+  free(grid);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   long n = 1000000;
   long i;
   PLFLT *xs, *ys;
-  int is_plot = 0;
+  int is_plot = 0, is_contour = 0;
 
   if (argc < 3) {
     fprintf(stderr, "usage: %s DEVICE FILE [POINTS [KIND]]\n", argv[0]);
@@ -40,8 +85,10 @@ int main(int argc, char **argv) {
   if (argc > 4) {
     if (strcmp(argv[4], "plot") == 0) {
       is_plot = 1;
+    } else if (strcmp(argv[4], "contour") == 0) {
+      is_contour = 1;
     } else if (strcmp(argv[4], "line") != 0) {
-      fprintf(stderr, "%s: KIND must be \"line\" or \"plot\"\n", argv[0]);
+      fprintf(stderr, "%s: KIND must be \"line\", \"plot\" or \"contour\"\n", argv[0]);
       return 2;
     }
   }
@@ -51,6 +98,28 @@ int main(int argc, char **argv) {
       fprintf(stderr, "%s: POINTS must be 2 .. 2147483647\n", argv[0]);
       return 2;
     }
+  }
+  if (is_contour) {
+    int status;
+    if (argc <= 3) n = 1000;
+    if (n > 46340) {
+      fprintf(stderr, "%s: POINTS of a contour grid must be 2 .. 46340\n", argv[0]);
+      return 2;
+    }
+    plsdev(argv[1]);
+    plsfnam(argv[2]);
+    if (strcmp(argv[1], "pngcairo") == 0) {
+      plspage(0.0, 0.0, 853, 603, 0, 0);
+    } else {
+      plspage(72.0, 72.0, 842, 595, 0, 0);
+    }
+    plscolbg(255, 255, 255);
+    plscol0(1, 0, 0, 0);
+    plinit();
+    plcol0(1);
+    status = contour(n);
+    plend();
+    return status;
   }
   xs = malloc((size_t)n * sizeof *xs);
   ys = malloc((size_t)n * sizeof *ys);

@@ -1,13 +1,14 @@
 /* One polyline of many points through xmove/xdraw: a slow sine with a fast
    ripple across a DA4L page (2970 x 2100 plot units of 0.1 mm); or, with
    KIND "plot", a plot of as many data points drawn with curve in an axis
-   system with names and a title.
+   system with names and a title; with KIND "contour", 21 contour lines of a
+   POINTS x POINTS grid (POINTS 1000 by default there).
 
    Usage: bench_polyline DEVICE [FILE [POINTS [KIND]]]
      DEVICE  "POST", "PDF" or "PNG" (any metafl keyword)
      FILE    output file name (default: the library's default name)
      POINTS  number of points (default 1000000)
-     KIND    "line" (default) or "plot"
+     KIND    "line" (default), "plot" or "contour"
 
    bench/bench_plplot.c draws the same curve and plot with PLplot;
    bench/run_polyline.sh times both. */
@@ -55,11 +56,44 @@ static int plot(long n) {
   return 0;
 }
 
+/* The grid of the contours, shared with bench_plplot.c: x_i = -2 + 4 i /
+   (n - 1), y_j likewise, z(i, j) = sin(3 x_i) cos(2 y_j) + 0.3 sin(7 x_i y_j)
+   in double at z[i n + j]; 21 levels over the grid's extremes, each drawn
+   with contur in graf(-2, 2, -2, 1, -2, 2, -2, 1), no labels. */
+static int contour(long n) {
+  float *grid = malloc((size_t)n * sizeof *grid);
+  float *z = malloc((size_t)n * (size_t)n * sizeof *z);
+  float zmin = INFINITY, zmax = -INFINITY;
+  long i, j;
+  int k;
+  if (grid == NULL || z == NULL) {
+    fprintf(stderr, "bench_polyline: out of memory\n");
+    return 1;
+  }
+  for (i = 0; i < n; i++) grid[i] = (float)(-2.0 + 4.0 * (double)i / (double)(n - 1));
+  for (i = 0; i < n; i++) {
+    const double x = -2.0 + 4.0 * (double)i / (double)(n - 1);
+    for (j = 0; j < n; j++) {
+      const double y = -2.0 + 4.0 * (double)j / (double)(n - 1);
+      const float v = (float)(sin(3.0 * x) * cos(2.0 * y) + 0.3 * sin(7.0 * x * y));
+      z[i * n + j] = v;
+      if (v < zmin) zmin = v;
+      if (v > zmax) zmax = v;
+    }
+  }
+  graf(-2.0f, 2.0f, -2.0f, 1.0f, -2.0f, 2.0f, -2.0f, 1.0f);
+  for (k = 0; k <= 20; k++) contur(grid, (int)n, grid, (int)n, z, zmin + (zmax - zmin) * (float)k / 20.0f);
+  endgrf();
+  free(grid);
+  free(z);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   long n = 1000000;
   long i;
   double x, y;
-  int is_plot = 0;
+  int is_plot = 0, is_contour = 0;
 
   if (argc < 2) {
     fprintf(stderr, "usage: %s DEVICE [FILE [POINTS [KIND]]]\n", argv[0]);
@@ -68,8 +102,10 @@ int main(int argc, char **argv) {
   if (argc > 4) {
     if (strcmp(argv[4], "plot") == 0) {
       is_plot = 1;
+    } else if (strcmp(argv[4], "contour") == 0) {
+      is_contour = 1;
     } else if (strcmp(argv[4], "line") != 0) {
-      fprintf(stderr, "%s: KIND must be \"line\" or \"plot\"\n", argv[0]);
+      fprintf(stderr, "%s: KIND must be \"line\", \"plot\" or \"contour\"\n", argv[0]);
       return 2;
     }
   }
@@ -80,6 +116,13 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
+  if (is_contour) {
+    if (argc <= 3) n = 1000;
+    if (n > 46340) {
+      fprintf(stderr, "%s: POINTS of a contour grid must be 2 .. 46340\n", argv[0]);
+      return 2;
+    }
+  }
 
   metafl(argv[1]);
   setpag("DA4L");
@@ -87,8 +130,8 @@ int main(int argc, char **argv) {
   filmod("DELE");
   tavini();
 
-  if (is_plot) {
-    const int status = plot(n);
+  if (is_plot || is_contour) {
+    const int status = is_plot ? plot(n) : contour(n);
     tavfin();
     return status;
   }

@@ -3,12 +3,15 @@
 # "POST", "PDF", "PNG") and by PLplot (plline, devices "psc", "pdfcairo",
 # "pngcairo"), then a plot of a million data points in an axis system with
 # names and a title (tavrin: graf, name, titlin and curve; PLplot: plenv,
-# pllab and plline), and prints a Markdown table for each: median wall time
+# pllab and plline), then 21 contour levels of a 1000 x 1000 grid (tavrin:
+# graf and contur; PLplot: plenv and plcont with pltr1), and prints a
+# Markdown table for each: median wall time
 # and peak memory of each pair, the ratios tavrin / PLplot, and the output
 # file sizes.
 #
 # Usage: sh bench/run_polyline.sh [RUNS]        (default 5 runs per program)
-# Environment: BUILD_DIR (default build-bench), POINTS (default 1000000).
+# Environment: BUILD_DIR (default build-bench), POINTS (default 1000000),
+# GRID (nodes per side of the contour grid, default 1000).
 # Needs: cmake, a C compiler, pkg-config, GNU time (/usr/bin/time) and PLplot
 # with its cairo driver (Debian: time libplplot-dev plplot-driver-cairo).
 set -e
@@ -16,6 +19,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 runs=${1:-5}
 points=${POINTS:-1000000}
+grid=${GRID:-1000}
 build=${BUILD_DIR:-build-bench}
 case $build in /*) ;; *) build="$root/$build" ;; esac
 
@@ -94,6 +98,12 @@ echo
 echo "Plot of $points data points with axes, names and a title (curve against plenv, pllab and plline), median of $runs runs."
 echo
 kind=plot
+table
+echo
+echo "Contour lines of 21 levels on a $grid x $grid grid (contur against plenv and plcont with pltr1), median of $runs runs."
+echo
+kind=contour
+points=$grid
 table
 rm -f "$out/rss.txt" "$out/stderr.txt" "$out/ours.txt" "$out/peer.txt"
 echo

@@ -648,6 +648,17 @@ TAV_API void title(void);
    polcrv, with symbols by incmrk, thickness, gaps and attribute cycling;
    level 2 or 3. */
 TAV_API void curve(const float *x, const float *y, int n);
+
+/* Draws the contour line of level zlev of the function z[i * ny + j] on the
+   grid x[0..nx-1] by y[0..ny-1] (nx, ny >= 2) in the current axis system,
+   with labels in gaps when labels(..., "CON") asks for them; level 2 or 3. */
+TAV_API void contur(const float *x, int nx, const float *y, int ny, const float *z, float zlev);
+/* Draws the n user points of a curve as a contour line of level zlev, with
+   labels like contur; level 2 or 3. */
+TAV_API void concrv(const float *x, const float *y, int n, float zlev);
+/* Contours the n x m matrix z[i * m + j] on an even grid over the axis range
+   (or the range of sursze after its user range is set); level 2 or 3. */
+TAV_API void conmat(const float *z, int n, int m, float zlev);
 /* Fills the area between two curves (na + nb points, 3..2000) with the
    current shading pattern and takes the next one of the pattern cycle;
    level 2 or 3. */

@@ -18,6 +18,12 @@ other, and prints the results of each record in turn:
                                        given knots, which must follow the
                                        not-a-knot rule (else exit 3); 77 when
                                        SciPy is missing
+  contours nx ny level z[0..nx*ny-1] (z[i * ny + j])
+                                    -> per line of the level, from
+                                       scikit-image's find_contours: a line
+                                       "count closed", then count lines "i j"
+                                       in grid index coordinates; exits with
+                                       77 when scikit-image is missing
 """
 import math
 import statistics
@@ -161,11 +167,28 @@ def spline_with_knots(v):
             print(repr(given[i]), repr(float(sp(given[i]))))
 
 
+def contours(v):
+    try:
+        import numpy
+        from skimage import measure
+    except ImportError:
+        sys.exit(77)
+    nx, ny, level = int(v[0]), int(v[1]), v[2]
+    z = numpy.array(v[3:3 + nx * ny], dtype=numpy.float64).reshape(nx, ny)
+    del v[:3 + nx * ny]
+    for line in measure.find_contours(z, level):
+        closed = bool(len(line) > 2 and (line[0] == line[-1]).all())
+        print(len(line), int(closed))
+        for i, j in line:
+            print(repr(float(i)), repr(float(j)))
+
+
 def main():
     task, path = sys.argv[1], sys.argv[2]
     with open(path) as f:
         values = [float(w) for w in f.read().split()]
-    task = {"bezier": bezier, "moment": moment, "trfco": trfco, "spline": spline, "knots": spline_with_knots}[task]
+    task = {"bezier": bezier, "moment": moment, "trfco": trfco, "spline": spline, "knots": spline_with_knots,
+            "contours": contours}[task]
     while values:
         task(values)
 

@@ -1,0 +1,67 @@
+/* Labelled contour lines of a function with two peaks and a saddle.
+   Usage: contours [DEVICE]   (default "TAVM"; e.g. "POST", "PDF", "PNG")
+
+   One axis system: the function z = exp(-((x-1)^2 + y^2)) +
+   exp(-((x+1)^2 + y^2)) - 0.2 x y on a 61 x 61 grid over -2.5..2.5, with a
+   line every 0.1 from 0.1 to 1.0 labelled in gaps with its level; the level
+   0.5 drawn thick and in red, and a user curve (a circle) drawn as a
+   contour line of level 0 with contur's labels. */
+#include <math.h>
+
+#include <tavrin.h>
+
+#define N 61
+
+int main(int argc, char **argv) {
+  static float x[N], y[N], z[N * N];
+  float cx[121], cy[121];
+  int i, j;
+
+  metafl(argc > 1 ? argv[1] : "TAVM");
+  setpag("DA4L");
+  tavini();
+  setvlt("RAIN");
+  for (i = 0; i < N; ++i) {
+    x[i] = -2.5f + 5.0f * (float)i / (N - 1);
+    y[i] = x[i];
+  }
+  for (i = 0; i < N; ++i) {
+    for (j = 0; j < N; ++j) {
+      const double a = x[i], b = y[j];
+      z[i * N + j] = (float)(exp(-((a - 1) * (a - 1) + b * b)) + exp(-((a + 1) * (a + 1) + b * b)) - 0.2 * a * b);
+    }
+  }
+
+  titlin("Labelled contour lines", 2);
+  axspos(650, 1850);
+  axslen(1600, 1600);
+  name("X axis", "X");
+  name("Y axis", "Y");
+  graf(-2.5f, 2.5f, -2.5f, 0.5f, -2.5f, 2.5f, -2.5f, 0.5f);
+  title();
+  height(30);
+  labels("FLOA", "CON");
+  labdig(1, "CON");
+  for (i = 1; i <= 10; ++i) {
+    const float level = 0.1f * (float)i;
+    if (i == 5) {
+      color("RED");
+      thkcrv(3);
+    }
+    contur(x, N, y, N, z, level);
+    if (i == 5) {
+      thkcrv(1);
+      color("FORE");
+    }
+  }
+  color("BLUE");
+  for (i = 0; i <= 120; ++i) {
+    const double t = 2 * 3.14159265358979 * i / 120;
+    cx[i] = (float)(2.2 * cos(t));
+    cy[i] = (float)(2.2 * sin(t));
+  }
+  concrv(cx, cy, 121, 0.0f);
+  color("FORE");
+  tavfin();
+  return 0;
+}
