@@ -291,6 +291,27 @@ inline constexpr int32_t stairs = 6;             // STAI: stairs rising at each 
 }  // namespace curve_mode_value
 inline constexpr KeywordList kCurveModeKeywords{"LINE+STEP+BARS+SPLI+PSPL+STEM+STAI"};
 
+// bartyp: the orientation of bar graphs.
+namespace bar_type_value {
+inline constexpr int32_t vertical = 0;       // VERT
+inline constexpr int32_t horizontal = 1;     // HORI
+inline constexpr int32_t vertical_3d = 2;    // 3DVE
+inline constexpr int32_t horizontal_3d = 3;  // 3DHO
+}  // namespace bar_type_value
+inline constexpr KeywordList kBarTypeKeywords{"VERT+HORI+3DVE+3DHO"};
+
+// barpos: NONE, TICK, AXIS, BOTH set bar_position_flags to (0, 0), (1, 0),
+// (0, 1), (1, 1): positions at the main ticks, starts at the axis start.
+inline constexpr KeywordList kBarPositionKeywords{"NONE+TICK+AXIS+BOTH"};
+
+// barmod: one bar width from the first two positions, or one per bar from
+// its neighbours.
+namespace bar_width_mode_value {
+inline constexpr int32_t fixed = 0;     // FIXE
+inline constexpr int32_t variable = 1;  // VARI
+}  // namespace bar_width_mode_value
+inline constexpr KeywordList kBarWidthModeKeywords{"FIXE+VARI"};
+
 // chncrv: the attributes that change from one curve to the next.
 namespace curve_attribute_cycling_value {
 inline constexpr int32_t none = 0;        // NONE

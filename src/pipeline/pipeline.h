@@ -90,6 +90,14 @@ void shield_text_box(int x, int y, int w, int h, int angle);
 // height nh, turned by angle degrees about that corner, as a shield region of
 // the current shield class; the stand-in registers nothing.
 void shlrct(int nx, int ny, int nw, int nh, float angle);
+// STAND-IN(shield regions): removes the shield region added last (the box
+// of an inside bar label once its bar is filled); the stand-in removes
+// nothing.
+void remove_last_shield_region();
+// STAND-IN(shield regions): registers the polygon of n plot points (before
+// the origin shift) as a shield region of the current shield class; the
+// stand-in registers nothing.
+void shield_polygon(const float *x, const float *y, int n);
 
 // ---- clipping ----------------------------------------------------------------
 
