@@ -434,6 +434,11 @@ void hbars(float *x1, float *x2, float *y, int n) { draw_bars(y, x1, x2, n, true
 
 int bar_group_counter(bool horizontal) { return g_group_counter[horizontal ? 1 : 0]; }
 
+void reset_bar_group_counters() {
+  g_group_counter[0] = 0;
+  g_group_counter[1] = 0;
+}
+
 bool bar_label_box_set() { return g_label_box; }
 
 void reset_bar_label_box() { g_label_box = false; }

@@ -17,6 +17,8 @@ void hbars(float *x1, float *x2, float *y, int n);
 // The group counters of vertical and horizontal bars (0 before the first
 // call of a group).
 int bar_group_counter(bool horizontal);
+// Sets both group counters to 0, as a new process has them (for tests).
+void reset_bar_group_counters();
 
 // The flag that chabox sets; nothing reads it. reset_bar_label_box clears it.
 bool bar_label_box_set();
