@@ -103,15 +103,15 @@ void elpsln(int x, int y, int a, int b, float alpha, float beta, float theta, in
   for (int k = 0; k <= t; ++k) {
     const double phi = k < t ? start + k * span / t : static_cast<double>(end);
     const double c = std::cos(phi), s = std::sin(phi);
-    double r = 1.0;
     if (a == b || full) {
       px.push_back(narrow(da * c));
       py.push_back(narrow(-db * s));
-      continue;
+    } else {
+      // The point of the ellipse in the direction phi.
+      const double r = 1.0 / std::sqrt(c * c / (da * da) + s * s / (db * db));
+      px.push_back(narrow(r * c));
+      py.push_back(narrow(-r * s));
     }
-    r = 1.0 / std::sqrt(c * c / (da * da) + s * s / (db * db));
-    px.push_back(narrow(r * c));
-    py.push_back(narrow(-r * s));
   }
   if (close) {
     px.push_back(0.0f);
@@ -219,7 +219,10 @@ void vector(int nx1, int ny1, int nx2, int ny2, int code) {
   const int d = valid ? code % 10 : 0;
   const double x1 = nx1, y1 = ny1, x2 = nx2, y2 = ny2;
   const double length = std::hypot(x2 - x1, y2 - y1);
-  if (!(valid && d > 0 && c == 1) || length == 0.0) {
+  // With closed heads of form 1 the line stops at the heads and is drawn
+  // below; every other arrow, a bad one included, has its whole line.
+  const bool line_to_heads = valid && d >= 1 && d <= 3 && c == 1 && length > 0.0;
+  if (!line_to_heads) {
     strtqq(static_cast<float>(x1), static_cast<float>(y1));
     connqq(static_cast<float>(x2), static_cast<float>(y2));
   }

@@ -201,10 +201,9 @@ TEST_F(Figures, BadArrowCodesAndZeroLengthArrowsDrawOnlyTheLine) {
     const std::string out = capture_stdout([&] { vector(500, 1000, c.x2, 1000, c.code); });
     EXPECT_EQ(out.find("Warning") != std::string::npos, c.warns) << out;
     const auto got = polylines(flush());
-    ASSERT_LE(got.size(), 1u);
-    if (!got.empty()) {
-      EXPECT_EQ(got[0].back().x, c.x2);
-    }
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].front().x, 500);
+    EXPECT_EQ(got[0].back().x, c.x2);
   }
 }
 
