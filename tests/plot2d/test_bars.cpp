@@ -4,11 +4,13 @@
 // with their write-back, and the label places as a table for bars pointing
 // either way; the setters' checks and the CHAB reset.
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "axis_support.h"
+#include "render_support.h"
 #include "pipeline/colour.h"
 #include "plot2d/bars.h"
 #include "tavrin.h"
@@ -315,6 +317,138 @@ TEST_F(Bars, SettersCheckTheirArguments) {
   EXPECT_TRUE(bar_label_box_set());
   reset("CHAB");
   EXPECT_FALSE(bar_label_box_set());
+}
+
+}  // namespace
+
+namespace {
+
+// One 3-D bar with red, green and blue faces on a portrait page, rendered
+// from colour PostScript by ghostscript (png16m) and from PDF by pdftoppm:
+// the centroid of each face colour lies at the centroid of its face in both
+// renderings, within two pixels of each other, and the border pass draws the
+// front face's edge in the foreground colour.
+class BarRendering : public tavtest::TavTest {
+ protected:
+  // Plots the bar on a device; returns its device scale (device units per
+  // plot unit).
+  float plot(const char *device) {
+    tavtest::fresh_state();
+    float scale = 0.0f;
+    capture_stdout([&] {
+      metafl(device);
+      setpag("DA4P");
+      tavini();
+      scale = g_xvray[xv::device_scale_factor];
+      nograf();
+      axspos(300, 1800);
+      axslen(1500, 1500);
+      graf(0.0f, 10.0f, 0.0f, 2.0f, 0.0f, 10.0f, 0.0f, 2.0f);
+      bartyp("3DVE");
+      barclr(nearest_colour(255, 0, 0), nearest_colour(0, 255, 0), nearest_colour(0, 0, 255));
+      barwth(-450.0f);
+      shdpat(16);
+      float x[1] = {5}, y1[1] = {0}, y2[1] = {6};
+      bars(x, y1, y2, 1);
+      endgrf();
+      tavfin();
+    });
+    return scale;
+  }
+
+  struct Centroids {
+    double x[3] = {0, 0, 0}, y[3] = {0, 0, 0};
+    long count[3] = {0, 0, 0};
+  };
+  // Centroids in plot units of the red, green and blue pixels of an image
+  // whose pixel centres map to plot points through to_plot.
+  template <typename Map>
+  static Centroids centroids(const tavtest::Image &img, Map to_plot) {
+    Centroids c;
+    for (int row = 0; row < img.height; ++row) {
+      for (int col = 0; col < img.width; ++col) {
+        const unsigned char *p = img.at(col, row);
+        int k = -1;
+        if (p[0] > 180 && p[1] < 100 && p[2] < 100) k = 0;
+        if (p[1] > 150 && p[0] < 100 && p[2] < 100) k = 1;
+        if (p[2] > 180 && p[0] < 100 && p[1] < 100) k = 2;
+        if (k < 0) continue;
+        double x, y;
+        to_plot(col + 0.5, row + 0.5, &x, &y);
+        c.x[k] += x;
+        c.y[k] += y;
+        ++c.count[k];
+      }
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (c.count[k] == 0) continue;
+      c.x[k] /= c.count[k];
+      c.y[k] /= c.count[k];
+    }
+    return c;
+  }
+};
+
+TEST_F(BarRendering, FacesInTheirColoursInPostScriptAndPdf) {
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  const int dpi = 150;
+  // The faces: front 825..1275 x 901..1800; side and top moved by
+  // int(450 cos 45) = 318 to the right and up.
+  const double want_x[3] = {1050.0, (1275 + 1593 + 1593 + 1275) / 4.0, (825 + 1143 + 1593 + 1275) / 4.0};
+  const double want_y[3] = {1350.5, (1800 + 1482 + 583 + 901) / 4.0, (901 + 583 + 583 + 901) / 4.0};
+
+  plot("PSCL");
+  const std::string path = dir_ + "/tavrin.psc";
+  const tavtest::Image ps = tavtest::render_page(path, dir_, "png16m", dpi, dir_ + "/bars.png");
+  ASSERT_FALSE(ps.empty());
+  const tavtest::PageMap map{tavtest::header_box(tavtest::read_file(path)), 2099, 2969, dpi};
+  ASSERT_TRUE(map.box.valid);
+  const Centroids got = centroids(ps, [&](double col, double row, double *x, double *y) {
+    *x = map.x(col);
+    *y = map.y(row);
+  });
+  const double pixel = 1.0 / map.pixels_per_unit();
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE("face " + std::to_string(k));
+    ASSERT_GT(got.count[k], 1000);
+    EXPECT_NEAR(got.x[k], want_x[k], 2 * pixel);
+    EXPECT_NEAR(got.y[k], want_y[k], 2 * pixel);
+  }
+  // The front face's left edge in the foreground colour (dark on white).
+  int darkest = 255;
+  const int row = static_cast<int>(map.row(1350));
+  for (int col = static_cast<int>(map.col(825)) - 3; col <= static_cast<int>(map.col(825)) + 3; ++col)
+    darkest = std::min(darkest, ps.level(col, row));
+  EXPECT_LT(darkest, 80);
+
+  const std::string pdftoppm = tavtest::find_tool("pdftoppm");
+  if (pdftoppm.empty()) GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils)";
+  const float s = plot("PDF");  // points per plot unit
+  ASSERT_GT(s, 0.0f);
+  const auto run = tavtest::run_program({pdftoppm, "-png", "-r", std::to_string(dpi), "-aa", "no", "-aaVector", "no",
+                                         "-singlefile", dir_ + "/tavrin.pdf", dir_ + "/pdf"},
+                                        dir_);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  const tavtest::Image pdf = tavtest::read_png_rgb(tavtest::read_file(dir_ + "/pdf.png"));
+  ASSERT_FALSE(pdf.empty());
+  // The page stands on the lower edge of the media box.
+  const std::string text = tavtest::read_file(dir_ + "/tavrin.pdf");
+  double mw = 0, mh = 0;
+  const std::size_t at = text.find("/MediaBox [");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(std::sscanf(text.c_str() + at, "/MediaBox [0 0 %lf %lf]", &mw, &mh), 2);
+  const double ppu = s * dpi / 72.0;  // pixels per plot unit
+  const double top = mh / s - 2970.0;  // plot units above the page
+  const Centroids other = centroids(pdf, [&](double col, double row, double *x, double *y) {
+    *x = col / ppu;
+    *y = row / ppu - top;
+  });
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE("PDF face " + std::to_string(k));
+    ASSERT_GT(other.count[k], 1000);
+    EXPECT_NEAR(other.x[k], got.x[k], 2 * pixel);
+    EXPECT_NEAR(other.y[k], got.y[k], 2 * pixel);
+  }
 }
 
 }  // namespace
