@@ -89,6 +89,9 @@ TEST_F(Bars, VerticalAndHorizontalFrontFaces) {
   open();
   float x[3] = {2, 4, 6}, y1[3] = {0, 0, 1}, y2[3] = {3, 5, 7};
   bars(x, y1, y2, 3);
+  // The next set takes the second pattern of the cycle.
+  EXPECT_EQ(g_cycles[cy::shading_pattern], g_cycles[cy::pattern_cycle + 1]);
+  EXPECT_EQ(g_ivray[iv::legend_curve_count], 1);  // the set's legend entry
   // W = 0.75 of the 200 units between the first two positions.
   auto got = faces();
   ASSERT_EQ(got.size(), 3u);
@@ -258,6 +261,10 @@ TEST_F(Bars, LabelPlacesForBarsPointingEitherWay) {
       {"HORI", "OUTS", false, 636, 682}, {"HORI", "INSI", false, 486, 682}, {"HORI", "ABOV", false, 486, 553},
       {"HORI", "BELO", false, 486, 811}, {"HORI", "CENT", false, 320, 682}, {"HORI", "OUTS", true, 204, 682},
       {"HORI", "INSI", true, 354, 682},
+      // 3-D bars move outside labels by the depth (150 at 45 degrees): OUTS
+      // half of it along x and all of it up; RIGH (ABOV for 3DHO) all of it.
+      {"3DVE", "OUTS", false, 523, 421}, {"3DVE", "RIGH", false, 717, 547}, {"3DHO", "OUTS", false, 742, 628},
+      {"3DHO", "ABOV", false, 592, 446},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.pos + (c.negative ? " negative" : " positive"));
