@@ -447,7 +447,9 @@ static_assert(kFileExistsModeKeywords.well_formed() && kErrorDeviceKeywords.well
                   kNumberFormatKeywords.well_formed() && kAccentShiftKeywords.well_formed() &&
                   kMixControlKeywords.well_formed() && kPdfCompressionKeywords.well_formed() &&
                   kLineCapKeywords.well_formed() && kLineJoinKeywords.well_formed() &&
-                  kCurveModeKeywords.well_formed() && kCurveCyclingKeywords.well_formed(),
+                  kCurveModeKeywords.well_formed() && kCurveCyclingKeywords.well_formed() &&
+                  kBarTypeKeywords.well_formed() && kBarPositionKeywords.well_formed() &&
+                  kBarWidthModeKeywords.well_formed(),
               "keyword lists are four-character items joined by +");
 static_assert(keyword_of_value(kFileExistsModeKeywords, file_exists_mode_value::new_version, "COUN") &&
                   keyword_of_value(kFileExistsModeKeywords, file_exists_mode_value::delete_old, "DELE") &&
@@ -506,6 +508,13 @@ static_assert(keyword_of_value(kCurveCyclingKeywords, curve_attribute_cycling_va
                   keyword_of_value(kCurveCyclingKeywords, curve_attribute_cycling_value::line_style, "LINE") &&
                   keyword_of_value(kCurveCyclingKeywords, curve_attribute_cycling_value::both, "BOTH"),
               "chncrv stores the position of its keyword");
+static_assert(keyword_of_value(kBarTypeKeywords, bar_type_value::vertical, "VERT") &&
+                  keyword_of_value(kBarTypeKeywords, bar_type_value::horizontal, "HORI") &&
+                  keyword_of_value(kBarTypeKeywords, bar_type_value::vertical_3d, "3DVE") &&
+                  keyword_of_value(kBarTypeKeywords, bar_type_value::horizontal_3d, "3DHO") &&
+                  keyword_of_value(kBarWidthModeKeywords, bar_width_mode_value::fixed, "FIXE") &&
+                  keyword_of_value(kBarWidthModeKeywords, bar_width_mode_value::variable, "VARI"),
+              "bartyp and barmod store the position of their keyword");
 static_assert(keyword_of_value(kBaseAlphabetKeywords, alphabet_value::standard - 1, "STAN") &&
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::greek - 1, "GREE") &&
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::mathematical - 1, "MATH") &&
