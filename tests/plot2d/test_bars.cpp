@@ -320,6 +320,12 @@ TEST_F(Bars, SettersCheckTheirArguments) {
   out = capture_stdout([] { bargrp(31, 0.5f); });
   EXPECT_NE(out.find("Warning"), std::string::npos);
   EXPECT_EQ(g_ivray[iv::bars_per_group], 1);
+  // At level 1 bars refuses, but the call is counted.
+  float x[1] = {1}, y1[1] = {0}, y2[1] = {1};
+  out = capture_stdout([&] { bars(x, y1, y2, 1); });
+  EXPECT_NE(out.find("Warning"), std::string::npos);
+  EXPECT_EQ(g_ivray[iv::bars_call_count], 1);
+  EXPECT_EQ(bar_group_counter(false), 1);
   chabox();
   EXPECT_TRUE(bar_label_box_set());
   reset("CHAB");
