@@ -733,6 +733,52 @@ TAV_API int nxlegn(const char *cbuf);
 /* Height of the legend of the buffer cbuf in plot units (0 before legini). */
 TAV_API int nylegn(const char *cbuf);
 
+/* ---- Figures in plot coordinates ------------------------------------- */
+
+/* Circle of radius nr about the plot point (nx, ny): outlined, filled with the current shading pattern. */
+TAV_API void circle(int nx, int ny, int nr);
+/* Ellipse with semi-axes na (x) and nb (y) about (nx, ny). */
+TAV_API void ellips(int nx, int ny, int na, int nb);
+/* Arc of an ellipse from alpha to beta degrees, the ellipse turned by theta degrees. */
+TAV_API void arcell(int nx, int ny, int na, int nb, int alpha, int beta, int theta);
+/* Pie sector of radius nr from alpha to beta degrees, closed through the centre. */
+TAV_API void pie(int nx, int ny, int nr, int alpha, int beta);
+/* Rectangle with the upper left corner (nx, ny), nw x nh plot units (not 0; negative sizes extend left or up). */
+TAV_API void rectan(int nx, int ny, int nw, int nh);
+/* Rectangle (sizes 1..32000) with corners rounded by k (0 square .. 9 half the shorter side). */
+TAV_API void rndrec(int nx, int ny, int nw, int nh, int k);
+/* Arrow from (nx1, ny1) to (nx2, ny2); code abcd: width a, length b, form c (0..3), heads d (0..3). */
+TAV_API void vector(int nx1, int ny1, int nx2, int ny2, int code);
+/* Starts a polyline at a plot point. */
+TAV_API void strtpt(float x, float y);
+/* Continues the polyline to a plot point. */
+TAV_API void connpt(float x, float y);
+/* Chord length of circles, ellipses and arcs (1..10000 plot units; default 10). */
+TAV_API void circsp(int n);
+/* Figures and areas are no longer outlined, only filled. */
+TAV_API void noarln(void);
+
+/* ---- Bar graphs -------------------------------------------------------- */
+
+/* Draws n (1..32000) bars at the positions x from y1 to y2 in the axis system (level 2 or 3); TICK and AXIS write into x and y1. */
+TAV_API void bars(float *x, float *y1, float *y2, int n);
+/* n (1..30) bar sets side by side at each position, gap > 0 a fraction of a bar's width, <= 0 plot units. */
+TAV_API void bargrp(int n, float gap);
+/* Bar positions and starts: "NONE" from the arrays, "TICK" at the main ticks, "AXIS" starts at the axis start, "BOTH". */
+TAV_API void barpos(const char *keyword);
+/* Colour of bar borders (-1..255; -1 no borders on flat bars). */
+TAV_API void barbor(int colour);
+/* Colours of the front, side and top faces of bars (-1..255; -1 the current colour). */
+TAV_API void barclr(int front, int side, int top);
+/* Bar width "FIXE" from the first two positions or "VARI" per bar from its neighbours; option "WIDT". */
+TAV_API void barmod(const char *mode, const char *option);
+/* Depth in plot units (below 0: the bar width) and angle in degrees of 3-D bars. */
+TAV_API void baropt(float depth, float angle);
+/* Bar type: "VERT", "HORI", "3DVE" or "3DHO". */
+TAV_API void bartyp(const char *keyword);
+/* Sets the label box flag of bars; it has no effect on drawing. */
+TAV_API void chabox(void);
+
 /* ---- Defaults ---------------------------------------------------------- */
 
 /* Restores the defaults of the option group named by the first four letters

@@ -359,6 +359,7 @@ inline constexpr int y_plot_origin = 83;
 inline constexpr int view_up_angle = 84;
 inline constexpr int legend_line_length_factor = 85;
 inline constexpr int legend_margin_factor = 86;
+inline constexpr int bar_group_gap = 87;
 inline constexpr int surface_size_range = 92;  // 4 elements
 inline constexpr int axis_params_3d = 101;  // 12 elements
 inline constexpr int view_point_3d = 113;  // 3 elements

@@ -291,6 +291,27 @@ inline constexpr int32_t stairs = 6;             // STAI: stairs rising at each 
 }  // namespace curve_mode_value
 inline constexpr KeywordList kCurveModeKeywords{"LINE+STEP+BARS+SPLI+PSPL+STEM+STAI"};
 
+// bartyp: the orientation of bar graphs.
+namespace bar_type_value {
+inline constexpr int32_t vertical = 0;       // VERT
+inline constexpr int32_t horizontal = 1;     // HORI
+inline constexpr int32_t vertical_3d = 2;    // 3DVE
+inline constexpr int32_t horizontal_3d = 3;  // 3DHO
+}  // namespace bar_type_value
+inline constexpr KeywordList kBarTypeKeywords{"VERT+HORI+3DVE+3DHO"};
+
+// barpos: NONE, TICK, AXIS, BOTH set bar_position_flags to (0, 0), (1, 0),
+// (0, 1), (1, 1): positions at the main ticks, starts at the axis start.
+inline constexpr KeywordList kBarPositionKeywords{"NONE+TICK+AXIS+BOTH"};
+
+// barmod: one bar width from the first two positions, or one per bar from
+// its neighbours.
+namespace bar_width_mode_value {
+inline constexpr int32_t fixed = 0;     // FIXE
+inline constexpr int32_t variable = 1;  // VARI
+}  // namespace bar_width_mode_value
+inline constexpr KeywordList kBarWidthModeKeywords{"FIXE+VARI"};
+
 // chncrv: the attributes that change from one curve to the next.
 namespace curve_attribute_cycling_value {
 inline constexpr int32_t none = 0;        // NONE
@@ -442,7 +463,9 @@ static_assert(kFileExistsModeKeywords.well_formed() && kErrorDeviceKeywords.well
                   kLineCapKeywords.well_formed() && kLineJoinKeywords.well_formed() &&
                   kCurveModeKeywords.well_formed() && kCurveCyclingKeywords.well_formed() &&
                   kMixedAlphabetKeywords.well_formed() && kTextJustificationKeywords.well_formed() &&
-                  kTexSwitchKeywords.well_formed() && kTexOptionKeywords.well_formed(),
+                  kTexSwitchKeywords.well_formed() && kTexOptionKeywords.well_formed() &&
+                  kBarTypeKeywords.well_formed() && kBarPositionKeywords.well_formed() &&
+                  kBarWidthModeKeywords.well_formed(),
               "keyword lists are four-character items joined by +");
 static_assert(keyword_of_value(kFileExistsModeKeywords, file_exists_mode_value::new_version, "COUN") &&
                   keyword_of_value(kFileExistsModeKeywords, file_exists_mode_value::delete_old, "DELE") &&
@@ -501,6 +524,13 @@ static_assert(keyword_of_value(kCurveCyclingKeywords, curve_attribute_cycling_va
                   keyword_of_value(kCurveCyclingKeywords, curve_attribute_cycling_value::line_style, "LINE") &&
                   keyword_of_value(kCurveCyclingKeywords, curve_attribute_cycling_value::both, "BOTH"),
               "chncrv stores the position of its keyword");
+static_assert(keyword_of_value(kBarTypeKeywords, bar_type_value::vertical, "VERT") &&
+                  keyword_of_value(kBarTypeKeywords, bar_type_value::horizontal, "HORI") &&
+                  keyword_of_value(kBarTypeKeywords, bar_type_value::vertical_3d, "3DVE") &&
+                  keyword_of_value(kBarTypeKeywords, bar_type_value::horizontal_3d, "3DHO") &&
+                  keyword_of_value(kBarWidthModeKeywords, bar_width_mode_value::fixed, "FIXE") &&
+                  keyword_of_value(kBarWidthModeKeywords, bar_width_mode_value::variable, "VARI"),
+              "bartyp and barmod store the position of their keyword");
 static_assert(keyword_of_value(kBaseAlphabetKeywords, alphabet_value::standard - 1, "STAN") &&
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::greek - 1, "GREE") &&
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::mathematical - 1, "MATH") &&

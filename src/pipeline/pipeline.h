@@ -93,6 +93,14 @@ void shlrct(int nx, int ny, int nw, int nh, float angle);
 // STAND-IN(shield regions): removes every shield region of class
 // region_class (a shield_class_value); the stand-in has none to remove.
 void delete_shield_class(int region_class);
+// STAND-IN(shield regions): removes the shield region added last (the box
+// of an inside bar label once its bar is filled); the stand-in removes
+// nothing.
+void remove_last_shield_region();
+// STAND-IN(shield regions): registers the polygon of n plot points (before
+// the origin shift) as a shield region of the current shield class; the
+// stand-in registers nothing.
+void shield_polygon(const float *x, const float *y, int n);
 
 // ---- clipping ----------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "core/internal.h"
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
+#include "plot2d/bars.h"
 #include "text/alphabets.h"
 #include "text/text.h"
 #include "tavrin.h"
@@ -469,6 +470,7 @@ void load_alphabet_bar_pie_defaults() {
   g_ivray[iv::bar_width_mode] = 0;
   g_xvray[xv::bar_depth_3d] = -1.0f;
   g_xvray[xv::bar_angle_3d] = 45.0f;
+  reset_bar_label_box();
   r_pie_exploded();
   g_ivray[iv::pie_label_position] = 0;
   r_pie_label_mode();
@@ -584,7 +586,7 @@ const ResetEntry kResetTable[] = {
     {"BASA", r_base_alphabet},
     {"CENT", r_centre},
     {"CHAA", r_char_slant},
-    {"CHAB", [] {}},  // STAND-IN(bar graphs): the label box of bars has no defaults of its own yet
+    {"CHAB", reset_bar_label_box},
     {"CHAS", r_char_spacing},
     {"CHAW", r_char_width},
     {"CHNC", r_curve_cycling},

@@ -24,6 +24,7 @@ const std::string kColoursAndPatterns = std::string(TAV_EXAMPLES_DIR) + "/colour
 const std::string kAxes = std::string(TAV_EXAMPLES_DIR) + "/axes";
 const std::string kCurves = std::string(TAV_EXAMPLES_DIR) + "/curves";
 const std::string kContours = std::string(TAV_EXAMPLES_DIR) + "/contours";
+const std::string kBarsAndFigures = std::string(TAV_EXAMPLES_DIR) + "/bars_and_figures";
 
 // The layout of colours_and_patterns on its page DA4P, plot units.
 constexpr int kMargin = 150, kLeft = 400, kWidth = 1536;
@@ -351,6 +352,26 @@ TEST_F(Examples, Contours) {
   }
   EXPECT_GT(count[0xFF0000u], 300);
   EXPECT_GT(count[0x0000FFu], 300);
+}
+
+// The bars and figures example; on its rendered PostScript page the three
+// bar sets (red, green, blue), the cyan 3-D bars and the pie sectors show.
+TEST_F(Examples, BarsAndFigures) {
+  const std::string file = check_postscript_and_png(kBarsAndFigures, dir_);
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  const Image img = tavtest::render_page(file, dir_, "png16m", 100, dir_ + "/page.png");
+  ASSERT_FALSE(img.empty());
+  std::map<uint32_t, int> count;
+  for (int r = 0; r < img.height; ++r) {
+    for (int c = 0; c < img.width; ++c) {
+      const unsigned char *p = img.at(c, r);
+      ++count[rgb(p[0], p[1], p[2])];
+    }
+  }
+  EXPECT_GT(count[0xFF0000u], 2000);
+  EXPECT_GT(count[0x00FF00u], 2000);
+  EXPECT_GT(count[0x0000FFu], 2000);
+  EXPECT_GT(count[0x00FFFFu], 5000);
 }
 
 }  // namespace

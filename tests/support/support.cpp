@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "core/internal.h"
+#include "plot2d/bars.h"
 
 namespace tavtest {
 
@@ -30,6 +31,7 @@ void fresh_state() {
   std::memset(&g_light, 0, sizeof g_light);
   tav::ensure_first_call_defaults();
   tav::load_first_call_defaults();
+  tav::reset_bar_group_counters();
   tav::set_current_routine("");
 }
 
