@@ -1,15 +1,16 @@
-/* Curves in every mode, with symbols, a spline and a shaded band.
-   Page 2 shows axes scaled from the data: a time axis and a German date axis.
+/* Curves in every mode, with symbols, a legend, a spline and a shaded band,
+   and axes scaled from the data.
    Usage: curves [DEVICE]   (default "TAVM"; e.g. "POST", "PDF", "PNG")
 
-   Four axis systems on one page. Upper left: the same data as straight
+   Page 1 holds four axis systems. Upper left: the same data as straight
    lines with a symbol at every point, as steps and as stairs, with colour,
-   line style and symbol changing from curve to curve, and a gap where the
-   data jump. Upper right: bars of monthly values, and stems with a symbol
-   at their tips. Lower left: an interpolating spline through measured
-   points (drawn as symbols only) and a parametric spline closing a loop.
-   Lower right: a band between a lower and an upper bound filled by shdcrv,
-   and a thick mean curve. */
+   line style and symbol changing from curve to curve, a gap where the data
+   jump, and the legend of the three curves. Upper right: bars of monthly
+   values, and stems with a symbol at their tips. Lower left: an
+   interpolating spline through measured points (drawn as symbols only) and a
+   parametric spline closing a loop. Lower right: a band between a lower and
+   an upper bound filled by shdcrv, and a thick mean curve. Page 2 holds an
+   automatically scaled time axis and a German date axis. */
 #include <math.h>
 
 #include <tavrin.h>
@@ -27,6 +28,7 @@ static void open_system(int x, int y, const char *text, float xa, float xe, floa
 
 int main(int argc, char **argv) {
   float x[40], y[40], lower[40], upper[40];
+  char legend_buffer[3 * 12];
   int i;
 
   metafl(argc > 1 ? argv[1] : "TAVM");
@@ -60,6 +62,13 @@ int main(int argc, char **argv) {
   polcrv("STAI");
   curve(x, y, 12);
   reset("GAPC");
+  /* The three curves' legend in the upper right corner of the system. */
+  legini(legend_buffer, 3, 12);
+  leglin(legend_buffer, "LINE", 1);
+  leglin(legend_buffer, "STEP", 2);
+  leglin(legend_buffer, "STAI", 3);
+  legtit("Modes");
+  legend(legend_buffer, 7);
   endgrf();
 
   /* Bars from the bottom edge and stems from y = 0, with symbols. */
