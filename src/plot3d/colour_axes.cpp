@@ -207,7 +207,11 @@ int nzposn(float z) {
   if (z > hi) return ascending ? above : below;
   const double v = z_logarithmic() ? std::log10(static_cast<double>(z)) : z;
   const int first = g_ivray[iv::colour_range], last = g_ivray[iv::colour_range + 1];
-  const double c = std::trunc((v - a) * static_cast<double>(g_xvray[xv::colour_index_factor]) + first);
+  // The factor in double precision: its float copy in the block would turn
+  // values on a colour boundary into the colour below.
+  const double range = static_cast<double>(e) - a;
+  const double factor = range == 0.0 ? 0.0 : (static_cast<double>(last) - first + 1.0) / range;
+  const double c = std::trunc((v - a) * factor + first);
   if (!std::isfinite(c)) return below;
   const int64_t n = saturating_int(c);
   if (n == int64_t{first} - 1) return first;
