@@ -1,0 +1,126 @@
+// Colour bars and filled triangles in real files, read back by independent
+// readers: ghostscript renders PostScript, pdftoppm renders PDF and
+// pngtopnm reads the PNG raster. A pixel column along a bar shows its
+// colours in order and nothing else: no row of another colour between them.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "render_support.h"
+#include "support.h"
+#include "tavrin.h"
+
+using tavtest::capture_stdout;
+using tavtest::Image;
+using tavtest::read_file;
+using tavtest::run_program;
+
+namespace {
+
+using ColourBarRendering = tavtest::TavTest;
+
+constexpr int kFirst = 100, kLast = 111;  // twelve colours of the rainbow table
+constexpr double kPageW = 2099, kPageH = 2969;  // DA4P
+// A vertical bar from y = 2400 up over 1801 units, x 800..1399.
+constexpr int kBarX = 800, kBarY = 2400, kBarLength = 1801, kBarWidth = 600;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Draws the bar on a device and returns the colours of the table entries
+// of the bar.
+std::vector<Rgb> draw_bar(const char *device) {
+  std::vector<Rgb> colours;
+  capture_stdout([&] {
+    metafl(device);
+    setpag("DA4P");
+    tavini();
+    setvlt("RAIN");
+    colran(kFirst, kLast);
+    widbar(kBarWidth);
+    zaxis(0.f, 12.f, 0.f, 1.f, kBarLength, "", 0, 0, kBarX, kBarY);
+    for (int i = kFirst; i <= kLast; ++i) {
+      float r, g, b;
+      getind(i, &r, &g, &b);
+      colours.push_back({static_cast<int>(r * 255 + 0.5), static_cast<int>(g * 255 + 0.5),
+                         static_cast<int>(b * 255 + 0.5)});
+    }
+    tavfin();
+  });
+  return colours;
+}
+
+bool near(const unsigned char *p, const Rgb &c) {
+  return std::abs(p[0] - c.r) <= 1 && std::abs(p[1] - c.g) <= 1 && std::abs(p[2] - c.b) <= 1;
+}
+
+// The column through the middle of the bar: from the lowest row of the
+// first colour to the highest row of the last, every pixel has one of the
+// bar's colours, and the colours come in order from the bottom. The page
+// fills the picture's width up to a margin, so that the column is found
+// from the width alone.
+void expect_bar(const Image &img, int col, const std::vector<Rgb> &colours) {
+  ASSERT_FALSE(img.empty());
+  ASSERT_EQ(img.channels, 3);
+  ASSERT_TRUE(col >= 0 && col < img.width);
+  int bottom = -1, top = -1;
+  for (int row = img.height - 1; row >= 0; --row) {
+    if (bottom < 0 && near(img.at(col, row), colours.front())) bottom = row;
+    if (near(img.at(col, row), colours.back())) top = row;
+  }
+  ASSERT_GE(bottom, 0);
+  ASSERT_GE(top, 0);
+  ASSERT_LT(top, bottom);
+  size_t next = 0;
+  for (int row = bottom; row >= top; --row) {
+    const unsigned char *p = img.at(col, row);
+    if (next > 0 && near(p, colours[next - 1])) continue;
+    ASSERT_LT(next, colours.size()) << "row " << row;
+    ASSERT_TRUE(near(p, colours[next])) << "row " << row << ": " << int(p[0]) << " " << int(p[1]) << " "
+                                        << int(p[2]) << " where colour " << kFirst + next << " follows";
+    ++next;
+  }
+  EXPECT_EQ(next, colours.size());
+  // The bar covers its length: about kBarLength units of the page's scale.
+  const double rows = bottom - top + 1, expected = kBarLength * img.width / kPageW;
+  EXPECT_NEAR(rows / expected, 1.0, 0.1);
+}
+
+int middle_column(const Image &img) { return static_cast<int>((kBarX + kBarWidth / 2) * img.width / kPageW); }
+
+TEST_F(ColourBarRendering, PostScriptThroughGhostscript) {
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  const std::vector<Rgb> colours = draw_bar("POST");
+  // The rendering covers the fixed paper; the page's box maps plot units.
+  const std::string file = dir_ + "/tavrin.psc";
+  const Image img = tavtest::render_page(file, dir_, "png16m", 100, dir_ + "/bar.png");
+  ASSERT_FALSE(img.empty());
+  const tavtest::PageMap map{tavtest::header_box(read_file(file)), kPageW, kPageH, 100};
+  ASSERT_TRUE(map.box.valid);
+  expect_bar(img, static_cast<int>(map.col(kBarX + kBarWidth / 2)), colours);
+}
+
+TEST_F(ColourBarRendering, PdfThroughPdftoppm) {
+  const std::string pdftoppm = tavtest::find_tool("pdftoppm");
+  if (pdftoppm.empty()) GTEST_SKIP() << "pdftoppm is not installed";
+  const std::vector<Rgb> colours = draw_bar("PDF");
+  const auto r = run_program({pdftoppm, "-r", "100", "-aa", "no", "-aaVector", "no", "-singlefile", "tavrin.pdf",
+                              "bar"},
+                             dir_);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const Image img = tavtest::read_pnm(read_file(dir_ + "/bar.ppm"));
+  expect_bar(img, middle_column(img), colours);
+}
+
+TEST_F(ColourBarRendering, PngThroughNetpbm) {
+  const std::string pngtopnm = tavtest::find_tool("pngtopnm");
+  if (pngtopnm.empty()) GTEST_SKIP() << "pngtopnm is not installed";
+  const std::vector<Rgb> colours = draw_bar("PNG");
+  const auto r = run_program({"/bin/sh", "-c", pngtopnm + " tavrin.png > bar.ppm"}, dir_);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const Image img = tavtest::read_pnm(read_file(dir_ + "/bar.ppm"));
+  expect_bar(img, middle_column(img), colours);
+}
+
+}  // namespace
