@@ -124,3 +124,62 @@ TEST_F(ColourBarRendering, PngThroughNetpbm) {
 }
 
 }  // namespace
+
+namespace {
+
+using TriangleFiles = tavtest::TavTest;
+
+// One triangle of crvtri in a colour axis system on a DA4P page; returns
+// the RGB of its colour.
+Rgb draw_triangle(const char *device) {
+  Rgb colour{};
+  capture_stdout([&] {
+    metafl(device);
+    setpag("DA4P");
+    tavini();
+    setvlt("RAIN");
+    nograf();
+    axspos(400, 2000);
+    axslen(1001, 1001);
+    graf3(0.f, 10.f, 0.f, 2.f, 0.f, 10.f, 0.f, 2.f, 0.f, 90.f, 0.f, 30.f);
+    const float x[] = {2.f, 8.f, 2.f}, y[] = {2.f, 2.f, 8.f}, z[] = {0.f, 30.f, 60.f};
+    const int i1[] = {1}, i2[] = {2}, i3[] = {3};
+    crvtri(x, y, z, 3, i1, i2, i3, 1);
+    float r, g, b;
+    getind(nzposn(30.f), &r, &g, &b);
+    colour = {static_cast<int>(r * 255 + 0.5), static_cast<int>(g * 255 + 0.5), static_cast<int>(b * 255 + 0.5)};
+    endgrf();
+    tavfin();
+  });
+  return colour;
+}
+
+TEST_F(TriangleFiles, PostScriptWritesATriRecord) {
+  draw_triangle("POST");
+  const std::string text = read_file(dir_ + "/tavrin.psc");
+  // The prologue defines tri; the plot uses it once.
+  const size_t defined = text.find("/tri {");
+  ASSERT_NE(defined, std::string::npos);
+  const size_t used = text.find(" tri ", defined + 6);
+  ASSERT_NE(used, std::string::npos);
+  EXPECT_EQ(text.find(" tri ", used + 1), std::string::npos);
+}
+
+TEST_F(TriangleFiles, PngFillsTheTriangleInItsColour) {
+  const std::string pngtopnm = tavtest::find_tool("pngtopnm");
+  if (pngtopnm.empty()) GTEST_SKIP() << "pngtopnm is not installed";
+  const Rgb colour = draw_triangle("PNG");
+  const auto r = run_program({"/bin/sh", "-c", pngtopnm + " tavrin.png > tri.ppm"}, dir_);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const Image img = tavtest::read_pnm(read_file(dir_ + "/tri.ppm"));
+  ASSERT_FALSE(img.empty());
+  const double s = img.width / kPageW;
+  // Corners (600, 1800), (1200, 1800), (600, 1200): the centroid is filled,
+  // a point beyond the hypotenuse is not.
+  const auto at = [&](double x, double y) { return img.at(static_cast<int>(x * s), static_cast<int>(y * s)); };
+  EXPECT_TRUE(near(at(800, 1600), colour));
+  EXPECT_TRUE(near(at(620, 1780), colour));
+  EXPECT_FALSE(near(at(1000, 1400), colour));
+}
+
+}  // namespace
