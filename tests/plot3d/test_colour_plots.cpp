@@ -1,6 +1,7 @@
 // Colour axis systems and colour plots through a device that records its
 // boxes and triangles: the colour scale, the boxes of colour bars, the
 // rectangles of crvmat and the triangles of crvtri.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -271,6 +272,44 @@ TEST_F(ColourPlotTest, SurszeRefusesEqualEnds) {
   EXPECT_EQ(g_ivray[iv::user_matrix_range], 0);
   sursze(0.f, 1.f, 0.f, 2.f);
   EXPECT_EQ(g_ivray[iv::user_matrix_range], 1);
+}
+
+}  // namespace
+
+#include "axis_support.h"
+
+namespace {
+
+using ColourBarLabels = tavtest::AxisTest;
+
+// The labels of a logarithmic bar of 301 units from 10^0.5 to 10^2.5: the
+// rows of their texts step by the length of a decade on the axis drawn,
+// which widening to whole decades changes.
+TEST_F(ColourBarLabels, LogarithmicBarLabelsFollowTheWidenedRange) {
+  struct Case {
+    const char *mode;
+    size_t labels;
+    int decade;  // plot units per decade on the bar's axis
+  } cases[] = {{"NONE", 3, 150}, {"FIRS", 3, 120}, {"BOTH", 4, 100}};
+  for (const Case &c : cases) {
+    expzlb(c.mode);
+    drawn_texts();
+    zaxlg(0.5f, 2.5f, 0.5f, 1.f, 301, "", 0, 0, 100, 1000);
+    std::vector<int> rows;
+    for (const auto &t : drawn_texts()) {
+      if (std::find(rows.begin(), rows.end(), t.y) == rows.end()) rows.push_back(t.y);
+    }
+    std::sort(rows.begin(), rows.end());
+    SCOPED_TRACE(c.mode);
+    ASSERT_GE(rows.size(), c.labels);
+    // Exponents are raised: take the rows of the bases, every other one when
+    // there are two texts a label.
+    std::vector<int> bases;
+    const size_t per = rows.size() / c.labels;
+    for (size_t i = per - 1; i < rows.size(); i += per) bases.push_back(rows[i]);
+    ASSERT_EQ(bases.size(), c.labels);
+    for (size_t i = 1; i < bases.size(); ++i) EXPECT_NEAR(bases[i] - bases[i - 1], c.decade, 1);
+  }
 }
 
 }  // namespace
