@@ -183,10 +183,9 @@ void graf3(float xa, float xe, float xorg, float xstp, float ya, float ye, float
   g_ivray[iv::colour_bar_present] = flag_value::on;
   graf(xa, xe, xorg, xstp, ya, ye, yorg, ystp);
   set_current_routine("graf3");
-  if (g_ivray[iv::plot_level] != 2) {
-    g_ivray[iv::colour_bar_present] = flag_value::off;
-    return;
-  }
+  // The bar's margin belongs to this system's centring only.
+  g_ivray[iv::colour_bar_present] = flag_value::off;
+  if (g_ivray[iv::plot_level] != 2) return;
   if (g_ivray[iv::colour_bar_on] == flag_value::on && g_ivray[iv::axis_drawing_off] == 0) {
     const int64_t x = int64_t{g_ivray[iv::axis_position]} + g_ivray[iv::axis_length] +
                       g_ivray[iv::colour_bar_shift] + g_ivray[iv::colour_bar_distance];

@@ -176,6 +176,28 @@ TEST_F(ColourPlotTest, Graf3DrawsTheBarOnlyWhenWanted) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// The colour bar widens the centred margin of its own system only: a
+// later centred graf is placed as if no colour system had been drawn.
+TEST_F(ColourPlotTest, BarMarginDoesNotOutliveItsSystem) {
+  const auto centred_graf = [] {
+    g_ivray[iv::centre_state] = 1;
+    graf(0.f, 10.f, 0.f, 2.f, 0.f, 10.f, 0.f, 2.f);
+    const int shift = g_ivray[iv::origin_shift];
+    endgrf();
+    return shift;
+  };
+  const int alone = centred_graf();
+  g_ivray[iv::centre_state] = 1;
+  graf3(0.f, 10.f, 0.f, 2.f, 0.f, 10.f, 0.f, 2.f, 0.f, 10.f, 0.f, 2.f);
+  const int with_bar = g_ivray[iv::origin_shift];
+  endgrf();
+  EXPECT_LT(with_bar, alone);  // the bar's margin moves the system left
+  g_ivray[iv::centre_state] = 0;
+  graf3(0.f, 10.f, 0.f, 2.f, 0.f, 10.f, 0.f, 2.f, 0.f, 10.f, 0.f, 2.f);
+  endgrf();
+  EXPECT_EQ(centred_graf(), alone);
+}
+
 TEST_F(ColourPlotTest, CrvmatDrawsOneRectanglePerNode) {
   colran(1, 100);
   open(0.f, 100.f);
