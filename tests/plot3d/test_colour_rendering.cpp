@@ -2,7 +2,10 @@
 // readers: ghostscript renders PostScript, pdftoppm renders PDF and
 // pngtopnm reads the PNG raster. A pixel column along a bar shows its
 // colours in order and nothing else: no row of another colour between them.
+#include <array>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +183,75 @@ TEST_F(TriangleFiles, PngFillsTheTriangleInItsColour) {
   EXPECT_TRUE(near(at(800, 1600), colour));
   EXPECT_TRUE(near(at(620, 1780), colour));
   EXPECT_FALSE(near(at(1000, 1400), colour));
+}
+
+}  // namespace
+
+namespace {
+
+using MatrixFiles = tavtest::TavTest;
+
+// crvmat on a PNG raster against colour indices computed by a script of
+// its own: the pixel at every sub-point has the colour of its bilinear
+// value. Rectangles of 112 x 250 units tile the sub-points of a 4 x 3
+// matrix with 3 x 2 sub-points per cell on a 1001-unit square.
+TEST_F(MatrixFiles, PngMatchesAnIndependentInterpolation) {
+  const std::string pngtopnm = tavtest::find_tool("pngtopnm");
+  if (pngtopnm.empty()) GTEST_SKIP() << "pngtopnm is not installed";
+  constexpr int nx = 4, ny = 3, ixpts = 3, iypts = 2, first = 20, last = 230;
+  const float z[nx * ny] = {0.f, 40.f, 100.f, 25.f, 75.f, 5.f, 90.f, 10.f, 60.f, 33.f, 66.f, 99.f};
+  std::vector<std::array<int, 3>> table(256);
+  capture_stdout([&] {
+    metafl("PNG");
+    setpag("DA4P");
+    tavini();
+    setvlt("RAIN");
+    colran(first, last);
+    nograf();
+    axspos(400, 2000);
+    axslen(1001, 1001);
+    graf3(0.f, 3.f, 0.f, 1.f, 0.f, 2.f, 0.f, 1.f, 0.f, 100.f, 0.f, 25.f);
+    setres(112, 250);
+    crvmat(z, nx, ny, ixpts, iypts);
+    for (int i = 0; i < 256; ++i) {
+      float r, g, b;
+      getind(i, &r, &g, &b);
+      table[i] = {static_cast<int>(r * 255 + 0.5), static_cast<int>(g * 255 + 0.5), static_cast<int>(b * 255 + 0.5)};
+    }
+    endgrf();
+    tavfin();
+  });
+  {
+    std::ofstream in(dir_ + "/matrix.txt");
+    in << nx << " " << ny << " " << ixpts << " " << iypts << " 0 100 " << first << " " << last << "\n";
+    for (const float v : z) in << v << "\n";
+  }
+  const auto oracle = run_program(
+      {"/usr/bin/python3", std::string(TAV_SOURCE_DIR) + "/tests/tools/colour_matrix_oracle.py", "matrix.txt"}, dir_);
+  ASSERT_EQ(oracle.exit_status, 0) << oracle.err;
+  std::istringstream expected(oracle.out);
+  const auto r = run_program({"/bin/sh", "-c", pngtopnm + " tavrin.png > matrix.ppm"}, dir_);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const Image img = tavtest::read_pnm(read_file(dir_ + "/matrix.ppm"));
+  ASSERT_FALSE(img.empty());
+  const double s = img.width / kPageW;
+  int checked = 0;
+  for (int a = 0; a <= (nx - 1) * ixpts; ++a) {
+    for (int b = 0; b <= (ny - 1) * iypts; ++b) {
+      int c = -1;
+      ASSERT_TRUE(expected >> c);
+      // Points on the edge of the axis area are read a little inside it,
+      // where the clipping leaves their rectangles.
+      const int in_x = a == 0 ? 8 : a == (nx - 1) * ixpts ? -8 : 0, in_y = b == 0 ? -8 : b == (ny - 1) * iypts ? 8 : 0;
+      const double x = 400 + 1000.0 * a / ((nx - 1) * ixpts) + in_x, y = 2000 - 1000.0 * b / ((ny - 1) * iypts) + in_y;
+      const unsigned char *p = img.at(static_cast<int>(x * s), static_cast<int>(y * s));
+      const auto &want = table[c];
+      EXPECT_TRUE(std::abs(p[0] - want[0]) <= 1 && std::abs(p[1] - want[1]) <= 1 && std::abs(p[2] - want[2]) <= 1)
+          << "sub-point " << a << ", " << b << ": colour " << c;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 10 * 5);
 }
 
 }  // namespace
