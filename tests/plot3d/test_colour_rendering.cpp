@@ -3,6 +3,7 @@
 // pngtopnm reads the PNG raster. A pixel column along a bar shows its
 // colours in order and nothing else: no row of another colour between them.
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -252,6 +253,71 @@ TEST_F(MatrixFiles, PngMatchesAnIndependentInterpolation) {
     }
   }
   EXPECT_EQ(checked, 10 * 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A matrix with more sub-points than plot units draws the picture of
+// rlpoin at every sub-point: of the rectangles at one plot position only
+// the last one drawn shows in either.
+TEST_F(MatrixFiles, DenseSubPointsDrawThePictureOfEveryPoint) {
+  const std::string pngtopnm = tavtest::find_tool("pngtopnm");
+  if (pngtopnm.empty()) GTEST_SKIP() << "pngtopnm is not installed";
+  constexpr int kSub = 250;
+  const float z[4] = {0.f, 100.f, 70.f, 20.f};
+  const auto plot = [&](bool matrix) {
+    capture_stdout([&] {
+      metafl("PNG");
+      setpag("DA4P");
+      tavini();
+      setvlt("RAIN");
+      nograf();
+      axspos(400, 800);
+      axslen(101, 101);
+      graf3(0.f, 1.f, 0.f, 1.f, 0.f, 1.f, 0.f, 1.f, 0.f, 100.f, 0.f, 25.f);
+      setres(7, 5);
+      if (matrix) {
+        crvmat(z, 2, 2, kSub, kSub);
+      } else {
+        for (int a = 0; a <= kSub; ++a) {
+          const double s = a == kSub ? 1.0 : static_cast<double>(a) / kSub;
+          const double x = a == kSub ? 1.0 : 0.0 + a * 1.0 / kSub;
+          for (int b = 0; b <= kSub; ++b) {
+            const double t = b == kSub ? 1.0 : static_cast<double>(b) / kSub;
+            const double y = b == kSub ? 1.0 : 0.0 + b * 1.0 / kSub;
+            double v = 0.0;
+            const auto add = [&](double w, float zv) {
+              if (w != 0.0) v += w * zv;
+            };
+            add((1.0 - s) * (1.0 - t), z[0]);
+            add((1.0 - s) * t, z[1]);
+            add(s * (1.0 - t), z[2]);
+            add(s * t, z[3]);
+            rlpoin(static_cast<float>(x), static_cast<float>(y), 7, 5, nzposn(static_cast<float>(v)));
+          }
+        }
+      }
+      endgrf();
+      tavfin();
+    });
+    const auto r = run_program({"/bin/sh", "-c", pngtopnm + " tavrin.png > dense.ppm"}, dir_);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    std::remove((dir_ + "/tavrin.png").c_str());
+    return read_file(dir_ + "/dense.ppm");
+  };
+  const std::string points = plot(false);
+  const std::string matrix = plot(true);
+  const Image img = tavtest::read_pnm(points);
+  ASSERT_FALSE(img.empty());
+  // The field is there: its middle is neither background nor one colour.
+  const double k = img.width / kPageW;
+  const unsigned char *low = img.at(static_cast<int>(410 * k), static_cast<int>(790 * k));
+  const unsigned char *high = img.at(static_cast<int>(410 * k), static_cast<int>(710 * k));
+  EXPECT_NE(std::vector<int>(low, low + 3), std::vector<int>(high, high + 3));
+  EXPECT_NE(low[0] + low[1] + low[2], 0);
+  EXPECT_TRUE(points == matrix);
 }
 
 }  // namespace
