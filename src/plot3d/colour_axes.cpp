@@ -122,6 +122,7 @@ void colbar(float za, float ze, float zor, float zstep, int length, bool logarit
   if (g_ivray[iv::current_colour] != colour) qqsclr(colour);
 
   const int scaling = logarithmic ? axis_scaling_value::logarithmic : axis_scaling_value::linear;
+  if (name == nullptr) name = "";
   if (horizontal) {
     const int64_t ay = side == 1 ? int64_t{y} - w : y;
     swapxy(3, 1);

@@ -129,7 +129,7 @@ TEST_F(ColourPlotTest, VerticalBarBoxes) {
 TEST_F(ColourPlotTest, HorizontalBarBoxes) {
   colran(10, 11);
   widbar(20);
-  zaxis(0.f, 1.f, 0.f, 1.f, 51, "", 0, 1, 100, 500);
+  zaxis(0.f, 1.f, 0.f, 1.f, 51, nullptr, 0, 1, 100, 500);  // no name
   const std::vector<Box> expected = {{99, 481, 125, 500, 10}, {126, 481, 151, 500, 11}};
   EXPECT_EQ(boxes_, expected);
 }
@@ -235,6 +235,21 @@ TEST_F(ColourPlotTest, CrvmatWithHugeSubPointCountsFinishes) {
   EXPECT_LT(seconds, 20.0);
   EXPECT_LE(boxes_.size(), 1002u * 1002u);
   EXPECT_GT(boxes_.size(), 0u);
+}
+
+TEST_F(ColourPlotTest, CrvmatRefusesTooSmallCounts) {
+  open(0.f, 1.f);
+  const float z[4] = {0.f, 1.f, 2.f, 3.f};
+  const struct {
+    int nx, ny, ixpts, iypts;
+    const char *warning;
+  } cases[] = {{1, 4, 1, 1, "Warning   2"}, {4, 0, 1, 1, "Warning   2"}, {2, 2, 0, 1, "Warning   2"},
+               {2, 2, 1, -5, "Warning   2"}};
+  for (const auto &c : cases) {
+    const std::string out = capture_stdout([&] { crvmat(z, c.nx, c.ny, c.ixpts, c.iypts); });
+    EXPECT_NE(out.find(c.warning), std::string::npos) << out;
+    EXPECT_TRUE(boxes_.empty()) << c.nx << " " << c.ny << " " << c.ixpts << " " << c.iypts;
+  }
 }
 
 TEST_F(ColourPlotTest, CrvtriChecksVertexNumbersFirst) {
