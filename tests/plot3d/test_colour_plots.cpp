@@ -303,6 +303,33 @@ TEST_F(ColourPlotTest, RectangleSizes) {
   EXPECT_EQ(boxes_, expected);
 }
 
+TEST_F(ColourPlotTest, BarSettersCheckTheirValues) {
+  ax3len(800, 700, 600);
+  int nx, ny, nz;
+  getlen(&nx, &ny, &nz);
+  EXPECT_EQ(nz, 600);
+  const std::string out = capture_stdout([] {
+    ax3len(800, 700, 1);
+    widbar(10001);
+    expzlb("HALF");
+  });
+  getlen(&nx, &ny, &nz);
+  EXPECT_EQ(nz, 600);
+  EXPECT_EQ(getwid(), 85);
+  EXPECT_EQ(g_ivray[iv::colour_bar_label_ends], 0);
+  EXPECT_NE(out.find("Warning   2"), std::string::npos) << out;
+  widbar(0);
+  expzlb("firs");
+  vkxbar(-30);
+  vkybar(40);
+  int nytit, nxbar, nybar;
+  getvk(&nytit, &nxbar, &nybar);
+  EXPECT_EQ(getwid(), 0);
+  EXPECT_EQ(g_ivray[iv::colour_bar_label_ends], 1);
+  EXPECT_EQ(nxbar, -30);
+  EXPECT_EQ(nybar, 40);
+}
+
 TEST_F(ColourPlotTest, SurszeRefusesEqualEnds) {
   const std::string out = capture_stdout([] { sursze(1.f, 1.f, 0.f, 2.f); });
   EXPECT_NE(out.find("Warning  10"), std::string::npos) << out;
