@@ -97,6 +97,18 @@ TEST_F(ColourPlotTest, NzposnMapsValuesToTheColourRange) {
   EXPECT_EQ(nzposn(0.f), 254);
 }
 
+// Equal Z ends (one level of shaded contours) give factors 0: every value
+// of the range takes the first colour.
+TEST_F(ColourPlotTest, EqualZEndsGiveTheFirstColour) {
+  colran(5, 50);
+  open(0.f, 10.f);
+  setzpa(3.f, 3.f);
+  EXPECT_EQ(g_xvray[xv::colour_index_factor], 0.f);
+  EXPECT_EQ(g_xvray[xv::colour_bar_factor], 0.f);
+  EXPECT_EQ(nzposn(3.f), 5);
+  EXPECT_EQ(nzposn(4.f), 255);
+}
+
 TEST_F(ColourPlotTest, ColranRefusesADescendingRange) {
   const std::string out = capture_stdout([] { colran(200, 100); });
   EXPECT_NE(out.find("Warning   2"), std::string::npos) << out;
@@ -301,6 +313,15 @@ TEST_F(ColourPlotTest, RectangleSizes) {
   recfll(10, 20, 5, 6, 8);
   const std::vector<Box> expected = {{99, 199, 102, 201, 7}, {10, 20, 14, 25, 8}};
   EXPECT_EQ(boxes_, expected);
+  // rlpoin: the same box at a user point; outside the scaling nothing.
+  boxes_.clear();
+  const std::string skipped = capture_stdout([] {
+    rlpoin(5.f, 5.f, 3, 4, 9);
+    rlpoin(-1.f, 5.f, 3, 4, 9);
+  });
+  const std::vector<Box> at_user_point = {{999, 1198, 1001, 1201, 9}};
+  EXPECT_EQ(boxes_, at_user_point);
+  EXPECT_NE(skipped.find("out of axis scaling"), std::string::npos) << skipped;
 }
 
 TEST_F(ColourPlotTest, BarSettersCheckTheirValues) {
