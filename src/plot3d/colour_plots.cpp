@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "core/internal.h"
@@ -35,7 +36,14 @@ void centred_box(int64_t px, int64_t py, int64_t w, int64_t h, int colour) {
 bool inside_scaling(float x, float y) {
   const float *r = &g_xvray[xv::axis_real_range_xy];
   if (x >= r[0] && x <= r[1] && y >= r[2] && y <= r[3]) return true;
-  chkscl(&x, &y, 1);
+  if (!std::isnan(x) && !std::isnan(y)) {
+    chkscl(&x, &y, 1);
+  } else if (g_ivray[iv::scaling_check] != flag_value::off &&
+             g_ivray[iv::message_unit] != message_unit_value::off) {
+    // A NaN lies outside every scaling; chkscl compares and misses it.
+    std::fprintf(message_out(), " <<<< (%12.4e /%12.4e) out of axis scaling!\n", static_cast<double>(x),
+                 static_cast<double>(y));
+  }
   return false;
 }
 

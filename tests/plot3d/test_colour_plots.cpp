@@ -283,15 +283,19 @@ TEST_F(ColourPlotTest, CrvtriChecksVertexNumbersFirst) {
 TEST_F(ColourPlotTest, PointPlotsSkipOutsideTheScalingAndBackground) {
   colran(1, 100);
   open(0.f, 100.f);
-  const float x[] = {10.f, 10.0001f, 5.f}, y[] = {10.f, 5.f, 5.f}, z[] = {50.f, 50.f, -1.f};
-  const std::string out = capture_stdout([&] { curve3(x, y, z, 3); });
-  EXPECT_NE(out.find("out of axis scaling"), std::string::npos) << out;
+  const float x[] = {10.f, 10.0001f, 5.f, kNaN}, y[] = {10.f, 5.f, 5.f, 5.f}, z[] = {50.f, 50.f, -1.f, 50.f};
+  const std::string out = capture_stdout([&] { curve3(x, y, z, 4); });
+  // The point beyond the upper limit and the NaN point are reported.
+  const size_t first = out.find("out of axis scaling");
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_NE(out.find("out of axis scaling", first + 1), std::string::npos) << out;
+  EXPECT_NE(out.find("nan"), std::string::npos) << out;
   ASSERT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(boxes_[0], (Box{1500, 700, 1500, 700, nzposn(50.f)}));
   EXPECT_EQ(boxes_[1].colour, 0);
   boxes_.clear();
   nobgd();
-  curve3(x, y, z, 3);
+  capture_stdout([&] { curve3(x, y, z, 4); });
   EXPECT_EQ(boxes_.size(), 1u);
 }
 
