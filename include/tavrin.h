@@ -779,6 +779,79 @@ TAV_API void bartyp(const char *keyword);
 /* Sets the label box flag of bars; it has no effect on drawing. */
 TAV_API void chabox(void);
 
+/* ---- Colour axis systems and colour plots ----------------------------- */
+
+/* Opens a colour axis system: the X/Y axes of graf plus a Z scale of
+   colours shown by a colour bar right of the axes; level 1 only. */
+TAV_API void graf3(float xa, float xe, float xorg, float xstp, float ya, float ye, float yorg, float ystp, float za,
+                   float ze, float zorg, float zstp);
+/* The colour index of a Z value in the open colour axis system; values
+   outside the range (and NaN) get the out-of-range colours. */
+TAV_API int nzposn(float z);
+/* A linear colour bar of length plot units at (x, y) (lower left corner),
+   vertical (direction 0) or horizontal (1), with its axis on side. */
+TAV_API void zaxis(float za, float ze, float zorg, float zstp, int length, const char *name, int side, int direction,
+                   int x, int y);
+/* A logarithmic colour bar as zaxis; the values are exponents of ten. */
+TAV_API void zaxlg(float za, float ze, float zorg, float zstp, int length, const char *name, int side, int direction,
+                   int x, int y);
+/* Axis lengths of X and Y (as axslen) and of the Z colour bar (2..page
+   height); level 1 only. */
+TAV_API void ax3len(int nx, int ny, int nz);
+/* First and last colour of the colour scale, within the colour table,
+   first <= last. */
+TAV_API void colran(int first, int last);
+/* Decades of logarithmic colour bars: "NONE", "FIRS" or "BOTH" ends widened. */
+TAV_API void expzlb(const char *mode);
+/* The following colour axis systems have no colour bar. */
+TAV_API void nobar(void);
+/* Shifts the colour bar right by n plot units. */
+TAV_API void vkxbar(int n);
+/* Shifts the colour bar up by n plot units. */
+TAV_API void vkybar(int n);
+/* Width of colour bars (0..10000 plot units; default 85). */
+TAV_API void widbar(int n);
+/* The first and last colour of the colour scale. */
+TAV_API void getran(int *first, int *last);
+/* The width of colour bars. */
+TAV_API int getwid(void);
+/* User range of matrix grids for crvmat and the contour and surface
+   routines; equal ends give warning 10. */
+TAV_API void sursze(float xa, float xe, float ya, float ye);
+/* Coloured rectangles at n user points with the colours of their z values;
+   level 3. */
+TAV_API void curve3(const float *x, const float *y, const float *z, int n);
+/* curve3 with one y value for every point. */
+TAV_API void curvx3(const float *x, float y, const float *z, int n);
+/* curve3 with one x value for every point. */
+TAV_API void curvy3(float x, const float *y, const float *z, int n);
+/* A matrix z[i * ny + j] (nx, ny >= 2) as coloured rectangles, bilinearly
+   interpolated at ixpts x iypts sub-points per cell; level 3. */
+TAV_API void crvmat(const float *z, int nx, int ny, int ixpts, int iypts);
+/* ntri triangles (1-based vertex numbers i1, i2, i3 into n points), each
+   filled in the colour of its mean z value; level 3. */
+TAV_API void crvtri(const float *x, const float *y, const float *z, int n, const int *i1, const int *i2,
+                    const int *i3, int ntri);
+/* A filled rectangle of nb x nh plot units centred at the plot point. */
+TAV_API void point(int nx, int ny, int nb, int nh, int colour);
+/* point at a user point, clipped to the axis system; level 2 or 3. */
+TAV_API void rlpoin(float x, float y, int nb, int nh, int colour);
+/* A filled rectangle of nw x nh plot units with the upper left corner
+   (nx, ny). */
+TAV_API void recfll(int nx, int ny, int nw, int nh, int colour);
+/* The colour indices of n z values (nzposn); level 3. */
+TAV_API void colray(const float *z, int *colours, int n);
+/* Rectangle size of colour plots from the axis lengths and nx x ny data
+   points (2..10000 each); level 1 only. */
+TAV_API void autres(int nx, int ny);
+/* Rectangle size of colour plots in plot units (default 1 x 1); a negative
+   value is refused with warning 1. */
+TAV_API void setres(int nb, int nh);
+/* The rectangle size of colour plots. */
+TAV_API void getres(int *nb, int *nh);
+/* Colour plots leave out rectangles of colour 0. */
+TAV_API void nobgd(void);
+
 /* ---- Defaults ---------------------------------------------------------- */
 
 /* Restores the defaults of the option group named by the first four letters

@@ -107,6 +107,9 @@ inline constexpr int32_t console = 0;  // CONS
 inline constexpr int32_t file = 1;     // FILE: the error file
 }  // namespace error_device_value
 inline constexpr KeywordList kErrorDeviceKeywords{"CONS+FILE"};
+// colour_bar_label_ends: the label values a logarithmic colour bar widens
+// to whole decades (none, the first, both ends).
+inline constexpr KeywordList kColourBarLabelEndsKeywords{"NONE+FIRS+BOTH"};
 
 // The pen mode the TAVMET file wrote last: none yet, or the pen code (2 draw,
 // 3 move).

@@ -292,6 +292,17 @@ class PostScriptDevice final : public Device {
     return true;
   }
 
+  // A filled triangle through the prologue's tri procedure.
+  bool fill_triangle(const float *x, const float *y) override {
+    ps_flush_run();
+    int c[6];
+    for (int i = 0; i < 3; ++i) ps_device_point(x[i], y[i], &c[2 * i], &c[2 * i + 1]);
+    char item[64];
+    std::snprintf(item, sizeof item, "%5d %5d %5d %5d %5d %5d tri ", c[0], c[1], c[2], c[3], c[4], c[5]);
+    put(item);
+    return true;
+  }
+
   void colour(int index) override {
     ps_flush_run();
     put(colour_record(index, "f ").c_str());

@@ -55,6 +55,14 @@ class RasterDevice final : public Device {
     qqvfll(ax, ay, bx, by, ((colour % 256) + 256) % 256);
   }
 
+  bool fill_triangle(const float *x, const float *y) override {
+    flush_pending_output();
+    int xs[3], ys[3];
+    for (int i = 0; i < 3; ++i) to_device(x[i], y[i], &xs[i], &ys[i]);
+    qqvftr(xs, ys, ((g_ivray[iv::current_colour] % 256) + 256) % 256);
+    return true;
+  }
+
   void colour(int index) override { qqvclr(index); }
   void erase() override { qqvers(); }
 
