@@ -1,11 +1,13 @@
-/* Labelled contour lines of a function with two peaks and a saddle.
+/* Labelled contour lines and a colour plot of a function with two peaks and
+   a saddle.
    Usage: contours [DEVICE]   (default "TAVM"; e.g. "POST", "PDF", "PNG")
 
-   One axis system: the function z = exp(-((x-1)^2 + y^2)) +
-   exp(-((x+1)^2 + y^2)) - 0.2 x y on a 61 x 61 grid over -2.5..2.5, with a
-   line every 0.1 from 0.1 to 1.0 labelled in gaps with its level; the level
-   0.5 drawn thick and in red, and a user curve (a circle) drawn as a
-   contour line of level 0 with contur's labels. */
+   The function z = exp(-((x-1)^2 + y^2)) + exp(-((x+1)^2 + y^2)) - 0.2 x y on
+   a 61 x 61 grid over -2.5..2.5. On the left its lines every 0.1 from 0.1 to
+   1.0, labelled in gaps with their levels, the level 0.5 thick and in red,
+   and a user curve (a circle) drawn as a contour line of level 0 with
+   contur's labels. On the right the same function as a colour plot (crvmat)
+   with its colour bar. */
 #include <math.h>
 
 #include <tavrin.h>
@@ -33,11 +35,11 @@ int main(int argc, char **argv) {
   }
 
   titlin("Labelled contour lines", 2);
-  axspos(650, 1850);
-  axslen(1600, 1600);
+  axspos(420, 1750);
+  axslen(1050, 1200);
   name("X axis", "X");
   name("Y axis", "Y");
-  graf(-2.5f, 2.5f, -2.5f, 0.5f, -2.5f, 2.5f, -2.5f, 0.5f);
+  graf(-2.5f, 2.5f, -2.5f, 1.0f, -2.5f, 2.5f, -2.5f, 0.5f);
   title();
   height(30);
   labels("FLOA", "CON");
@@ -62,6 +64,17 @@ int main(int argc, char **argv) {
   }
   concrv(cx, cy, 121, 0.0f);
   color("FORE");
+  endgrf();
+
+  /* The same function as a colour plot with its bar. */
+  titlin("A colour plot", 2);
+  axspos(1750, 1750);
+  ax3len(800, 1200, 1200);
+  autres(N, N); /* rectangles sized to fill the axis area */
+  graf3(-2.5f, 2.5f, -2.5f, 1.0f, -2.5f, 2.5f, -2.5f, 1.0f, -1.4f, 1.2f, -1.4f, 0.4f);
+  title();
+  crvmat(z, N, N, 3, 3);
+  endgrf();
   tavfin();
   return 0;
 }
