@@ -312,6 +312,16 @@ TAV_API float y3dabs(float x, float y, float z);
 TAV_API void lintyp(int n);
 /* Sets a user dash pattern of n (1..10) lengths, drawn and skipped in turn. */
 TAV_API void myline(const int *lengths, int n);
+/* Line width of n (1..32000) plot units; PostScript and PDF draw it themselves. */
+TAV_API void linwid(int n);
+/* Pen width x (0 < x <= 32000) in plot units, fractional on PostScript and PDF. */
+TAV_API void penwid(float x);
+/* Line ends: "CUT" (butt), "ROUN" (round) or "LONG" (square, extended by half the width). */
+TAV_API void lncap(const char *copt);
+/* Line joins: "SHAR" (miter), "ROUN" (round) or "TRUN" (bevel). */
+TAV_API void lnjoin(const char *copt);
+/* Miter limit x >= 1: the longest miter as a multiple of the line width. */
+TAV_API void lnmlt(float x);
 /* Line style 0: solid lines. */
 TAV_API void solid(void);
 /* Line style 1: dotted lines. */

@@ -112,6 +112,9 @@ class Device {
   // Line width in device units for the lines that follow; false: the
   // device's own width (the pipeline draws wide lines as several strokes).
   virtual bool line_width(float /*width*/) { return false; }
+  // Line width as a whole number of device units (a width given in whole
+  // plot units); the default hands it to line_width.
+  virtual bool line_width_whole(int width) { return line_width(static_cast<float>(width)); }
   // Line ends, 0 butt, 1 round, 2 projecting square; false: the device's own.
   virtual bool line_cap(int /*cap*/) { return false; }
   // Line joins, 0 miter, 1 round, 2 bevel; false: the device's own.
@@ -237,6 +240,8 @@ void fill_page_background();
 
 // Line width in plot units (the device gets it in device units).
 bool device_line_width(float width);
+// Line width in plot units, rounded to whole device units for the device.
+bool device_line_width_whole(float width);
 bool device_line_cap(int cap);
 bool device_line_join(int join);
 bool device_miter_limit(float ratio);

@@ -102,6 +102,11 @@ bool device_line_width(float width) {
   return g_device != nullptr && std::isfinite(w) && g_device->line_width(w);
 }
 
+bool device_line_width_whole(float width) {
+  const float w = width * g_xvray[xv::device_scale_factor];
+  return g_device != nullptr && std::isfinite(w) && g_device->line_width_whole(round_device(w));
+}
+
 bool device_line_cap(int cap) { return g_device != nullptr && g_device->line_cap(cap); }
 
 bool device_line_join(int join) { return g_device != nullptr && g_device->line_join(join); }

@@ -255,6 +255,37 @@ class PostScriptDevice final : public Device {
     drwpsc(u, v, pen);
   }
 
+  // The line state, each record after the pending run: widths in device
+  // units through the prologue's "cm", whole or with two decimals.
+  bool line_width(float width) override {
+    char text[64];
+    std::snprintf(text, sizeof text, "%8.2f cm setlinewidth ", static_cast<double>(std::clamp(width, 0.0f, 1e7f)));
+    ps_record(text);
+    return true;
+  }
+  bool line_width_whole(int width) override {
+    char text[48];
+    std::snprintf(text, sizeof text, "%5d cm setlinewidth ", std::clamp(width, 0, 10000000));
+    ps_record(text);
+    return true;
+  }
+  bool line_cap(int cap) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "%1d setlinecap ", std::clamp(cap, 0, 2));
+    ps_record(text);
+    return true;
+  }
+  bool line_join(int join) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "%1d setlinejoin ", std::clamp(join, 0, 2));
+    ps_record(text);
+    return true;
+  }
+  bool miter_limit(float ratio) override {
+    ps_miter_limit(ratio);
+    return true;
+  }
+
   // Boxes cover the plot units x1..x2 and y1..y2 inclusive: the rectangle
   // reaches x2 + 1 and y2 + 1, so adjacent boxes meet without a gap. At the
   // edge of the page it stops there, inside the bounding box.

@@ -1,9 +1,276 @@
-// Line widths drawn in software: outline passes beside the centre line.
+// Line widths, caps and joins: the setters, which hand the line state to
+// devices that draw wide lines themselves, and the outline passes that draw
+// wide lines in software on every other device.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/device_codes.h"
+#include "core/internal.h"
+#include "devices/device.h"
 #include "pipeline/pipeline.h"
+#include "tavrin.h"
 
 namespace tav {
+namespace {
 
-// STAND-IN(line widths)
-void thick_line_stage(const float * /*xs*/, const float * /*ys*/, int /*n*/) {}
+constexpr double kPi = 3.14159265358979;
+// Points of a round cap at most; far more than any device resolves.
+constexpr int kMaxCapPoints = 720;
+// Points per PostScript device unit of a width (half a plot unit of 0.1 mm).
+constexpr float kPdfPointsPerUnit = 0.5f * 72.0f / 254.0f;
+
+bool pdf_device() { return g_ivray[iv::device_code] == device::pdf; }
+float scale() { return g_xvray[xv::device_scale_factor]; }
+
+// Sends a width of k PostScript device units: to PDF in points, to other
+// devices as k device units (whole or not).
+bool send_width(float k, bool whole) {
+  const float s = scale();
+  if (!(s > 0.0f)) return false;
+  if (pdf_device()) return device_line_width(k * kPdfPointsPerUnit / s);
+  return whole ? device_line_width_whole(k / s) : device_line_width(k / s);
+}
+
+void send_miter() { device_miter_limit(g_xvray[xv::miter_limit]); }
+
+// ---- outline passes ---------------------------------------------------------
+
+struct Pt {
+  double x, y;
+};
+
+void move_if_inside(Pt p) {
+  if (jqqclp(static_cast<float>(p.x), static_cast<float>(p.y)) == 0)
+    xjdraw(static_cast<float>(p.x), static_cast<float>(p.y), 3);
+}
+void draw_if_inside(Pt p) {
+  if (jqqclp(static_cast<float>(p.x), static_cast<float>(p.y)) == 0)
+    xjdraw(static_cast<float>(p.x), static_cast<float>(p.y), 2);
+}
+void stroke(Pt a, Pt b) {
+  clip2d(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x), static_cast<float>(b.y));
+}
+
+double angle(Pt a, Pt b) { return qqatan(static_cast<float>(a.y - b.y), static_cast<float>(b.x - a.x)); }
+Pt dir(double a) { return {std::cos(a), -std::sin(a)}; }
+Pt nrm(double a) { return {std::sin(a), std::cos(a)}; }
+Pt add(Pt p, Pt d, double f) { return {p.x + f * d.x, p.y + f * d.y}; }
+
+// Round cap about (cx, cy) of radius r for the direction a, from the corner
+// *c around the far side; *c ends at the last arc point.
+void qqlcap(Pt centre, double r, double a, Pt *c) {
+  const int k = static_cast<int>(std::min(r * kPi / 2.5, static_cast<double>(kMaxCapPoints)));
+  if (k < 3) return;
+  for (int j = 1; j <= k; ++j) {
+    const double b = (a + kPi / 2) - j * kPi / (k + 1);
+    const Pt p{centre.x + r * std::cos(b), centre.y - r * std::sin(b)};
+    stroke(*c, p);
+    *c = p;
+  }
+}
+
+// Intersection of the lines a1a2 and b1b2; false when they are parallel.
+bool intersect(Pt a1, Pt a2, Pt b1, Pt b2, Pt *m) {
+  const double dax = a2.x - a1.x, day = a2.y - a1.y, dbx = b2.x - b1.x, dby = b2.y - b1.y;
+  const double den = dax * dby - day * dbx;
+  if (std::fabs(den) <= 1e-12 * (std::fabs(dax * dby) + std::fabs(day * dbx)) || den == 0.0) return false;
+  const double t = ((b1.x - a1.x) * dby - (b1.y - a1.y) * dbx) / den;
+  *m = {a1.x + t * dax, a1.y + t * day};
+  return true;
+}
+
+struct Outline {
+  double width, e, t;
+  int cap, join;
+  float miter;
+};
+
+bool mitered(const Outline &o, double a_prev, double a_next) {
+  if (o.join != line_join_value::miter) return false;
+  double f = kPi - a_prev + a_next;
+  if (f < 0.0) f += 6.28319;
+  else if (f > 2 * kPi) f -= 6.28319;
+  const double h = f <= kPi ? f / 2 : kPi - f / 2;
+  const double m = h == 0.0 ? o.width : o.width / std::sin(h);
+  return m <= static_cast<double>(o.miter) * o.width;
+}
+
+// One side of the outline along q, offset by -e times the normal. Returns
+// the end corner of an open side; *start is the start corner (forward side)
+// or is drawn to (backward side).
+Pt outline_side(const std::vector<Pt> &q, bool closed, bool forward, const Outline &o, Pt *start) {
+  const int m = static_cast<int>(q.size());
+  Pt a1, a2;
+  double a_prev;
+  int first = 1;
+  Pt outline_start{};
+  if (closed) {
+    a_prev = angle(q[m - 2], q[0]);
+    a1 = add(q[m - 2], nrm(a_prev), -o.e);
+    a2 = add(q[0], nrm(a_prev), -o.e);
+    first = 0;
+  } else {
+    a_prev = angle(q[0], q[1]);
+    const Pt s = add(add(q[0], dir(a_prev), -o.t), nrm(a_prev), -o.e);
+    if (forward) {
+      *start = s;
+      move_if_inside(s);
+    } else {
+      draw_if_inside(s);
+    }
+    a1 = s;
+    a2 = add(q[1], nrm(a_prev), -o.e);
+  }
+  const int last_joint = closed ? m - 2 : m - 2;
+  for (int i = first; i <= last_joint; ++i) {
+    const double a_next = angle(q[i], q[i + 1]);
+    const Pt b1 = add(q[i], nrm(a_next), -o.e), b2 = add(q[i + 1], nrm(a_next), -o.e);
+    const bool first_closed = closed && i == 0;
+    if (mitered(o, a_prev, a_next)) {
+      Pt mp = b1;
+      intersect(a1, a2, b1, b2, &mp);
+      if (first_closed) {
+        outline_start = mp;
+        move_if_inside(mp);
+      } else {
+        stroke(a1, mp);
+      }
+      a1 = mp;
+    } else {
+      if (first_closed) {
+        outline_start = a2;
+        move_if_inside(a2);
+      } else {
+        stroke(a1, a2);
+      }
+      stroke(a2, b1);
+      a1 = b1;
+    }
+    a2 = b2;
+    a_prev = a_next;
+  }
+  if (closed) {
+    stroke(a1, outline_start);
+    return outline_start;
+  }
+  Pt e = add(add(q[m - 1], dir(a_prev), o.t), nrm(a_prev), -o.e);
+  stroke(a1, e);
+  if (o.cap == line_cap_value::round) qqlcap(q[m - 1], o.e, a_prev, &e);
+  return e;
+}
+
+void two_point_outline(Pt p0, Pt p1, const Outline &o) {
+  const double a = angle(p0, p1);
+  const Pt d = dir(a), n = nrm(a);
+  const Pt c1 = add(add(p0, d, -o.t), n, -o.e);
+  Pt c2 = add(add(p1, d, o.t), n, -o.e);
+  const Pt c3 = add(add(p1, d, o.t), n, o.e);
+  Pt c4 = add(add(p0, d, -o.t), n, o.e);
+  move_if_inside(c1);
+  stroke(c1, c2);
+  if (o.cap == line_cap_value::round) qqlcap(p1, o.e, a, &c2);
+  stroke(c2, c3);
+  stroke(c3, c4);
+  if (o.cap == line_cap_value::round) qqlcap(p0, o.e, a + kPi, &c4);
+  stroke(c4, c1);
+}
+
+}  // namespace
+
+void thick_line_stage(const float *xs, const float *ys, int n) {
+  const int32_t w = g_ivray[iv::line_width];
+  if (n < 2 || w <= 1) return;
+  // Consecutive equal points have no direction.
+  std::vector<Pt> p;
+  p.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const Pt q{xs[i], ys[i]};
+    if (p.empty() || q.x != p.back().x || q.y != p.back().y) p.push_back(q);
+  }
+  const int cap = g_ivray[iv::line_cap];
+  if (p.size() == 1) {
+    if (cap == line_cap_value::butt) return;
+    p.push_back(p[0]);
+  }
+  const int m = static_cast<int>(p.size());
+  const bool closed = m > 2 && std::fabs(p[0].x - p[m - 1].x) < 0.5 && std::fabs(p[0].y - p[m - 1].y) < 0.5;
+  std::vector<Pt> back(p.rbegin(), p.rend());
+  const int passes = (w + 1) / 3;
+  for (int pass = 1; pass <= passes; ++pass) {
+    Outline o{};
+    o.width = w;
+    o.e = pass == passes ? w / 2.0 : 1.5 * pass;
+    o.t = cap == line_cap_value::projecting ? o.e : 0.0;
+    o.cap = cap;
+    o.join = g_ivray[iv::line_join];
+    o.miter = g_xvray[xv::miter_limit];
+    if (m == 2) {
+      two_point_outline(p[0], p[1], o);
+      continue;
+    }
+    Pt start{};
+    outline_side(p, closed, true, o, &start);
+    const Pt end = outline_side(back, closed, false, o, &start);
+    if (!closed) stroke(end, start);
+  }
+}
 
 }  // namespace tav
+
+// ---- public routines ----------------------------------------------------------
+
+using namespace tav;
+
+extern "C" void lnmlt(float x) {
+  jqqlev(1, 3, "lnmlt");
+  qqstrk();
+  if (!(x >= 1.0f) || !std::isfinite(x)) {
+    warnin(2);
+    return;
+  }
+  g_xvray[xv::miter_limit] = x;
+  send_miter();
+}
+
+extern "C" void linwid(int n) {
+  jqqlev(1, 3, "linwid");
+  qqstrk();
+  if (jqqval(n, 1, 32000) != 0) return;
+  const int k = 2 * n <= 4 ? 5 : 2 * n;
+  const bool hardware = send_width(static_cast<float>(k), true);
+  g_ivray[iv::line_width] = hardware ? -n : n;
+  if (hardware && !pdf_device() && g_ivray[iv::line_join] == line_join_value::miter) send_miter();
+}
+
+extern "C" void penwid(float x) {
+  jqqlev(1, 3, "penwid");
+  qqstrk();
+  if (!(x > 0.0f && x <= 32000.0f)) {
+    warnin(2);
+    return;
+  }
+  const float w = x <= 1.0f ? 5.0f * x : (x < 2.5f ? 5.0f : 2.0f * x);
+  const bool hardware = send_width(w, false);
+  int n = nintqq(x);
+  if (n == 0) n = 1;
+  g_ivray[iv::line_width] = hardware ? -n : n;
+  if (hardware && g_ivray[iv::line_join] == line_join_value::miter) send_miter();
+}
+
+extern "C" void lncap(const char *copt) {
+  jqqlev(1, 3, "lncap");
+  qqstrk();
+  const int k = jqqind(kLineCapKeywords, copt);
+  if (k > 0) g_ivray[iv::line_cap] = k - 1;
+  device_line_cap(g_ivray[iv::line_cap]);
+}
+
+extern "C" void lnjoin(const char *copt) {
+  jqqlev(1, 3, "lnjoin");
+  qqstrk();
+  const int k = jqqind(kLineJoinKeywords, copt);
+  if (k > 0) g_ivray[iv::line_join] = k - 1;
+  if (device_line_join(g_ivray[iv::line_join]) && g_ivray[iv::line_join] == line_join_value::miter) send_miter();
+}

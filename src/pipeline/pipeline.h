@@ -77,9 +77,9 @@ void set_hidden_line_filter(void (*filter)(float x, float y, int mode));
 // (x2, y2) with the parts inside shield regions left out; the pen ends at
 // (x2, y2). The stand-in draws the segment whole.
 void qqbl01(float x1, float y1, float x2, float y2);
-// STAND-IN(line widths): draws the outline passes of a software line width
-// around the n buffered points of a flushed polyline; the stand-in draws
-// nothing.
+// Draws the outline passes of a software line width (line_width > 1) around
+// the n buffered points of a flushed polyline, with the current caps and
+// joins, through clip2d.
 void thick_line_stage(const float *xs, const float *ys, int n);
 // STAND-IN(shield regions): registers the box of a text (corner, width,
 // height, angle in degrees) as a shield region of the text class; the

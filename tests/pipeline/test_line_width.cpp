@@ -1,0 +1,199 @@
+// Line widths, caps and joins: the records the setters write to PostScript
+// and PDF, what they store, and the outline passes of the software width
+// checked through the draw recorder.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/internal.h"
+#include "devices/device.h"
+#include "pipeline/pipeline.h"
+#include "pipeline_support.h"
+#include "support.h"
+#include "tavrin.h"
+
+using namespace tav;
+using tavtest::capture_stdout;
+using tavtest::Draw;
+using tavtest::Piece;
+using tavtest::read_file;
+
+namespace {
+
+class LineWidth : public tavtest::PipelineTest {
+ protected:
+  // Draws the polyline through the buffer and returns what reached the
+  // device.
+  std::vector<Draw> polyline(const std::vector<float> &xs, const std::vector<float> &ys) {
+    tav::xmove(xs[0], ys[0]);
+    for (size_t i = 1; i < xs.size(); ++i) tav::xdraw(xs[i], ys[i]);
+    return flush();
+  }
+  static bool has_point(const std::vector<Draw> &draws, float x, float y) {
+    for (const Draw &d : draws)
+      if (std::fabs(d.x - x) < 1e-3 && std::fabs(d.y - y) < 1e-3) return true;
+    return false;
+  }
+};
+
+class LineWidthFiles : public tavtest::TavTest {};
+
+// The plot file of a device with body run at level 1.
+std::string plot_file(const char *device, const char *file, const std::function<void()> &body) {
+  capture_stdout([&] {
+    metafl(device);
+    tavini();
+    body();
+    tavfin();
+  });
+  return read_file(file);
+}
+
+}  // namespace
+
+TEST_F(LineWidth, WidthThreeGivesOnePassWithSquareEnds) {
+  linwid(3);
+  EXPECT_EQ(g_ivray[iv::line_width], 3);
+  const auto draws = polyline({100, 200}, {100, 100});
+  tavtest::expect_pieces(pieces(draws), {{100, 100, 200, 100},
+                                         {98.5f, 98.5f, 201.5f, 98.5f},
+                                         {201.5f, 98.5f, 201.5f, 101.5f},
+                                         {201.5f, 101.5f, 98.5f, 101.5f},
+                                         {98.5f, 101.5f, 98.5f, 98.5f}});
+}
+
+TEST_F(LineWidth, PassesAndCapsOfAStraightSegment) {
+  struct Case {
+    int width;
+    const char *cap;
+    std::vector<float> distances;  // outline distances of the passes
+    bool extended;
+  };
+  const Case cases[] = {
+      {2, "LONG", {1.0f}, true},
+      {5, "CUT", {1.5f, 2.5f}, false},
+      {10, "LONG", {1.5f, 3.0f, 5.0f}, true},
+  };
+  for (const auto &c : cases) {
+    linwid(c.width);
+    lncap(c.cap);
+    const auto got = pieces(polyline({100, 300}, {500, 500}));
+    ASSERT_EQ(got.size(), 1 + 4 * c.distances.size()) << c.width;
+    for (size_t p = 0; p < c.distances.size(); ++p) {
+      const float e = c.distances[p], t = c.extended ? e : 0.0f;
+      const Piece &first = got[1 + 4 * p];
+      EXPECT_NEAR(first.x1, 100 - t, 1e-3) << c.width << " pass " << p;
+      EXPECT_NEAR(first.y1, 500 - e, 1e-3) << c.width << " pass " << p;
+      EXPECT_NEAR(first.x2, 300 + t, 1e-3) << c.width << " pass " << p;
+    }
+  }
+}
+
+TEST_F(LineWidth, RoundCapsRunAroundTheEnds) {
+  linwid(12);  // passes at 1.5, 3 and 6: caps of 3 arc points only on the last
+  lncap("ROUN");
+  const auto draws = polyline({100, 300}, {500, 500});
+  // The far point of each cap of the outer pass.
+  EXPECT_TRUE(has_point(draws, 306, 500));
+  EXPECT_TRUE(has_point(draws, 94, 500));
+  for (const Draw &d : draws) EXPECT_LE(std::hypot(std::fmax(0.0f, std::fabs(d.x - 200) - 100), d.y - 500), 6.001f);
+}
+
+TEST_F(LineWidth, ClosedSquareIsMiteredUnderTheLimit) {
+  const std::vector<float> xs{100, 200, 200, 100, 100}, ys{100, 100, 200, 200, 100};
+  linwid(6);
+  lnjoin("SHAR");
+  auto draws = polyline(xs, ys);
+  for (float c : {97.0f, 203.0f}) {
+    EXPECT_TRUE(has_point(draws, c, 97.0f)) << c;    // outer corners
+    EXPECT_TRUE(has_point(draws, c, 203.0f)) << c;
+  }
+  EXPECT_TRUE(has_point(draws, 103.0f, 103.0f));  // an inner corner
+  lnmlt(1.2f);
+  draws = polyline(xs, ys);
+  EXPECT_FALSE(has_point(draws, 203.0f, 97.0f));
+  EXPECT_TRUE(has_point(draws, 203.0f, 100.0f));  // the bevel's ends
+  EXPECT_TRUE(has_point(draws, 200.0f, 97.0f));
+}
+
+TEST_F(LineWidth, RepeatedPointsAndSinglePoints) {
+  linwid(4);
+  const auto plain = pieces(polyline({100, 200, 200}, {100, 100, 200}));
+  const auto repeated = pieces(polyline({100, 200, 200, 200}, {100, 100, 100, 200}));
+  tavtest::expect_pieces(repeated, plain);
+
+  // One point draws no outline; a polyline whose points coincide gets a dot
+  // with square or round caps and nothing with cut ends.
+  EXPECT_TRUE(pieces(polyline({100}, {100})).empty());
+  const auto dot = pieces(polyline({100, 100}, {100, 100}));
+  ASSERT_EQ(dot.size(), 4u);
+  EXPECT_NEAR(std::fabs(dot[0].x2 - dot[0].x1) + std::fabs(dot[0].y2 - dot[0].y1), 4.0f, 1e-3);
+  lncap("CUT");
+  EXPECT_TRUE(pieces(polyline({100, 100}, {100, 100})).empty());
+}
+
+TEST_F(LineWidth, SettersValidateAndStore) {
+  linwid(0);
+  EXPECT_EQ(g_ivray[iv::line_width], 1);
+  penwid(0.4f);
+  EXPECT_EQ(g_ivray[iv::line_width], 1);
+  penwid(2.6f);
+  EXPECT_EQ(g_ivray[iv::line_width], 3);
+  penwid(-1.0f);
+  penwid(NAN);
+  EXPECT_EQ(g_ivray[iv::line_width], 3);
+  lncap("ROUN");
+  EXPECT_EQ(g_ivray[iv::line_cap], 1);
+  lncap("XXXX");
+  EXPECT_EQ(g_ivray[iv::line_cap], 1);
+  lnjoin("SHAR");
+  EXPECT_EQ(g_ivray[iv::line_join], 0);
+  lnmlt(0.5f);
+  lnmlt(NAN);
+  EXPECT_EQ(g_xvray[xv::miter_limit], 2.0f);
+  lnmlt(1.0f);
+  EXPECT_EQ(g_xvray[xv::miter_limit], 1.0f);
+}
+
+TEST_F(LineWidthFiles, PostScriptRecords) {
+  struct Case {
+    std::function<void()> call;
+    const char *record;
+    int stored;
+  };
+  const Case cases[] = {
+      {[] { linwid(1); }, "5 cm setlinewidth ", -1},
+      {[] { linwid(2); }, "5 cm setlinewidth ", -2},
+      {[] { linwid(3); }, "6 cm setlinewidth ", -3},
+      {[] { penwid(0.5f); }, "2.50 cm setlinewidth ", -1},
+      {[] { penwid(2.0f); }, "5.00 cm setlinewidth ", -2},
+      {[] { penwid(4.0f); }, "8.00 cm setlinewidth ", -4},
+      {[] { lncap("CUT"); }, "0 setlinecap ", 0},
+      {[] { lnjoin("TRUN"); }, "2 setlinejoin ", 0},
+      {[] { lnjoin("SHAR"); }, "0 setlinejoin 2.000 setmiterlimit ", 0},
+      {[] { lnjoin("SHAR"); linwid(3); }, "0 setlinejoin 2.000 setmiterlimit 6 cm setlinewidth 2.000 setmiterlimit ", -3},
+      {[] { lnjoin("SHAR"); penwid(0.5f); }, "0 setlinejoin 2.000 setmiterlimit 2.50 cm setlinewidth 2.000 setmiterlimit ", -1},
+      {[] { lnmlt(1.0f); }, "1.000 setmiterlimit ", 0},
+  };
+  for (const auto &c : cases) {
+    unlink("tavrin.psc");
+    int stored = 0;
+    const std::string text = plot_file("POST", "tavrin.psc", [&] {
+      c.call();
+      stored = g_ivray[iv::line_width];
+    });
+    // The record buffer writes tokens separated by single blanks.
+    const std::size_t at = text.find(" scale\n");
+    ASSERT_NE(at, std::string::npos);
+    std::string body = text.substr(at + 7);
+    body.erase(std::remove(body.begin(), body.end(), '\n'), body.end());
+    EXPECT_EQ(body, std::string("0 0 0 f ") + c.record + "showpage ") << c.record;
+    if (c.stored != 0) {
+      EXPECT_EQ(stored, c.stored) << c.record;
+    }
+  }
+}
