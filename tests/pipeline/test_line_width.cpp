@@ -13,6 +13,7 @@
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
 #include "pipeline_support.h"
+#include "render_support.h"
 #include "support.h"
 #include "tavrin.h"
 
@@ -195,5 +196,95 @@ TEST_F(LineWidthFiles, PostScriptRecords) {
     if (c.stored != 0) {
       EXPECT_EQ(stored, c.stored) << c.record;
     }
+  }
+}
+
+// ---- renderings -------------------------------------------------------------------
+
+namespace {
+
+// Whether the pixel differs clearly from the most common colour of the image.
+class InkTest {
+ public:
+  explicit InkTest(const tavtest::Image &img) : img_(img) {
+    std::vector<long> histogram(256, 0);
+    for (int r = 0; r < img.height; ++r)
+      for (int c = 0; c < img.width; ++c) ++histogram[img.level(c, r)];
+    background_ = static_cast<int>(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
+  }
+  bool operator()(double col, double row) const {
+    const int c = static_cast<int>(std::floor(col)), r = static_cast<int>(std::floor(row));
+    if (c < 0 || r < 0 || c >= img_.width || r >= img_.height) return false;
+    return std::abs(img_.level(c, r) - background_) > 60;
+  }
+
+ private:
+  const tavtest::Image &img_;
+  int background_ = 0;
+};
+
+constexpr float kZigX[] = {300, 1300, 700, 1500}, kZigY[] = {400, 400, 1200, 1600};
+
+void draw_zigzag(const char *cap, const char *join, int width) {
+  setpag("DA4P");
+  tavini();
+  lncap(cap);
+  lnjoin(join);
+  linwid(width);
+  tav::xmove(kZigX[0], kZigY[0]);
+  for (int i = 1; i < 4; ++i) tav::xdraw(kZigX[i], kZigY[i]);
+  tavfin();
+}
+
+}  // namespace
+
+// The same thick polyline drawn as outline passes on the raster and natively
+// by PostScript (rendered by ghostscript) covers the same page area, for
+// each cap and join.
+TEST_F(LineWidthFiles, SoftwareOutlineAgreesWithPostScript) {
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  const std::pair<const char *, const char *> styles[] = {
+      {"CUT", "SHAR"}, {"ROUN", "ROUN"}, {"LONG", "TRUN"}, {"LONG", "SHAR"}};
+  for (const auto &[cap, join] : styles) {
+    unlink("tavrin.ppm");
+    unlink("tavrin.psc");
+    float s = 0.0f;
+    capture_stdout([&] {
+      metafl("PPM");
+      draw_zigzag(cap, join, 40);
+    });
+    capture_stdout([&] {
+      metafl("POST");
+      draw_zigzag(cap, join, 40);
+      s = g_xvray[xv::device_scale_factor];
+    });
+    // linwid(40) writes 80 PostScript device units: 43 plot units at 13/7
+    // device units per plot unit, about the 40 of the passes plus the raster's
+    // pixel of line.
+    EXPECT_NEAR(80.0f / s, 43.0f, 0.1f);
+    const tavtest::Image raster = tavtest::read_pnm(read_file("tavrin.ppm"));
+    ASSERT_FALSE(raster.empty());
+    const std::string text = read_file("tavrin.psc");
+    const tavtest::Image ps = tavtest::render_page("tavrin.psc", dir_, "pgmraw", 300, "ps.pgm");
+    ASSERT_FALSE(ps.empty());
+    tavtest::PageMap map;
+    map.box = tavtest::header_box(text);
+    map.width = 2100;
+    map.height = 2970;
+    map.dpi = 300;
+    const double rs = raster.width / 2100.0;  // raster pixels per plot unit
+    const InkTest raster_ink(raster), ps_ink(ps);
+    long both = 0, either = 0, only_raster = 0;
+    for (double y = 200; y <= 1800; y += 2) {
+      for (double x = 100; x <= 1700; x += 2) {
+        const bool a = raster_ink(x * rs, y * rs), b = ps_ink(map.col(x), map.row(y));
+        both += a && b;
+        only_raster += a && !b;
+        either += a || b;
+      }
+    }
+    ASSERT_GT(either, 1000) << cap << " " << join;
+    // The emulation bevels round joins: that corner alone costs about 1 %.
+    EXPECT_GT(static_cast<double>(both) / either, 0.88) << cap << " " << join << ": " << both << " of " << either << ", raster only " << only_raster;
   }
 }
