@@ -288,3 +288,49 @@ TEST_F(LineWidthFiles, SoftwareOutlineAgreesWithPostScript) {
     EXPECT_GT(static_cast<double>(both) / either, 0.88) << cap << " " << join << ": " << both << " of " << either << ", raster only " << only_raster;
   }
 }
+
+TEST_F(LineWidthFiles, PdfLineStateThroughThePens) {
+  std::vector<int> stored;
+  capture_stdout([] { pdfmod("OFF", "COMP"); });
+  const std::string text = plot_file("PDF", "tavrin.pdf", [&] {
+    lnjoin("SHAR");
+    linwid(3);  // 6 units of 0.5 * 72 / 254 points, no miter limit
+    stored.push_back(g_ivray[iv::line_width]);
+    penwid(4.0f);  // 8 units, then the miter limit
+    stored.push_back(g_ivray[iv::line_width]);
+    lncap("ROUN");
+    lnmlt(3.0f);
+    tav::xmove(300, 300);
+    tav::xdraw(1500, 300);
+    tav::xdraw(400, 900);
+  });
+  EXPECT_EQ(stored, (std::vector<int>{-3, -4}));
+  EXPECT_NE(text.find("0 j\n2.000 M\n0.850 w\n1.134 w\n2.000 M\n1 J\n3.000 M\n"), std::string::npos) << text;
+  const std::string qpdf = tavtest::find_tool("qpdf"), pdftoppm = tavtest::find_tool("pdftoppm");
+  if (qpdf.empty() || pdftoppm.empty()) GTEST_SKIP() << "qpdf and pdftoppm are needed";
+  const auto check = tavtest::run_program({qpdf, "--check", "tavrin.pdf"}, dir_);
+  EXPECT_EQ(check.exit_status, 0) << check.out << check.err;
+  const auto render = tavtest::run_program({pdftoppm, "-r", "30", "-singlefile", "tavrin.pdf", "page"}, dir_);
+  EXPECT_EQ(render.exit_status, 0) << render.out << render.err;
+  EXPECT_FALSE(tavtest::read_pnm(read_file("page.ppm")).empty());
+}
+
+// Ghostscript renders a mitered thick polyline after every miter limit the
+// setter accepts, and lnmlt(1) writes a limit renderers accept.
+TEST_F(LineWidthFiles, GhostscriptRendersEveryMiterLimit) {
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  for (const float limit : {1.0f, 1.5f, 2.0f, 10.0f, 32000.0f, 1e30f}) {
+    unlink("tavrin.psc");
+    const std::string text = plot_file("POST", "tavrin.psc", [&] {
+      lnjoin("SHAR");
+      linwid(20);
+      lnmlt(limit);
+      tav::xmove(300, 300);
+      tav::xdraw(1500, 300);
+      tav::xdraw(400, 600);
+    });
+    EXPECT_NE(text.find("setmiterlimit"), std::string::npos);
+    const tavtest::Image img = tavtest::render_page("tavrin.psc", dir_, "pgmraw", 30, "page.pgm");
+    EXPECT_FALSE(img.empty()) << limit;
+  }
+}
