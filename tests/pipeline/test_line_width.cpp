@@ -137,6 +137,19 @@ TEST_F(LineWidth, RepeatedPointsAndSinglePoints) {
   EXPECT_TRUE(pieces(polyline({100, 100}, {100, 100})).empty());
 }
 
+TEST_F(LineWidth, OutlinesAreClippedToTheWindow) {
+  window(0, 0, 150, 2000);
+  linwid(9);
+  lncap("ROUN");
+  const auto draws = polyline({100, 300, 100}, {100, 100, 400});
+  ASSERT_FALSE(draws.empty());
+  for (const Draw &d : draws) EXPECT_LE(d.x, 150.001f) << d;
+  // The outline of the first segment still reaches the window's edge on
+  // both sides of the line.
+  EXPECT_TRUE(has_point(draws, 150.0f, 95.5f));
+  EXPECT_TRUE(has_point(draws, 150.0f, 104.5f));
+}
+
 TEST_F(LineWidth, SettersValidateAndStore) {
   linwid(0);
   EXPECT_EQ(g_ivray[iv::line_width], 1);
