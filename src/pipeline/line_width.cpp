@@ -75,7 +75,7 @@ void qqlcap(Pt centre, double r, double a, Pt *c) {
 bool intersect(Pt a1, Pt a2, Pt b1, Pt b2, Pt *m) {
   const double dax = a2.x - a1.x, day = a2.y - a1.y, dbx = b2.x - b1.x, dby = b2.y - b1.y;
   const double den = dax * dby - day * dbx;
-  if (std::fabs(den) <= 1e-12 * (std::fabs(dax * dby) + std::fabs(day * dbx)) || den == 0.0) return false;
+  if (std::fabs(den) <= 1e-12 * (std::fabs(dax * dby) + std::fabs(day * dbx))) return false;
   const double t = ((b1.x - a1.x) * dby - (b1.y - a1.y) * dbx) / den;
   *m = {a1.x + t * dax, a1.y + t * day};
   return true;
@@ -123,8 +123,7 @@ Pt outline_side(const std::vector<Pt> &q, bool closed, bool forward, const Outli
     a1 = s;
     a2 = add(q[1], nrm(a_prev), -o.e);
   }
-  const int last_joint = closed ? m - 2 : m - 2;
-  for (int i = first; i <= last_joint; ++i) {
+  for (int i = first; i <= m - 2; ++i) {
     const double a_next = angle(q[i], q[i + 1]);
     const Pt b1 = add(q[i], nrm(a_next), -o.e), b2 = add(q[i + 1], nrm(a_next), -o.e);
     const bool first_closed = closed && i == 0;

@@ -163,6 +163,7 @@ TEST_F(LineWidth, SettersValidateAndStore) {
   lncap("ROUN");
   EXPECT_EQ(g_ivray[iv::line_cap], 1);
   lncap("XXXX");
+  lncap(nullptr);
   EXPECT_EQ(g_ivray[iv::line_cap], 1);
   lnjoin("SHAR");
   EXPECT_EQ(g_ivray[iv::line_join], 0);
