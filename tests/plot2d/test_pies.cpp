@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "axis_support.h"
+#include "render_support.h"
 #include "pipeline/colour.h"
 #include "tavrin.h"
 
@@ -421,6 +422,87 @@ TEST_F(Pies, SettersCheckTheirArguments) {
   out = capture_stdout([] { piebor(256); });
   EXPECT_NE(out.find("Warning"), std::string::npos);
   EXPECT_EQ(g_ivray[iv::pie_border_colour], -1);
+}
+
+// Rendered by ghostscript: the colour inside each segment along its middle
+// angle, the blank centre of an exploded pie, and the side wall of a 3-D
+// pie in its own colour below the top face.
+class PieChartRendering : public tavtest::TavTest {
+ protected:
+  tavtest::Image plot(bool three_d, tavtest::PageMap *map) {
+    tavtest::fresh_state();
+    capture_stdout([&] {
+      metafl("PSCL");
+      filmod("DELE");
+      setpag("DA4P");
+      tavini();
+      axspos(500, 1500);
+      axslen(1000, 1000);
+      chnpie("NONE");
+      labels("NONE", "PIE");
+      shdpat(16);
+      const int red = nearest_colour(255, 0, 0), green = nearest_colour(0, 255, 0), blue = nearest_colour(0, 0, 255);
+      const int c1[3] = {red, green, blue}, c2[3] = {blue, blue, blue};
+      pieclr(c1, c2, 3);
+      if (three_d) {
+        pietyp("3D");
+      } else {
+        pieexp();
+      }
+      const float v[3] = {1.0f, 1.0f, 2.0f};
+      piegrf(nullptr, 0, v, three_d ? 2 : 3);
+      endgrf();
+      tavfin();
+    });
+    const std::string path = dir_ + "/tavrin.psc";
+    *map = tavtest::PageMap{tavtest::header_box(tavtest::read_file(path)), 2099, 2969, 100};
+    return tavtest::render_page(path, dir_, "png16m", 100, dir_ + "/pie.png");
+  }
+  // 'r', 'g', 'b', 'w' (white), 'k' (black) or '?' at the plot point (x, y).
+  static char colour_at(const tavtest::Image &img, const tavtest::PageMap &map, double x, double y) {
+    const unsigned char *p = img.at(static_cast<int>(map.col(x)), static_cast<int>(map.row(y)));
+    if (p[0] > 180 && p[1] < 100 && p[2] < 100) return 'r';
+    if (p[1] > 150 && p[0] < 100 && p[2] < 100) return 'g';
+    if (p[2] > 180 && p[0] < 100 && p[1] < 100) return 'b';
+    if (p[0] > 200 && p[1] > 200 && p[2] > 200) return 'w';
+    if (p[0] < 50 && p[1] < 50 && p[2] < 50) return 'k';
+    return '?';
+  }
+};
+
+TEST_F(PieChartRendering, SegmentColoursExplosionAndWalls) {
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  tavtest::PageMap map;
+  tavtest::Image img = plot(false, &map);
+  ASSERT_FALSE(img.empty());
+  ASSERT_TRUE(map.box.valid);
+  // The paper of the colour PostScript device.
+  const char paper = colour_at(img, map, 50, 50);
+  ASSERT_TRUE(paper == 'k' || paper == 'w');
+  // {1, 1, 2}: middles 0, 90 and 225, each moved out by 40.
+  const double mid[3] = {0, 90, 225};
+  const char want[3] = {'r', 'g', 'b'};
+  for (int i = 0; i < 3; ++i) {
+    const double c = std::cos(mid[i] * kRad), s = std::sin(mid[i] * kRad);
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(colour_at(img, map, 1000 + 40 * c + 250 * c, 1000 - 40 * s - 250 * s), want[i]);
+    // Just inside the moved centre, but where the unmoved sector would
+    // still be white beyond the others' moved edges.
+    EXPECT_EQ(colour_at(img, map, 1000 + 60 * c, 1000 - 60 * s), want[i]);
+    EXPECT_EQ(colour_at(img, map, 1000 + 560 * c, 1000 - 560 * s), paper);
+  }
+  EXPECT_EQ(colour_at(img, map, 1000, 1000), paper);
+
+  // 3-D {1, 1}: the ellipse 500 x 398, the wall of the first segment from
+  // 270 to 360 and 100 deep in blue.
+  img = plot(true, &map);
+  ASSERT_FALSE(img.empty());
+  EXPECT_EQ(colour_at(img, map, 1250, 1000), 'r');
+  EXPECT_EQ(colour_at(img, map, 750, 1000), 'g');
+  const double rho = 1.0 / std::sqrt(0.5 / (500.0 * 500.0) + 0.5 / (398.0 * 398.0));
+  EXPECT_EQ(colour_at(img, map, 1000 + rho * std::cos(315 * kRad), 1000 - rho * std::sin(315 * kRad) + 50),
+            'b');
+  EXPECT_EQ(colour_at(img, map, 1000, 1398 + 150), paper);
 }
 
 }  // namespace
