@@ -267,6 +267,9 @@ void piegrf(const char *cbuf, int nlin, const float *xray, int nseg) {
 
   const int saved_colour = g_ivray[iv::current_colour];
   const ShadingState saved_shading = save_shading();
+  // Label boxes are written horizontally.
+  const int saved_angle = g_ivray[iv::text_angle];
+  if (saved_angle != 0) set_text_angle(0);
   const int position = g_ivray[iv::pie_label_position];
   const int mode = g_ivray[iv::pie_label_mode];
   const bool labelled = nlin > 0 || mode > 0;
@@ -439,6 +442,7 @@ void piegrf(const char *cbuf, int nlin, const float *xray, int nseg) {
   }
   if (g_ivray[iv::current_colour] != saved_colour) select_colour(saved_colour);
   restore_shading(saved_shading);
+  if (saved_angle != 0) set_text_angle(saved_angle);
 }
 
 void chnpie(const char *keyword) {

@@ -252,7 +252,8 @@ TEST_F(Pies, LabelPlacesAndVectors) {
   for (const auto &t : texts) EXPECT_GT(std::hypot(t.x - 1000.0, t.y - 1000.0), 500.0) << t;
 }
 
-// Texts from the legend buffer, two lines per segment, above the number.
+// Texts from the legend buffer, two lines per segment, above the number,
+// written horizontally whatever the text angle.
 TEST_F(Pies, LegendBufferTexts) {
   char cbuf[4 * 10 + 1] = {};
   legini(cbuf, 4, 10);
@@ -261,8 +262,10 @@ TEST_F(Pies, LegendBufferTexts) {
   leglin(cbuf, "Pears", 3);
   labels("PERC", "PIE");
   labtyp("LEFT", "PIE");
+  angle(90);
   const float v[2] = {1.0f, 1.0f};
   piegrf(cbuf, 2, v, 2);
+  EXPECT_EQ(g_ivray[iv::text_angle], 90);
   const std::vector<tavtest::DrawnText> texts = drawn_texts();
   ASSERT_EQ(texts.size(), 5u);
   // Box of three lines (the blank fourth line not counted): 40 + 2.5 x 60
