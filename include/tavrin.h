@@ -789,6 +789,29 @@ TAV_API void bartyp(const char *keyword);
 /* Sets the label box flag of bars; it has no effect on drawing. */
 TAV_API void chabox(void);
 
+/* ---- Pie charts -------------------------------------------------------- */
+
+/* Draws a pie chart of the nseg values xray (level 1 only) in an axis system of its own, with nlin text lines per segment from the legend buffer cbuf; leaves level 2 for endgrf. */
+TAV_API void piegrf(const char *cbuf, int nlin, const float *xray, int nseg);
+/* Called by piegrf before each segment is drawn with its number, value and percentage; may change the radius, offset, offset angle, label shift and the draw flags of segment and label through the pointers, which are valid only during the call. Does nothing; a program replaces it by defining a routine of this name. */
+TAV_API void usrpie(int iseg, float xdat, float xper, int *nrad, int *noff, float *angle, int *nvy, int *idrw, int *iann);
+/* Attributes that change from one pie segment to the next: "NONE", "COLO", "PATT" or "BOTH". */
+TAV_API void chnpie(const char *keyword);
+/* Colours of the first n (0..30) pie segments c1 and of their 3-D side walls c2 (-1..255; -1 the current colour, the segment colour for walls). */
+TAV_API void pieclr(const int *c1, const int *c2, int n);
+/* Colour of pie segment borders (-1..255; -1 no border pass on flat pies). */
+TAV_API void piebor(int colour);
+/* Every pie segment is moved out by 8 % of the radius. */
+TAV_API void pieexp(void);
+/* Text (at most 20 characters) before ("LEFT") or after ("RIGH") the numbers of pie labels. */
+TAV_API void pielab(const char *cstr, const char *keyword);
+/* Thickness of 3-D pies as a factor of the radius (> 0) and their view angle in degrees (0 < angle <= 90). */
+TAV_API void pieopt(float xf, float angle);
+/* Pie type: "2D" or "3D" with a side wall. */
+TAV_API void pietyp(const char *keyword);
+/* Arrow code (0..9999) and form of the vectors of outside pie labels: "BROK", "STRA" or "NONE". */
+TAV_API void pievec(int ivec, const char *keyword);
+
 /* ---- Colour axis systems and colour plots ----------------------------- */
 
 /* Opens a colour axis system: the X/Y axes of graf plus a Z scale of

@@ -315,6 +315,33 @@ inline constexpr int32_t variable = 1;  // VARI
 }  // namespace bar_width_mode_value
 inline constexpr KeywordList kBarWidthModeKeywords{"FIXE+VARI"};
 
+// chnpie: the attributes that change from one pie segment to the next.
+namespace pie_attribute_cycling_value {
+inline constexpr int32_t none = 0;      // NONE
+inline constexpr int32_t colour = 1;    // COLO
+inline constexpr int32_t pattern = 2;   // PATT
+inline constexpr int32_t both = 3;      // BOTH
+}  // namespace pie_attribute_cycling_value
+inline constexpr KeywordList kPieCyclingKeywords{"NONE+COLO+PATT+BOTH"};
+
+// pietyp: flat pies or pies with a side wall.
+namespace pie_type_value {
+inline constexpr int32_t flat = 0;         // 2D
+inline constexpr int32_t three_d = 1;      // 3D
+}  // namespace pie_type_value
+inline constexpr KeywordList kPieTypeKeywords{"2D  +3D  "};
+
+// pievec: the vectors from outside pie labels to their segments.
+namespace pie_vector_form_value {
+inline constexpr int32_t broken = 0;    // BROK
+inline constexpr int32_t straight = 1;  // STRA
+inline constexpr int32_t none = 2;      // NONE
+}  // namespace pie_vector_form_value
+inline constexpr KeywordList kPieVectorFormKeywords{"BROK+STRA+NONE"};
+
+// pielab: the texts before (LEFT) and after (RIGH) the numbers of pie labels.
+inline constexpr KeywordList kPieLabelTextKeywords{"LEFT+RIGH"};
+
 // chncrv: the attributes that change from one curve to the next.
 namespace curve_attribute_cycling_value {
 inline constexpr int32_t none = 0;        // NONE
@@ -468,7 +495,9 @@ static_assert(kFileExistsModeKeywords.well_formed() && kErrorDeviceKeywords.well
                   kMixedAlphabetKeywords.well_formed() && kTextJustificationKeywords.well_formed() &&
                   kTexSwitchKeywords.well_formed() && kTexOptionKeywords.well_formed() &&
                   kBarTypeKeywords.well_formed() && kBarPositionKeywords.well_formed() &&
-                  kBarWidthModeKeywords.well_formed(),
+                  kBarWidthModeKeywords.well_formed() && kPieCyclingKeywords.well_formed() &&
+                  kPieTypeKeywords.well_formed() && kPieVectorFormKeywords.well_formed() &&
+                  kPieLabelTextKeywords.well_formed(),
               "keyword lists are four-character items joined by +");
 static_assert(keyword_of_value(kFileExistsModeKeywords, file_exists_mode_value::new_version, "COUN") &&
                   keyword_of_value(kFileExistsModeKeywords, file_exists_mode_value::delete_old, "DELE") &&
@@ -532,7 +561,12 @@ static_assert(keyword_of_value(kBarTypeKeywords, bar_type_value::vertical, "VERT
                   keyword_of_value(kBarTypeKeywords, bar_type_value::vertical_3d, "3DVE") &&
                   keyword_of_value(kBarTypeKeywords, bar_type_value::horizontal_3d, "3DHO") &&
                   keyword_of_value(kBarWidthModeKeywords, bar_width_mode_value::fixed, "FIXE") &&
-                  keyword_of_value(kBarWidthModeKeywords, bar_width_mode_value::variable, "VARI"),
+                  keyword_of_value(kBarWidthModeKeywords, bar_width_mode_value::variable, "VARI") &&
+                  keyword_of_value(kPieCyclingKeywords, pie_attribute_cycling_value::pattern, "PATT") &&
+                  keyword_of_value(kPieCyclingKeywords, pie_attribute_cycling_value::both, "BOTH") &&
+                  keyword_of_value(kPieTypeKeywords, pie_type_value::three_d, "3D  ") &&
+                  keyword_of_value(kPieVectorFormKeywords, pie_vector_form_value::straight, "STRA") &&
+                  keyword_of_value(kPieVectorFormKeywords, pie_vector_form_value::none, "NONE"),
               "bartyp and barmod store the position of their keyword");
 static_assert(keyword_of_value(kBaseAlphabetKeywords, alphabet_value::standard - 1, "STAN") &&
                   keyword_of_value(kBaseAlphabetKeywords, alphabet_value::greek - 1, "GREE") &&

@@ -210,6 +210,14 @@ bool in_range(int value, int min, int max) { return jqqval(value, min, max) == 0
 
 }  // namespace
 
+std::string legend_entry_text(const char *cbuf, int ilin) {
+  if (cbuf == nullptr || ilin < 1 || ilin > g_ivray[iv::legend_line_count]) return std::string();
+  const auto n = static_cast<std::size_t>(line_chars());
+  const char *p = cbuf + static_cast<std::size_t>(ilin - 1) * n;
+  const void *nul = std::memchr(p, '\0', n);
+  return std::string(p, nul != nullptr ? static_cast<const char *>(nul) - p : static_cast<std::ptrdiff_t>(n));
+}
+
 void qqgstr(const char *cbuf, int ilin, int isub, int *pos, int *len) {
   const int w = line_chars();
   const int start = (std::clamp(ilin, 1, kMaxLegendLines) - 1) * w;

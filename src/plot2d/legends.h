@@ -1,6 +1,8 @@
 // Legends: access to the entries of the caller's legend buffer.
 #pragma once
 
+#include <string>
+
 namespace tav {
 
 // Sub-line access to entry ilin (1..legend_line_count) of the legend buffer
@@ -11,5 +13,10 @@ namespace tav {
 // offset in cbuf and the length of sub-line k; a k beyond the last one gives
 // the last. With multi-line off the sub-line is the whole entry.
 void qqgstr(const char *cbuf, int ilin, int isub, int *pos, int *len);
+
+// The whole of entry ilin (1..legend_line_count) of the legend buffer cbuf,
+// up to its first NUL byte, trailing blanks kept; empty for an entry out of
+// range or a null buffer.
+std::string legend_entry_text(const char *cbuf, int ilin);
 
 }  // namespace tav
