@@ -25,6 +25,7 @@ const std::string kAxes = std::string(TAV_EXAMPLES_DIR) + "/axes";
 const std::string kCurves = std::string(TAV_EXAMPLES_DIR) + "/curves";
 const std::string kContours = std::string(TAV_EXAMPLES_DIR) + "/contours";
 const std::string kBarsAndFigures = std::string(TAV_EXAMPLES_DIR) + "/bars_and_figures";
+const std::string kPiesAndLines = std::string(TAV_EXAMPLES_DIR) + "/pies_and_lines";
 
 // The layout of colours_and_patterns on its page DA4P, plot units.
 constexpr int kMargin = 150, kLeft = 400, kWidth = 1536;
@@ -312,6 +313,9 @@ std::string check_postscript_and_png(const std::string &program, const std::stri
 
 // The axis systems example.
 TEST_F(Examples, AxisSystems) { check_postscript_and_png(kAxes, dir_); }
+
+// The pie charts and thick lines example.
+TEST_F(Examples, PiesAndLines) { check_postscript_and_png(kPiesAndLines, dir_); }
 
 // The curves example; on its rendered PostScript page the shaded band
 // (cyan), the spline (blue), the loop (green) and the symbols (red) show.

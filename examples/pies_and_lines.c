@@ -1,0 +1,72 @@
+/* Pie charts and thick lines.
+   Usage: pies_and_lines [DEVICE]   (default "TAVM"; e.g. "POST", "PDF", "PNG")
+
+   The upper half of the page holds a flat pie chart with its labels outside
+   and a three-dimensional pie with exploded segments; the lower half holds a
+   zigzag line 3 mm wide with every line cap (CUT, ROUN, LONG) and every line
+   join (SHAR, ROUN, TRUN), each pair named below its line. */
+#include <tavrin.h>
+
+int main(int argc, char **argv) {
+  static const float values[5] = {35.0f, 20.0f, 15.0f, 18.0f, 12.0f};
+  static const char *const caps[3] = {"CUT", "ROUN", "LONG"};
+  static const char *const joins[3] = {"SHAR", "ROUN", "TRUN"};
+  char buffer[5 * 8];
+  int i;
+
+  metafl(argc > 1 ? argv[1] : "TAVM");
+  setpag("DA4L");
+  tavini();
+  setvlt("RAIN");
+  legini(buffer, 5, 8);
+  leglin(buffer, "North", 1);
+  leglin(buffer, "East", 2);
+  leglin(buffer, "South", 3);
+  leglin(buffer, "West", 4);
+  leglin(buffer, "Centre", 5);
+
+  /* A flat pie with its labels outside. */
+  axspos(450, 1100);
+  axslen(900, 750);
+  titlin("A flat pie", 2);
+  labpos("EXTE", "PIE");
+  chnpie("BOTH");
+  piegrf(buffer, 1, values, 5);
+  title();
+  endgrf();
+
+  /* A three-dimensional pie, its segments moved out. */
+  axspos(1700, 1100);
+  axslen(900, 750);
+  titlin("A pie in 3-D", 2);
+  reset("LABP");
+  chnpie("COLO");
+  shdpat(16);
+  pietyp("3D");
+  pieexp();
+  piegrf(buffer, 1, values, 5);
+  title();
+  endgrf();
+
+  /* Thick zigzags with every cap and join. */
+  shdpat(0);
+  height(36);
+  for (i = 0; i < 3; i++) {
+    const int x0 = 250 + i * 900;
+    linwid(30);
+    lncap(caps[i]);
+    lnjoin(joins[i]);
+    xmove((float)x0, 1850.0f);
+    xdraw((float)(x0 + 200), 1450.0f);
+    xdraw((float)(x0 + 400), 1850.0f);
+    xdraw((float)(x0 + 600), 1450.0f);
+    xdraw((float)x0 + 600, 1450.0f); /* a repeated point changes nothing */
+    sendbf();
+    linwid(1);
+    messag(caps[i], x0 + 150, 1950);
+    messag(joins[i], x0 + 350, 1950);
+  }
+
+  tavfin();
+  return 0;
+}
