@@ -254,6 +254,10 @@ void qqbl01(float x1, float y1, float x2, float y2) {
       xjdraw(x2, y2, 3);
       return;
     }
+    // Cut points found in a turned frame or on a near-vertical line may lie
+    // a little off the segment: put each back onto it.
+    const double dx = xb - xa, dy = yb - ya, len2 = dx * dx + dy * dy;
+    for (Point &p : cuts) p = g.at(((p.x - xa) * dx + (p.y - ya) * dy) / len2);
     // Keep the points strictly inside the segment, ordered from its start.
     const bool by_x = std::fabs(xb - xa) >= std::fabs(yb - ya);
     const double from = by_x ? xa : ya, to = by_x ? xb : yb;
