@@ -242,3 +242,73 @@ TEST_F(Shields, AShieldedTextLeavesItsBoxFree) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShieldFrames : public tavtest::PipelineTest {};
+
+TEST_F(ShieldFrames, CirclesEllipsesAndSectorsAreFramedOutwards) {
+  g_ivray[iv::frame_thickness] = 2;
+  shlcir(500, 500, 100);
+  const auto d = flush();
+  ASSERT_FALSE(d.empty());
+  bool inner = false, outer = false;
+  for (const tavtest::Draw &p : d) {
+    const double r = std::hypot(p.x - 500.0, p.y - 500.0);
+    EXPECT_TRUE(std::fabs(r - 100) < 0.01 || std::fabs(r - 101) < 0.01) << r;
+    inner = inner || std::fabs(r - 100) < 0.01;
+    outer = outer || std::fabs(r - 101) < 0.01;
+  }
+  EXPECT_TRUE(inner && outer);
+  EXPECT_EQ(shlind(), 1);
+
+  // Inwards for a negative thickness; a turned ellipse's frame keeps to the
+  // ellipse.
+  g_ivray[iv::frame_thickness] = -1;
+  shlell(1000, 1000, 200, 100, 90);
+  for (const tavtest::Draw &p : flush()) {
+    const double u = (p.x - 1000.0) / 100.0, v = (p.y - 1000.0) / 200.0;
+    EXPECT_NEAR(u * u + v * v, 1.0, 1e-3) << p;
+  }
+
+  // A sector: its arc from 0 to 90 degrees (upwards on the page) and the two
+  // radii through the centre.
+  g_ivray[iv::frame_thickness] = 1;
+  shlpie(500, 500, 100, 0, 90);
+  bool centre = false;
+  for (const tavtest::Draw &p : flush()) {
+    if (std::fabs(p.x - 500) < 0.01 && std::fabs(p.y - 500) < 0.01) {
+      centre = true;
+      continue;
+    }
+    EXPECT_NEAR(std::hypot(p.x - 500.0, p.y - 500.0), 100.0, 0.01) << p;
+    EXPECT_TRUE(p.x >= 499.99 && p.y <= 500.01) << p;
+  }
+  EXPECT_TRUE(centre);
+}
+
+TEST_F(ShieldFrames, PolygonFramesAreOffsetOutlines) {
+  g_ivray[iv::frame_thickness] = 2;
+  const float x[] = {100, 200, 200, 100}, y[] = {100, 100, 200, 200};
+  shlpol(x, y, 4);
+  const auto d = flush();
+  // Two closed outlines of five points each: the square and the square
+  // moved out by one on every side.
+  std::vector<tavtest::Draw> corners;
+  for (const tavtest::Draw &p : d) corners.push_back(p);
+  ASSERT_EQ(corners.size(), 10u) << ::testing::PrintToString(d);
+  const float want[2][5][2] = {{{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}},
+                               {{99, 99}, {201, 99}, {201, 201}, {99, 201}, {99, 99}}};
+  for (int ring = 0; ring < 2; ++ring)
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_NEAR(corners[ring * 5 + i].x, want[ring][i][0], 1e-3) << ring << " " << i;
+      EXPECT_NEAR(corners[ring * 5 + i].y, want[ring][i][1], 1e-3) << ring << " " << i;
+    }
+  // Automatic regions of the other classes get no frame.
+  g_ivray[iv::shield_class] = shield_class_value::bars;
+  shield_polygon(x, y, 4);
+  g_ivray[iv::shield_class] = shield_class_value::explicit_region;
+  EXPECT_TRUE(flush().empty());
+}
+
+}  // namespace
