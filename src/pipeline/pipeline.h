@@ -96,7 +96,7 @@ void shield_text_box(int x, int y, int w, int h, int angle);
 // Registers the rectangle with the upper left corner (nx, ny) (plot
 // coordinates before the origin shift), width nw and height nh, turned by
 // angle degrees about that corner, as a shield region of the current shield
-// class; nothing when nw or nh is below 1. No level check.
+// class, without a frame; nothing when nw or nh is below 1. No level check.
 void shlrct(int nx, int ny, int nw, int nh, float angle);
 // Removes every shield region of class region_class (a shield_class_value).
 void delete_shield_class(int region_class);

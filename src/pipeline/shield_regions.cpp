@@ -214,20 +214,20 @@ bool qqbl07(int shape, const double *v, const double *w, int n) {
 
 void shield_text_box(int x, int y, int w, int h, int angle) {
   if (w < 1 || h < 1) return;
-  add_rotated_rectangle(x, y, w, h, static_cast<float>(angle));
+  add_rotated_rectangle(x, y, w, h, static_cast<float>(angle), false);
 }
 
-void add_rotated_rectangle(int nx, int ny, int nw, int nh, float angle) {
+void add_rotated_rectangle(int nx, int ny, int nw, int nh, float angle, bool framed) {
   qqstrk();
   const double sx = g_ivray[iv::origin_shift], sy = g_ivray[iv::origin_shift + 1];
   const double x1 = nx + sx, y1 = ny + sy;
   if (!std::isfinite(angle) || std::fabs(angle) < 0.001f) {
-    rectangle_frame(nx, ny, nw, nh, 0.0f);
+    if (framed) rectangle_frame(nx, ny, nw, nh, 0.0f);
     const double v[4] = {x1, y1, x1 + nw - 1.0, y1 + nh - 1.0};
     qqbl07(1, v, nullptr, 4);
     return;
   }
-  rectangle_frame(nx, ny, nw, nh, angle);
+  if (framed) rectangle_frame(nx, ny, nw, nh, angle);
   const double v[5] = {x1, y1, x1 + nw - 1.0, y1 + nh - 1.0, normal_radians(angle) * 1000.0};
   qqbl07(2, v, nullptr, 5);
 }
@@ -292,7 +292,7 @@ extern "C" void shlrec(int nx, int ny, int nw, int nh) {
     warni1(2, std::min(nw, nh));
     return;
   }
-  add_rotated_rectangle(nx, ny, nw, nh, 0.0f);
+  add_rotated_rectangle(nx, ny, nw, nh, 0.0f, true);
 }
 
 extern "C" void shlrct(int nx, int ny, int nw, int nh, float angle) {
@@ -301,7 +301,7 @@ extern "C" void shlrct(int nx, int ny, int nw, int nh, float angle) {
     warni1(2, std::min(nw, nh));
     return;
   }
-  add_rotated_rectangle(nx, ny, nw, nh, angle);
+  add_rotated_rectangle(nx, ny, nw, nh, angle, true);
 }
 
 extern "C" void shlcir(int nx, int ny, int nr) {
@@ -484,7 +484,7 @@ namespace tav {
 
 void shlrct(int nx, int ny, int nw, int nh, float angle) {
   if (nw < 1 || nh < 1) return;
-  add_rotated_rectangle(nx, ny, nw, nh, angle);
+  add_rotated_rectangle(nx, ny, nw, nh, angle, false);
 }
 
 int qqcut1(double x1, double y1, double x2, double y2, double a, double b, double *x, double *y) {

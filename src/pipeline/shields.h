@@ -26,9 +26,9 @@ int shield_record_length(const int32_t *record, int available);
 // false when the list has no room.
 bool qqbl07(int shape, const double *v, const double *w, int n);
 // Registers the rectangle (corner before the origin shift, width, height)
-// turned by angle degrees about the corner, of the current shield class,
-// with its frame for explicit regions; no checks.
-void add_rotated_rectangle(int nx, int ny, int nw, int nh, float angle);
+// turned by angle degrees about the corner, of the current shield class;
+// framed draws its frame first for an explicit region. No checks.
+void add_rotated_rectangle(int nx, int ny, int nw, int nh, float angle, bool framed);
 // 3 when (x, y) lies inside an active shield region, else 2.
 int qqbl06(double x, double y);
 // Intersection of the line through (x1, y1) at angle a with the line through

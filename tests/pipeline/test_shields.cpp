@@ -304,6 +304,10 @@ TEST_F(ShieldFrames, PolygonFramesAreOffsetOutlines) {
       EXPECT_NEAR(corners[ring * 5 + i].x, want[ring][i][0], 1e-3) << ring << " " << i;
       EXPECT_NEAR(corners[ring * 5 + i].y, want[ring][i][1], 1e-3) << ring << " " << i;
     }
+  // Internal registrations get no frame, whatever their class.
+  tav::shlrct(500, 500, 100, 100, 0.0f);
+  EXPECT_TRUE(flush().empty());
+  EXPECT_EQ(shlind(), 2);
   // Automatic regions of the other classes get no frame.
   g_ivray[iv::shield_class] = shield_class_value::bars;
   shield_polygon(x, y, 4);
