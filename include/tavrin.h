@@ -347,6 +347,30 @@ TAV_API void clpmod(const char *copt);
 /* Data plots are not clipped to the axis system (clipping mode NONE). */
 TAV_API void noclip(void);
 
+/* ---- Shield regions ----------------------------------------------------- */
+/* Shield region: the rectangle with upper left corner (nx, ny), width nw and height nh (>= 1 each). */
+TAV_API void shlrec(int nx, int ny, int nw, int nh);
+/* Shield region: the rectangle of shlrec turned by angle degrees about its corner. */
+TAV_API void shlrct(int nx, int ny, int nw, int nh, float angle);
+/* Shield region: the circle about (nx, ny) of radius nr (1..10000). */
+TAV_API void shlcir(int nx, int ny, int nr);
+/* Shield region: the ellipse about (nx, ny) with semi-axes na, nb (>= 1) turned by angle degrees. */
+TAV_API void shlell(int nx, int ny, int na, int nb, float angle);
+/* Shield region: the pie sector of radius nr (1..10000) from alpha to beta degrees; a full turn gives a circle. */
+TAV_API void shlpie(int nx, int ny, int nr, float alpha, float beta);
+/* Shield region: the polygon of n (3..2000) plot points; repeated points are left out. */
+TAV_API void shlpol(const float *x, const float *y, int n);
+/* Shields of a class ("MESS", "SYMB", "BARS", "PIE", "LEGE"): "ON"/"OFF" automatic regions, "VIS"/"NOVI" switch them, "DELE" removes them, "RESE" both. */
+TAV_API void shield(const char *cclass, const char *copt);
+/* Removes the shield regions with identifier id; 0 removes every explicit region. */
+TAV_API void shldel(int id);
+/* Switches the shield region id (every region for 0) "ON" or "OFF". */
+TAV_API void shlvis(int id, const char *copt);
+/* Removes the n explicit shield regions added last. */
+TAV_API void shlres(int n);
+/* Number of shield regions in the list. */
+TAV_API int shlind(void);
+
 /* ---- Numbers as text --------------------------------------------------- */
 
 /* Characters fcha writes for x with ndig decimals (-1: rounded integer; above 100: warning 2, as 100). */

@@ -42,7 +42,7 @@ struct ControlBlock {
   int32_t dash_lengths[10];
   int32_t window_open_flags[5];
   float window_scales[5];
-  int16_t shield_regions[1000];
+  int32_t shield_regions[1000];
 };
 
 struct FontBlock {

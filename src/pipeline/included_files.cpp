@@ -60,6 +60,8 @@ void select_rgb(int r, int g, int b) {
 
 }  // namespace
 
+FileFrameDrawer current_file_frame_drawer() { return g_frame_drawer; }
+
 FileFrameDrawer set_file_frame_drawer(FileFrameDrawer drawer) {
   const FileFrameDrawer previous = g_frame_drawer;
   g_frame_drawer = drawer;

@@ -67,39 +67,41 @@ void dhline(float x, float y, int mode);
 // Registers the hidden-line filter that dhline hands its points to.
 void set_hidden_line_filter(void (*filter)(float x, float y, int mode));
 
-// ---- stand-ins ---------------------------------------------------------------
-//
-// Routines of capabilities not built yet. Each is defined, in its plain form,
-// in the file of the capability that replaces it; callers never change.
-// `grep -rn STAND-IN src` lists them all.
+// ---- line widths -------------------------------------------------------------
 
-// STAND-IN(shield cutting): draws the segment from the pen at (x1, y1) to
-// (x2, y2) with the parts inside shield regions left out; the pen ends at
-// (x2, y2). The stand-in draws the segment whole.
-void qqbl01(float x1, float y1, float x2, float y2);
 // Draws the outline passes of a software line width (line_width > 1) around
 // the n buffered points of a flushed polyline, with the current caps and
 // joins, through clip2d.
 void thick_line_stage(const float *xs, const float *ys, int n);
-// STAND-IN(shield regions): registers the box of a text (corner, width,
-// height, angle in degrees) as a shield region of the text class; the
-// stand-in registers nothing.
+
+// ---- shield regions ------------------------------------------------------------
+
+// Draws the segment from the pen at (x1, y1) to (x2, y2) (final plot
+// coordinates) with the parts inside active shield regions left out; the pen
+// ends at (x2, y2).
+void qqbl01(float x1, float y1, float x2, float y2);
+// Hidden-line output through the shield cutter: pen 3 moves, pen 2 draws
+// from the last point with the shielded parts left out.
+void qqbldr(float x, float y, int pen);
+// Intersection of the infinite lines through (x1[0], y1[0])-(x1[1], y1[1])
+// and (x2[0], y2[0])-(x2[1], y2[1]) into (x, y): 1, or 0 when parallel.
+int qqcut2(const double x1[2], const double y1[2], const double x2[2], const double y2[2], double *x, double *y);
+// Registers the box of a text (corner, width, height, angle in degrees) as a
+// shield region of the current shield class.
 void shield_text_box(int x, int y, int w, int h, int angle);
-// STAND-IN(shield regions): registers the rectangle with the upper left
-// corner (nx, ny) (plot coordinates before the origin shift), width nw and
-// height nh, turned by angle degrees about that corner, as a shield region of
-// the current shield class; the stand-in registers nothing.
+// Registers the rectangle with the upper left corner (nx, ny) (plot
+// coordinates before the origin shift), width nw and height nh, turned by
+// angle degrees about that corner, as a shield region of the current shield
+// class, without a frame; nothing when nw or nh is below 1. No level check.
 void shlrct(int nx, int ny, int nw, int nh, float angle);
-// STAND-IN(shield regions): removes every shield region of class
-// region_class (a shield_class_value); the stand-in has none to remove.
+// Removes every shield region of class region_class (a shield_class_value).
 void delete_shield_class(int region_class);
-// STAND-IN(shield regions): removes the shield region added last (the box
-// of an inside bar label once its bar is filled); the stand-in removes
-// nothing.
+// Removes the shield region added last (the box of an inside bar label once
+// its bar is filled).
 void remove_last_shield_region();
-// STAND-IN(shield regions): registers the polygon of n plot points (before
-// the origin shift) as a shield region of the current shield class; the
-// stand-in registers nothing.
+// Registers the polygon of n plot points (before the origin shift) as a
+// shield region of the current shield class: repeated points left out,
+// projected into an open 3-D plane; warning 30 when fewer than 3 remain.
 void shield_polygon(const float *x, const float *y, int n);
 
 // ---- clipping ----------------------------------------------------------------
@@ -155,5 +157,7 @@ void select_colour_table(int table);
 // registered no frame is drawn. Returns the drawer it replaces.
 using FileFrameDrawer = void (*)(int x, int y, int w, int h, int n, float angle);
 FileFrameDrawer set_file_frame_drawer(FileFrameDrawer drawer);
+// The registered frame drawer (nullptr when none).
+FileFrameDrawer current_file_frame_drawer();
 
 }  // namespace tav

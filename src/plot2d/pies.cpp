@@ -382,7 +382,7 @@ void piegrf(const char *cbuf, int nlin, const float *xray, int nseg) {
       draw_box(box, bx, by, box.w, just);
       if (inside) {
         if (label_colour != -1) select_colour(colour);
-        shlrct(bx + t, by + t, box.w - 2 * t, box.h - 2 * t, 0.0f);
+        tav::shlrct(bx + t, by + t, box.w - 2 * t, box.h - 2 * t, 0.0f);
         inside_shield = true;
       } else {
         if (t != 0) dframe(bx + t, by + t, box.w - 2 * t, box.h - 2 * t, t, 0.0f);

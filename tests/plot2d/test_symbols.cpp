@@ -291,6 +291,19 @@ TEST_F(Symbols, ShieldedSymbolsRestoreTheShieldClass) {
   symbol(16, 1000, 800);
   EXPECT_EQ(g_ivray[iv::shield_class], 0);
   EXPECT_FALSE(flush().empty());
+  // The region: an unturned square of the symbol class about the symbol.
+  ASSERT_EQ(shlind(), 1);
+  EXPECT_EQ(g_control.shield_regions[0], 120);
+  const int32_t *r = g_control.shield_regions + 2;
+  EXPECT_LT(r[0], 1000);
+  EXPECT_GT(r[2], 1000);
+  // A line through the symbol is left out across the square.
+  tav::xmove(500, 800);
+  tav::xdraw(1500, 800);
+  const auto p = pieces(flush());
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_NEAR(p[0].x2, r[0], 1e-3);
+  EXPECT_NEAR(p[1].x1, r[2], 1e-3);
 }
 
 // ---- frames ---------------------------------------------------------------------

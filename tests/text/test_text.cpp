@@ -132,7 +132,6 @@ TEST_F(Text, FramedAndShieldedTextsContinueAsOthers) {
     messag("C", 999, 999);
   });
   g_ivray[iv::message_frame] = 2;
-  g_control.auto_shield_flags[0] = 1;
   // The frames are counted here instead of drawn: the glyphs stay as they were.
   static int frames = 0;
   frames = 0;
@@ -144,9 +143,18 @@ TEST_F(Text, FramedAndShieldedTextsContinueAsOthers) {
     messag("AB", 100, 200);
     messag("C", 999, 999);
   });
-  set_text_frame_drawer(drawer);
   EXPECT_EQ(frames, 2);
   expect_same_drawing(framed, plain);
+  // Shielded, each text registers its box (which may blank the next one's
+  // strokes) and the continuation still starts after the measured text.
+  g_control.auto_shield_flags[0] = 1;
+  drawn([] {
+    messag("AB", 100, 200);
+    messag("C", 999, 999);
+  });
+  set_text_frame_drawer(drawer);
+  EXPECT_EQ(frames, 4);
+  EXPECT_EQ(shlind(), 2);
   EXPECT_EQ(g_ivray[iv::shield_class], 0);
   EXPECT_NEAR(pen_x(), 205.0, 1e-3);
 }
