@@ -4,7 +4,8 @@
    The upper half of the page holds a flat pie chart with its labels outside
    and a three-dimensional pie with exploded segments; the lower half holds a
    zigzag line 3 mm wide with every line cap (CUT, ROUN, LONG) and every line
-   join (SHAR, ROUN, TRUN), each pair named below its line. */
+   join (SHAR, ROUN, TRUN), each pair named below its line; the names are
+   shielded, so the line drawn through them afterwards leaves them free. */
 #include <tavrin.h>
 
 int main(int argc, char **argv) {
@@ -63,9 +64,19 @@ int main(int argc, char **argv) {
     xdraw((float)x0 + 600, 1450.0f); /* a repeated point changes nothing */
     sendbf();
     linwid(1);
+  }
+
+  /* The names of the caps and joins shield themselves: the line drawn
+     through them afterwards leaves their boxes free. */
+  shield("MESS", "ON");
+  for (i = 0; i < 3; i++) {
+    const int x0 = 250 + i * 900;
     messag(caps[i], x0 + 150, 1950);
     messag(joins[i], x0 + 350, 1950);
   }
+  shield("MESS", "OFF");
+  line(150, 1968, 2800, 1968);
+  shield("MESS", "DELE");
 
   tavfin();
   return 0;
