@@ -1,27 +1,19 @@
-/* One polyline of many points through xmove/xdraw: a slow sine with a fast
-   ripple across a DA4L page (2970 x 2100 plot units of 0.1 mm).
+/* One polyline of many points through xmove/xdraw: the polyline of
+   bench/scenes.h, a slow sine with a fast ripple across a DA4L page.
 
    Usage: bench_polyline DEVICE [FILE [POINTS]]
      DEVICE  "POST", "PDF" or "PNG" (any metafl keyword)
      FILE    output file name (default: the library's default name)
      POINTS  number of points (default 1000000)
 
-   bench/bench_plplot.c draws the same curve with PLplot; bench/run_polyline.sh
-   times both. */
-#include <math.h>
+   tools/compare-outputs.sh runs it on every device; bench/bench_output.c
+   draws the same polyline among the other pictures of the benchmark. */
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <tavrin.h>
 
-/* The curve, shared with bench_plplot.c: point i of n in plot units (x to
-   the right, y downwards from the top of the page). */
-static void curve_point(long i, long n, double *x, double *y) {
-  const double pi = 3.14159265358979323846;
-  const double t = n > 1 ? (double)i / (double)(n - 1) : 0.0;
-  *x = 100.0 + 2770.0 * t;
-  *y = 1050.0 - 700.0 * sin(2.0 * pi * 3.0 * t) - 60.0 * sin(2.0 * pi * 1000.0 * t);
-}
+#include "scenes.h"
 
 int main(int argc, char **argv) {
   long n = 1000000;
@@ -46,10 +38,10 @@ int main(int argc, char **argv) {
   filmod("DELE");
   tavini();
 
-  curve_point(0, n, &x, &y);
+  scene_curve_point(0, n, &x, &y);
   xmove((float)x, (float)y);
   for (i = 1; i < n; i++) {
-    curve_point(i, n, &x, &y);
+    scene_curve_point(i, n, &x, &y);
     xdraw((float)x, (float)y);
   }
 
