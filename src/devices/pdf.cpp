@@ -1,33 +1,41 @@
 // PDF 1.3 files, written directly.
 //
 // A document is a sequence of numbered objects: per page one or more content
-// streams (deflated through a 300000-byte buffer unless compression is off),
-// the Type 1 standard fonts that text used, and the page object; at the end
-// the page tree (object 2), the catalog (object 1), an information
+// streams (pieces of at most 300000 bytes, deflated unless compression is
+// off), the Type 1 standard fonts that text used, and the page object; at
+// the end the page tree (object 2), the catalog (object 1), an information
 // dictionary, the cross-reference table and the trailer. Objects 1 and 2 are
 // reserved at the start because every page names its parent before the page
 // tree exists.
+//
+// The pieces of a page are deflated on a few worker threads while the page
+// goes on (devices/deflate_pool.h); they are written in their order, each
+// once it is deflated, so the file is the same with any number of workers.
 //
 // Device units are points. A landscape page that is not kept in its own
 // orientation is drawn rotated onto portrait paper: plot x goes up the paper,
 // plot y to the right.
 #include "devices/pdf.h"
 
+#include <sched.h>
 #include <unistd.h>
-#include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/internal.h"
 #include "core/output_files.h"
 #include "core/page.h"
+#include "devices/deflate_pool.h"
 #include "devices/device.h"
 #include "devices/latin1.h"
 #include "tavrin.h"
@@ -38,9 +46,25 @@ namespace {
 // Content bytes deflated in one piece; more content on a page starts another
 // stream.
 constexpr std::size_t kStreamCapacity = 300000;
-// Deflate level of the content streams: zlib's default. (Level 4 would
-// deflate long paths three to four times faster for about 8 % more bytes.)
-constexpr int kDeflateLevel = Z_DEFAULT_COMPRESSION;
+// Most deflate workers of a document, and pieces waiting or being deflated
+// per worker before the writer waits for the oldest.
+constexpr int kMostWorkers = 4;
+constexpr std::size_t kPiecesPerWorker = 2;
+
+// Workers of the documents opened from now on; negative: automatic.
+int g_workers_wanted = -1;
+
+// The deflate workers a new document gets.
+int deflate_workers() {
+  if (g_workers_wanted >= 0) return g_workers_wanted;
+  int cores = 0;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+  if (cores <= 0) cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, kMostWorkers);
+}
+
 // Objects 1 (catalog) and 2 (page tree) are written last.
 constexpr int kFirstFreeObject = 3;
 
@@ -125,7 +149,6 @@ class PdfWriter {
   PdfWriter(std::FILE *file, std::string path, int width, int height, bool compress)
       : file_(file), path_(std::move(path)), width_(width), height_(height), compress_(compress) {
     offsets_.assign(kFirstFreeObject, 0);
-    if (compress_) buffer_.reserve(kStreamCapacity);
     write_file("%PDF-1.3\n");
     open_stream();
     // The line state of the first page; every later page gets the current
@@ -134,6 +157,7 @@ class PdfWriter {
   }
 
   ~PdfWriter() {
+    pool_.reset();  // the workers end before the pieces they may hold
     if (file_ != nullptr) std::fclose(file_);  // a document left unfinished
   }
 
@@ -212,6 +236,8 @@ class PdfWriter {
   }
 
   Rgb fill_colour() const { return fill_; }
+
+  int workers_running() const { return pool_ ? pool_->workers() : 0; }
 
   void rectangle(float x, float y, float w, float h) {
     if (!open()) return;
@@ -293,15 +319,15 @@ class PdfWriter {
   // Content of the open stream: into the deflate buffer, or straight into
   // the file when compression is off.
   void put(const char *bytes, std::size_t n) {
-    if (!stream_open_ || !compress_) {
+    if (!stream_open_ || !buffer_) {
       write_file(bytes, n);
       return;
     }
-    if (!buffer_.empty() && buffer_.size() + n > kStreamCapacity) {
-      close_stream();
+    if (!buffer_->content.empty() && buffer_->content.size() + n > kStreamCapacity) {
+      close_stream(true);
       open_stream();
     }
-    buffer_.append(bytes, n);
+    buffer_->content.append(bytes, n);
   }
   void put(const std::string &text) { put(text.data(), text.size()); }
   void put(const char *text) { put(text, std::char_traits<char>::length(text)); }
@@ -380,22 +406,29 @@ class PdfWriter {
 
   void open_stream() {
     const int n = allocate_object();
-    begin_object(n);
     page_streams_.push_back(n);
-    if (!compress_) {
-      length_object_ = allocate_object();
-      write_file(format("<< /Length %lld 0 R >>\n", length_object_));
-      write_file("stream\n");
-    }
-    data_start_ = offset_;
-    buffer_.clear();
+    stream_object_ = n;
     stream_open_ = true;
+    if (compress_) {
+      // The object is written once its content is deflated.
+      buffer_ = spare_piece();
+      if (buffer_) return;
+      write_pieces();  // no memory for the content: it goes to the file as it is
+    }
+    begin_object(n);
+    length_object_ = allocate_object();
+    write_file(format("<< /Length %lld 0 R >>\n", length_object_));
+    write_file("stream\n");
+    data_start_ = offset_;
   }
 
-  void close_stream() {
+  // Ends the open stream. A piece closed because it is full goes to the
+  // deflate workers (started with the first such piece); the last piece of
+  // a page is deflated here unless workers run.
+  void close_stream(bool page_goes_on = false) {
     if (!stream_open_) return;
     stream_open_ = false;
-    if (!compress_) {
+    if (!buffer_) {
       const long long length = offset_ - data_start_;
       write_file("endstream\nendobj\n");
       begin_object(length_object_);
@@ -403,29 +436,104 @@ class PdfWriter {
       write_file("endobj\n");
       return;
     }
-    bool deflated = false;
-    uLongf size = compressBound(static_cast<uLong>(buffer_.size()));
-    try {
-      if (deflated_.size() < size) deflated_.resize(size);
-      deflated = compress2(deflated_.data(), &size, reinterpret_cast<const Bytef *>(buffer_.data()),
-                           static_cast<uLong>(buffer_.size()), kDeflateLevel) == Z_OK;
-    } catch (const std::bad_alloc &) {
-      deflated = false;
+    std::unique_ptr<DeflatePiece> piece = std::move(buffer_);
+    if (!pool_ && page_goes_on && !pool_tried_) {
+      pool_tried_ = true;
+      pool_ = DeflatePool::start(deflate_workers());
     }
-    if (deflated) {
-      write_file(format("<< /Length %lld\n", static_cast<long long>(size)));
+    bool queued = false;
+    if (pool_ && pool_->workers() > 0) {
+      try {
+        queued_pieces_.emplace_back();
+        queued = true;
+      } catch (const std::bad_alloc &) {
+        // deflated here instead
+      }
+    }
+    if (queued) {
+      DeflatePiece *handed = piece.get();
+      queued_pieces_.back().object = stream_object_;
+      queued_pieces_.back().piece = std::move(piece);
+      pool_->submit(handed);
+      // The pieces deflated by now, and the oldest when too many wait.
+      const std::size_t most = kPiecesPerWorker * static_cast<std::size_t>(pool_->workers());
+      while (!queued_pieces_.empty() &&
+             (queued_pieces_.size() > most || pool_->done(queued_pieces_.front().piece.get())))
+        write_oldest_piece();
+      return;
+    }
+    write_pieces();
+    if (!own_compressor_) own_compressor_ = make_compressor();
+    deflate_piece(own_compressor_.get(), piece.get());
+    write_stream_object(stream_object_, *piece);
+    recycle(std::move(piece));
+  }
+
+  // Writes every piece handed to the workers, in order.
+  void write_pieces() {
+    while (!queued_pieces_.empty()) write_oldest_piece();
+  }
+
+  void write_oldest_piece() {
+    Queued q = std::move(queued_pieces_.front());
+    queued_pieces_.pop_front();
+    if (!own_compressor_) own_compressor_ = make_compressor();
+    pool_->wait(q.piece.get(), own_compressor_.get());
+    write_stream_object(q.object, *q.piece);
+    recycle(std::move(q.piece));
+  }
+
+  // A content stream object: deflated, or as it is when it could not be.
+  void write_stream_object(int object, const DeflatePiece &piece) {
+    begin_object(object);
+    if (piece.deflated_size > 0) {
+      write_file(format("<< /Length %lld\n", static_cast<long long>(piece.deflated_size)));
       write_file("/Filter /FlateDecode\n>>\nstream\n");
-      write_file(reinterpret_cast<const char *>(deflated_.data()), size);
+      write_file(reinterpret_cast<const char *>(piece.deflated.data()), piece.deflated_size);
+      // The deflated data end anywhere: an end-of-line keeps "endstream" a
+      // keyword of its own (it is not counted in the length).
+      write_file("\n");
     } else {
-      write_file(format("<< /Length %lld >>\n", static_cast<long long>(buffer_.size())));
+      write_file(format("<< /Length %lld >>\n", static_cast<long long>(piece.content.size())));
       write_file("stream\n");
-      write_file(buffer_);
+      write_file(piece.content);
     }
-    // The deflated data end anywhere: an end-of-line keeps "endstream" a
-    // keyword of its own (it is not counted in the length).
-    if (deflated) write_file("\n");
     write_file("endstream\nendobj\n");
-    buffer_.clear();
+  }
+
+  // A piece to fill: one written before, or a new one; nullptr without
+  // memory.
+  std::unique_ptr<DeflatePiece> spare_piece() {
+    std::unique_ptr<DeflatePiece> piece;
+    if (!spare_pieces_.empty()) {
+      piece = std::move(spare_pieces_.back());
+      spare_pieces_.pop_back();
+    } else {
+      try {
+        piece = std::make_unique<DeflatePiece>();
+        piece->content.reserve(kStreamCapacity);
+      } catch (const std::bad_alloc &) {
+        return nullptr;
+      }
+    }
+    piece->content.clear();
+    piece->deflated_size = 0;
+    piece->state = DeflatePiece::State::idle;
+    return piece;
+  }
+
+  void recycle(std::unique_ptr<DeflatePiece> piece) {
+    try {
+      spare_pieces_.push_back(std::move(piece));
+    } catch (const std::bad_alloc &) {
+      // freed instead
+    }
+  }
+
+  // Ends the workers of the document once everything is written.
+  void end_workers() {
+    write_pieces();
+    pool_.reset();
   }
 
   void write_fonts() {
@@ -476,6 +584,7 @@ class PdfWriter {
 
   void end_page() {
     close_stream();
+    write_pieces();
     write_fonts();
     write_page();
     path_pending_ = false;
@@ -485,6 +594,7 @@ class PdfWriter {
 
   void end_document() {
     end_page();
+    end_workers();
     std::string text = "2 0 obj\n<< /Type /Pages /Kids [\n";
     offsets_[2] = offset_;
     for (const int p : pages_) text += std::to_string(p) + " 0 R\n";
@@ -540,10 +650,12 @@ class PdfWriter {
   std::vector<long long> offsets_;  // file offset of each object, 0 reserved
 
   bool stream_open_ = false;
-  long long data_start_ = 0;
+  int stream_object_ = 0;
+  long long data_start_ = 0;  // uncompressed: the stream data in the file
   int length_object_ = 0;
-  std::string buffer_;
-  std::vector<Bytef> deflated_;
+  // The open stream's content while it is kept for deflating; nullptr while
+  // the stream goes straight into the file (compression off).
+  std::unique_ptr<DeflatePiece> buffer_;
   std::vector<int> page_streams_;
   std::vector<int> pages_;
 
@@ -563,6 +675,18 @@ class PdfWriter {
   Rgb fill_;  // the fill colour in effect on this page
 
   std::string scratch_;
+
+  // Deflating: the workers, the pieces handed to them in order with their
+  // objects, pieces to fill again, and a compressor for this thread.
+  struct Queued {
+    int object = 0;
+    std::unique_ptr<DeflatePiece> piece;
+  };
+  bool pool_tried_ = false;
+  std::deque<Queued> queued_pieces_;
+  std::vector<std::unique_ptr<DeflatePiece>> spare_pieces_;
+  Compressor own_compressor_;
+  DeflatePool::Handle pool_;  // last: it ends before the pieces it may hold
 };
 
 // The document being written (one at a time).
@@ -734,6 +858,10 @@ void qqpdf4(float x, float y, float w, float h) {
 void qqpdf5(int code, const float matrix[6], float angle, int font, int size) {
   if (g_writer) g_writer->character(code, matrix, angle, font, size);
 }
+
+void set_pdf_deflate_workers(int n) { g_workers_wanted = n < 0 ? -1 : std::min(n, 64); }
+
+int pdf_deflate_workers_running() { return g_writer ? g_writer->workers_running() : 0; }
 
 void append_fixed3(std::string &out, double v) {
   if (!std::isfinite(v)) v = 0.0;
