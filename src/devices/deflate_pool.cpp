@@ -114,6 +114,18 @@ void DeflatePool::wait(DeflatePiece *piece, libdeflate_compressor *own) {
       piece->state = DeflatePiece::State::done;
       return;
     }
+    // While a worker deflates the piece, this thread takes on the next one
+    // that waits.
+    if (!queue_.empty()) {
+      DeflatePiece *next = queue_.front();
+      queue_.pop_front();
+      next->state = DeflatePiece::State::running;
+      lock.unlock();
+      deflate_into_buffer(own, next);
+      lock.lock();
+      next->state = DeflatePiece::State::done;
+      continue;
+    }
     finished_.wait(lock);
   }
 }

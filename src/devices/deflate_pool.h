@@ -77,7 +77,8 @@ class DeflatePool {
   // True once the piece is deflated.
   bool done(DeflatePiece *piece);
   // Returns once the piece is deflated; deflates it here with own when no
-  // worker has taken it, and always in a forked process.
+  // worker has taken it, and always in a forked process. While a worker has
+  // it, the pieces that wait are deflated here meanwhile.
   void wait(DeflatePiece *piece, libdeflate_compressor *own);
 
   DeflatePool(const DeflatePool &) = delete;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/dates.h"
@@ -132,6 +133,12 @@ Encoder &encoder() {
 // Appends one record: the text's blank-ended tokens.
 void put(const char *text) { qpsbuf(text, static_cast<int>(std::char_traits<char>::length(text))); }
 
+// The two digits of 0 .. 99.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Appends the decimal text of v and a blank as one token.
 void number_token(TokenAppender &out, int v) {
   char text[16];
@@ -140,10 +147,18 @@ void number_token(TokenAppender &out, int v) {
   *--p = ' ';
   // The magnitude as unsigned, so that INT_MIN has one too.
   unsigned int m = v < 0 ? 0u - static_cast<unsigned int>(v) : static_cast<unsigned int>(v);
-  do {
-    *--p = static_cast<char>('0' + m % 10u);
-    m /= 10u;
-  } while (m != 0u);
+  while (m >= 100u) {
+    const unsigned int pair = m % 100u;
+    m /= 100u;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * pair, 2);
+  }
+  if (m >= 10u) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * m, 2);
+  } else {
+    *--p = static_cast<char>('0' + m);
+  }
   if (v < 0) *--p = '-';
   out.token(p, static_cast<int>(end - p));
 }

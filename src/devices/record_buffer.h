@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace tav {
@@ -59,7 +60,7 @@ class TokenAppender {
   void token(const char *bytes, int n) {
     if (record_ == nullptr || n < 2) return;
     if (pos_ + n <= kRecordCapacity) {
-      std::memcpy(record_ + pos_, bytes, static_cast<std::size_t>(n));
+      copy(record_ + pos_, bytes, n);
       pos_ += n;
       appended_ = true;
       return;
@@ -69,6 +70,31 @@ class TokenAppender {
 
  private:
   void next_line(const char *bytes, int n);
+
+  // n >= 2 bytes; the short tokens of numbers by a few word moves.
+  static void copy(char *to, const char *from, int n) {
+    const std::size_t size = static_cast<std::size_t>(n);
+    if (size >= 8 && size <= 16) {
+      std::uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + size - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + size - 8, &tail, 8);
+    } else if (size >= 4 && size < 8) {
+      std::uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + size - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + size - 4, &tail, 4);
+    } else if (size < 4) {
+      std::uint16_t head;
+      std::memcpy(&head, from, 2);
+      std::memcpy(to, &head, 2);
+      to[size - 1] = from[size - 1];
+    } else {
+      std::memcpy(to, from, size);
+    }
+  }
 
   char *record_;
   int pos_;
