@@ -52,6 +52,10 @@ void span(int64_t y, int64_t lo, int64_t hi, unsigned char c) {
   lo = std::max<int64_t>(lo, 0);
   hi = std::min<int64_t>(hi, g_raster.width - 1);
   if (lo > hi) return;
+  if (lo == hi) {
+    *at(lo, y) = c;  // a single pixel: the short segments of dense curves
+    return;
+  }
   std::memset(at(lo, y), c, static_cast<std::size_t>(hi - lo + 1));
 }
 
