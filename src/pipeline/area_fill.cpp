@@ -54,7 +54,7 @@ constexpr double kMaxScanLines = 4194304.0;
 constexpr double kExact = 9007199254740992.0;  // 2^53
 
 // Most crossings that gkwfa keeps from its first pass for the later ones.
-constexpr size_t kMaxKeptCrossings = size_t{1} << 20;
+constexpr size_t kMaxKeptCrossings = size_t{1} << 18;
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 

@@ -344,7 +344,7 @@ TEST_F(Scan, SpansAreThoseOfAScanThatWalksEveryPassAnew) {
   }
   cases.push_back({"comb of 13, too many crossings", cases.back().x, cases.back().y, 4.0f, 20});
   // More crossings than the first pass keeps: the later passes walk again.
-  Case fine_comb{"comb of 30 on 25000 scan lines", {}, {}, 0.002f, 100};
+  Case fine_comb{"comb of 30 on 6000 scan lines", {}, {}, 0.0067f, 100};
   comb(30, &fine_comb.x, &fine_comb.y);
   cases.push_back(fine_comb);
   // Crossings at -0 and +0 on the same scan lines, from edges that leave
