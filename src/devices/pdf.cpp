@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <memory>
@@ -141,6 +142,57 @@ void append_component(std::string &out, int c) {
     std::snprintf(text, sizeof text, "%5.3f ", c / 255.0f);
     out += text;
   }
+}
+
+// Magnitudes below which fixed3_ending_at writes "%.3f", and the room its
+// text needs (a sign, 15 digits, the point and 3 decimals).
+constexpr double kFixed3Direct = 1e15;
+constexpr std::size_t kFixed3Room = 24;
+
+// The two digits of 0 .. 99.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes v (|v| < kFixed3Direct) as printf's "%.3f" would so that it ends just
+// before end; returns its first byte. Thousandths are rounded half to even on
+// the exact value of |v| * 1000: the product is rounded to an integer in the
+// current rounding mode as nearbyint would (below 2^52 by adding and taking
+// away 2^52; from there on it is one), and where it lies half-way, the
+// product's rounding error decides the tie.
+char *fixed3_ending_at(char *end, double v) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  const bool negative = std::signbit(v);
+  const double a = std::fabs(v);
+  const double p = a * 1000.0;
+  double r = p < kTwo52 ? (p + kTwo52) - kTwo52 : p;
+  if (std::fabs(p - r) == 0.5) {
+    const double below = p - 0.5;
+    const double error = std::fma(a, 1000.0, -p);
+    if (error != 0.0) r = error > 0.0 ? below + 1.0 : below;
+  }
+  unsigned long long whole = static_cast<unsigned long long>(r);
+  const unsigned int frac = static_cast<unsigned int>(whole % 1000u);
+  whole /= 1000u;
+  char *q = end;
+  q -= 2;
+  std::memcpy(q, kDigitPairs + 2 * (frac % 100u), 2);
+  *--q = static_cast<char>('0' + frac / 100u);
+  *--q = '.';
+  while (whole >= 100u) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * (whole % 100u), 2);
+    whole /= 100u;
+  }
+  if (whole >= 10u) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * whole, 2);
+  } else {
+    *--q = static_cast<char>('0' + whole);
+  }
+  if (negative) *--q = '-';
+  return q;
 }
 
 class PdfWriter {
@@ -332,13 +384,27 @@ class PdfWriter {
   void put(const std::string &text) { put(text.data(), text.size()); }
   void put(const char *text) { put(text, std::char_traits<char>::length(text)); }
 
+  // "x y" and op (of up to 3 bytes). Built from the right in a local buffer:
+  // this runs for every point of every path.
   void point_op(float x, float y, const char *op) {
-    scratch_.clear();
-    append_fixed3(scratch_, x);
-    scratch_ += ' ';
-    append_fixed3(scratch_, y);
-    scratch_ += op;
-    put(scratch_);
+    if (std::fabs(x) < kFixed3Direct && std::fabs(y) < kFixed3Direct) {
+      char text[2 * kFixed3Room + 8];
+      char *const end = text + sizeof text;
+      const std::size_t op_length = std::char_traits<char>::length(op);
+      char *q = end - op_length;
+      std::memcpy(q, op, op_length);
+      q = fixed3_ending_at(q, y);
+      *--q = ' ';
+      q = fixed3_ending_at(q, x);
+      put(q, static_cast<std::size_t>(end - q));
+    } else {
+      scratch_.clear();
+      append_fixed3(scratch_, x);
+      scratch_ += ' ';
+      append_fixed3(scratch_, y);
+      scratch_ += op;
+      put(scratch_);
+    }
     path_pending_ = true;
     have_point_ = true;
     last_x_ = x;
@@ -865,40 +931,15 @@ int pdf_deflate_workers_running() { return g_writer ? g_writer->workers_running(
 
 void append_fixed3(std::string &out, double v) {
   if (!std::isfinite(v)) v = 0.0;
-  const bool negative = std::signbit(v);
-  const double a = std::fabs(v);
-  if (a >= 1e15) {
+  if (!(std::fabs(v) < kFixed3Direct)) {
     char text[512];
     std::snprintf(text, sizeof text, "%.3f", v);
     out += text;
     return;
   }
-  // Thousandths, rounded half to even on the exact value of a * 1000 (the
-  // product's rounding error decides a tie the rounded product shows).
-  const double p = a * 1000.0;
-  double r = std::nearbyint(p);
-  const double below = std::floor(p);
-  if (p - below == 0.5) {
-    const double error = std::fma(a, 1000.0, -p);
-    if (error != 0.0) r = error > 0.0 ? below + 1.0 : below;
-  }
-  const long long units = static_cast<long long>(r);
-  // Built from the right in a local buffer: this runs for every point of
-  // every path.
-  char text[32];
-  char *end = text + sizeof text;
-  char *q = end;
-  const int frac = static_cast<int>(units % 1000);
-  *--q = static_cast<char>('0' + frac % 10);
-  *--q = static_cast<char>('0' + frac / 10 % 10);
-  *--q = static_cast<char>('0' + frac / 100);
-  *--q = '.';
-  long long whole = units / 1000;
-  do {
-    *--q = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole > 0);
-  if (negative) *--q = '-';
+  char text[kFixed3Room];
+  char *const end = text + sizeof text;
+  const char *q = fixed3_ending_at(end, v);
   out.append(q, static_cast<std::size_t>(end - q));
 }
 
