@@ -27,9 +27,9 @@ struct libdeflate_compressor;
 namespace tav {
 
 // Deflate level of the content streams: the lowest of libdeflate whose
-// streams are no larger than zlib's default level gives on long paths,
-// filled and hatched polygons and texts (1 to 4 % smaller, in a quarter of
-// the time).
+// streams are no larger than those of zlib's default level on long paths,
+// lines, filled and hatched polygons and texts (1 to 4 % smaller, in under a
+// third of the time; level 4 is up to 7 % larger).
 inline constexpr int kPdfDeflateLevel = 5;
 
 // One piece of content and, once deflated, its zlib stream.
