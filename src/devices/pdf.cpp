@@ -1,33 +1,42 @@
 // PDF 1.3 files, written directly.
 //
 // A document is a sequence of numbered objects: per page one or more content
-// streams (deflated through a 300000-byte buffer unless compression is off),
-// the Type 1 standard fonts that text used, and the page object; at the end
-// the page tree (object 2), the catalog (object 1), an information
+// streams (pieces of at most 300000 bytes, deflated unless compression is
+// off), the Type 1 standard fonts that text used, and the page object; at
+// the end the page tree (object 2), the catalog (object 1), an information
 // dictionary, the cross-reference table and the trailer. Objects 1 and 2 are
 // reserved at the start because every page names its parent before the page
 // tree exists.
+//
+// The pieces of a page are deflated on a few worker threads while the page
+// goes on (devices/deflate_pool.h); they are written in their order, each
+// once it is deflated, so the file is the same with any number of workers.
 //
 // Device units are points. A landscape page that is not kept in its own
 // orientation is drawn rotated onto portrait paper: plot x goes up the paper,
 // plot y to the right.
 #include "devices/pdf.h"
 
+#include <sched.h>
 #include <unistd.h>
-#include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/internal.h"
 #include "core/output_files.h"
 #include "core/page.h"
+#include "devices/deflate_pool.h"
 #include "devices/device.h"
 #include "devices/device_table.h"
 #include "devices/latin1.h"
@@ -39,9 +48,25 @@ namespace {
 // Content bytes deflated in one piece; more content on a page starts another
 // stream.
 constexpr std::size_t kStreamCapacity = 300000;
-// Deflate level of the content streams: zlib's default. (Level 4 would
-// deflate long paths three to four times faster for about 8 % more bytes.)
-constexpr int kDeflateLevel = Z_DEFAULT_COMPRESSION;
+// Most deflate workers of a document, and pieces waiting or being deflated
+// per worker before the writer waits for the oldest.
+constexpr int kMostWorkers = 4;
+constexpr std::size_t kPiecesPerWorker = 2;
+
+// Workers of the documents opened from now on; negative: automatic.
+int g_workers_wanted = -1;
+
+// The deflate workers a new document gets.
+int deflate_workers() {
+  if (g_workers_wanted >= 0) return g_workers_wanted;
+  int cores = 0;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+  if (cores <= 0) cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, kMostWorkers);
+}
+
 // Objects 1 (catalog) and 2 (page tree) are written last.
 constexpr int kFirstFreeObject = 3;
 
@@ -120,13 +145,63 @@ void append_component(std::string &out, int c) {
   }
 }
 
+// Magnitudes below which fixed3_ending_at writes "%.3f", and the room its
+// text needs (a sign, 15 digits, the point and 3 decimals).
+constexpr double kFixed3Direct = 1e15;
+constexpr std::size_t kFixed3Room = 24;
+
+// The two digits of 0 .. 99.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes v (|v| < kFixed3Direct) as printf's "%.3f" would so that it ends just
+// before end; returns its first byte. Thousandths are rounded half to even on
+// the exact value of |v| * 1000: the product is rounded to an integer in the
+// current rounding mode as nearbyint would (below 2^52 by adding and taking
+// away 2^52; from there on it is one), and where it lies half-way, the
+// product's rounding error decides the tie.
+char *fixed3_ending_at(char *end, double v) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  const bool negative = std::signbit(v);
+  const double a = std::fabs(v);
+  const double p = a * 1000.0;
+  double r = p < kTwo52 ? (p + kTwo52) - kTwo52 : p;
+  if (std::fabs(p - r) == 0.5) {
+    const double below = p - 0.5;
+    const double error = std::fma(a, 1000.0, -p);
+    if (error != 0.0) r = error > 0.0 ? below + 1.0 : below;
+  }
+  unsigned long long whole = static_cast<unsigned long long>(r);
+  const unsigned int frac = static_cast<unsigned int>(whole % 1000u);
+  whole /= 1000u;
+  char *q = end;
+  q -= 2;
+  std::memcpy(q, kDigitPairs + 2 * (frac % 100u), 2);
+  *--q = static_cast<char>('0' + frac / 100u);
+  *--q = '.';
+  while (whole >= 100u) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * (whole % 100u), 2);
+    whole /= 100u;
+  }
+  if (whole >= 10u) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * whole, 2);
+  } else {
+    *--q = static_cast<char>('0' + whole);
+  }
+  if (negative) *--q = '-';
+  return q;
+}
+
 class PdfWriter {
  public:
   // Takes over the open file; starts the document and its first page.
   PdfWriter(std::FILE *file, std::string path, int width, int height, bool compress)
       : file_(file), path_(std::move(path)), width_(width), height_(height), compress_(compress) {
     offsets_.assign(kFirstFreeObject, 0);
-    if (compress_) buffer_.reserve(kStreamCapacity);
     write_file("%PDF-1.3\n");
     open_stream();
     // The line state of the first page; every later page gets the current
@@ -135,6 +210,7 @@ class PdfWriter {
   }
 
   ~PdfWriter() {
+    pool_.reset();  // the workers end before the pieces they may hold
     if (file_ != nullptr) std::fclose(file_);  // a document left unfinished
   }
 
@@ -213,6 +289,8 @@ class PdfWriter {
   }
 
   Rgb fill_colour() const { return fill_; }
+
+  int workers_running() const { return pool_ ? pool_->workers() : 0; }
 
   void rectangle(float x, float y, float w, float h) {
     if (!open()) return;
@@ -294,26 +372,40 @@ class PdfWriter {
   // Content of the open stream: into the deflate buffer, or straight into
   // the file when compression is off.
   void put(const char *bytes, std::size_t n) {
-    if (!stream_open_ || !compress_) {
+    if (!stream_open_ || !buffer_) {
       write_file(bytes, n);
       return;
     }
-    if (!buffer_.empty() && buffer_.size() + n > kStreamCapacity) {
-      close_stream();
+    if (!buffer_->content.empty() && buffer_->content.size() + n > kStreamCapacity) {
+      close_stream(true);
       open_stream();
     }
-    buffer_.append(bytes, n);
+    buffer_->content.append(bytes, n);
   }
   void put(const std::string &text) { put(text.data(), text.size()); }
   void put(const char *text) { put(text, std::char_traits<char>::length(text)); }
 
+  // "x y" and op (of up to 3 bytes). Built from the right in a local buffer:
+  // this runs for every point of every path.
   void point_op(float x, float y, const char *op) {
-    scratch_.clear();
-    append_fixed3(scratch_, x);
-    scratch_ += ' ';
-    append_fixed3(scratch_, y);
-    scratch_ += op;
-    put(scratch_);
+    if (std::fabs(x) < kFixed3Direct && std::fabs(y) < kFixed3Direct) {
+      char text[2 * kFixed3Room + 8];
+      char *const end = text + sizeof text;
+      const std::size_t op_length = std::char_traits<char>::length(op);
+      char *q = end - op_length;
+      std::memcpy(q, op, op_length);
+      q = fixed3_ending_at(q, y);
+      *--q = ' ';
+      q = fixed3_ending_at(q, x);
+      put(q, static_cast<std::size_t>(end - q));
+    } else {
+      scratch_.clear();
+      append_fixed3(scratch_, x);
+      scratch_ += ' ';
+      append_fixed3(scratch_, y);
+      scratch_ += op;
+      put(scratch_);
+    }
     path_pending_ = true;
     have_point_ = true;
     last_x_ = x;
@@ -381,22 +473,29 @@ class PdfWriter {
 
   void open_stream() {
     const int n = allocate_object();
-    begin_object(n);
     page_streams_.push_back(n);
-    if (!compress_) {
-      length_object_ = allocate_object();
-      write_file(format("<< /Length %lld 0 R >>\n", length_object_));
-      write_file("stream\n");
-    }
-    data_start_ = offset_;
-    buffer_.clear();
+    stream_object_ = n;
     stream_open_ = true;
+    if (compress_) {
+      // The object is written once its content is deflated.
+      buffer_ = spare_piece();
+      if (buffer_) return;
+      write_pieces();  // no memory for the content: it goes to the file as it is
+    }
+    begin_object(n);
+    length_object_ = allocate_object();
+    write_file(format("<< /Length %lld 0 R >>\n", length_object_));
+    write_file("stream\n");
+    data_start_ = offset_;
   }
 
-  void close_stream() {
+  // Ends the open stream. A piece closed because it is full goes to the
+  // deflate workers (started with the first such piece); the last piece of
+  // a page is deflated here unless workers run.
+  void close_stream(bool page_goes_on = false) {
     if (!stream_open_) return;
     stream_open_ = false;
-    if (!compress_) {
+    if (!buffer_) {
       const long long length = offset_ - data_start_;
       write_file("endstream\nendobj\n");
       begin_object(length_object_);
@@ -404,29 +503,104 @@ class PdfWriter {
       write_file("endobj\n");
       return;
     }
-    bool deflated = false;
-    uLongf size = compressBound(static_cast<uLong>(buffer_.size()));
-    try {
-      if (deflated_.size() < size) deflated_.resize(size);
-      deflated = compress2(deflated_.data(), &size, reinterpret_cast<const Bytef *>(buffer_.data()),
-                           static_cast<uLong>(buffer_.size()), kDeflateLevel) == Z_OK;
-    } catch (const std::bad_alloc &) {
-      deflated = false;
+    std::unique_ptr<DeflatePiece> piece = std::move(buffer_);
+    if (!pool_ && page_goes_on && !pool_tried_) {
+      pool_tried_ = true;
+      pool_ = DeflatePool::start(deflate_workers());
     }
-    if (deflated) {
-      write_file(format("<< /Length %lld\n", static_cast<long long>(size)));
+    bool queued = false;
+    if (pool_ && pool_->workers() > 0) {
+      try {
+        queued_pieces_.emplace_back();
+        queued = true;
+      } catch (const std::bad_alloc &) {
+        // deflated here instead
+      }
+    }
+    if (queued) {
+      DeflatePiece *handed = piece.get();
+      queued_pieces_.back().object = stream_object_;
+      queued_pieces_.back().piece = std::move(piece);
+      pool_->submit(handed);
+      // The pieces deflated by now, and the oldest when too many wait.
+      const std::size_t most = kPiecesPerWorker * static_cast<std::size_t>(pool_->workers());
+      while (!queued_pieces_.empty() &&
+             (queued_pieces_.size() > most || pool_->done(queued_pieces_.front().piece.get())))
+        write_oldest_piece();
+      return;
+    }
+    write_pieces();
+    if (!own_compressor_) own_compressor_ = make_compressor();
+    deflate_piece(own_compressor_.get(), piece.get());
+    write_stream_object(stream_object_, *piece);
+    recycle(std::move(piece));
+  }
+
+  // Writes every piece handed to the workers, in order.
+  void write_pieces() {
+    while (!queued_pieces_.empty()) write_oldest_piece();
+  }
+
+  void write_oldest_piece() {
+    Queued q = std::move(queued_pieces_.front());
+    queued_pieces_.pop_front();
+    if (!own_compressor_) own_compressor_ = make_compressor();
+    pool_->wait(q.piece.get(), own_compressor_.get());
+    write_stream_object(q.object, *q.piece);
+    recycle(std::move(q.piece));
+  }
+
+  // A content stream object: deflated, or as it is when it could not be.
+  void write_stream_object(int object, const DeflatePiece &piece) {
+    begin_object(object);
+    if (piece.deflated_size > 0) {
+      write_file(format("<< /Length %lld\n", static_cast<long long>(piece.deflated_size)));
       write_file("/Filter /FlateDecode\n>>\nstream\n");
-      write_file(reinterpret_cast<const char *>(deflated_.data()), size);
+      write_file(reinterpret_cast<const char *>(piece.deflated.data()), piece.deflated_size);
+      // The deflated data end anywhere: an end-of-line keeps "endstream" a
+      // keyword of its own (it is not counted in the length).
+      write_file("\n");
     } else {
-      write_file(format("<< /Length %lld >>\n", static_cast<long long>(buffer_.size())));
+      write_file(format("<< /Length %lld >>\n", static_cast<long long>(piece.content.size())));
       write_file("stream\n");
-      write_file(buffer_);
+      write_file(piece.content);
     }
-    // The deflated data end anywhere: an end-of-line keeps "endstream" a
-    // keyword of its own (it is not counted in the length).
-    if (deflated) write_file("\n");
     write_file("endstream\nendobj\n");
-    buffer_.clear();
+  }
+
+  // A piece to fill: one written before, or a new one; nullptr without
+  // memory.
+  std::unique_ptr<DeflatePiece> spare_piece() {
+    std::unique_ptr<DeflatePiece> piece;
+    if (!spare_pieces_.empty()) {
+      piece = std::move(spare_pieces_.back());
+      spare_pieces_.pop_back();
+    } else {
+      try {
+        piece = std::make_unique<DeflatePiece>();
+        piece->content.reserve(kStreamCapacity);
+      } catch (const std::bad_alloc &) {
+        return nullptr;
+      }
+    }
+    piece->content.clear();
+    piece->deflated_size = 0;
+    piece->state = DeflatePiece::State::idle;
+    return piece;
+  }
+
+  void recycle(std::unique_ptr<DeflatePiece> piece) {
+    try {
+      spare_pieces_.push_back(std::move(piece));
+    } catch (const std::bad_alloc &) {
+      // freed instead
+    }
+  }
+
+  // Ends the workers of the document once everything is written.
+  void end_workers() {
+    write_pieces();
+    pool_.reset();
   }
 
   void write_fonts() {
@@ -477,6 +651,7 @@ class PdfWriter {
 
   void end_page() {
     close_stream();
+    write_pieces();
     write_fonts();
     write_page();
     path_pending_ = false;
@@ -486,6 +661,7 @@ class PdfWriter {
 
   void end_document() {
     end_page();
+    end_workers();
     std::string text = "2 0 obj\n<< /Type /Pages /Kids [\n";
     offsets_[2] = offset_;
     for (const int p : pages_) text += std::to_string(p) + " 0 R\n";
@@ -541,10 +717,12 @@ class PdfWriter {
   std::vector<long long> offsets_;  // file offset of each object, 0 reserved
 
   bool stream_open_ = false;
-  long long data_start_ = 0;
+  int stream_object_ = 0;
+  long long data_start_ = 0;  // uncompressed: the stream data in the file
   int length_object_ = 0;
-  std::string buffer_;
-  std::vector<Bytef> deflated_;
+  // The open stream's content while it is kept for deflating; nullptr while
+  // the stream goes straight into the file (compression off).
+  std::unique_ptr<DeflatePiece> buffer_;
   std::vector<int> page_streams_;
   std::vector<int> pages_;
 
@@ -564,6 +742,18 @@ class PdfWriter {
   Rgb fill_;  // the fill colour in effect on this page
 
   std::string scratch_;
+
+  // Deflating: the workers, the pieces handed to them in order with their
+  // objects, pieces to fill again, and a compressor for this thread.
+  struct Queued {
+    int object = 0;
+    std::unique_ptr<DeflatePiece> piece;
+  };
+  bool pool_tried_ = false;
+  std::deque<Queued> queued_pieces_;
+  std::vector<std::unique_ptr<DeflatePiece>> spare_pieces_;
+  Compressor own_compressor_;
+  DeflatePool::Handle pool_;  // last: it ends before the pieces it may hold
 };
 
 // The document being written (one at a time).
@@ -764,42 +954,21 @@ void qqpdf5(int code, const float matrix[6], float angle, int font, int size) {
   if (g_writer) g_writer->character(code, matrix, angle, font, size);
 }
 
+void set_pdf_deflate_workers(int n) { g_workers_wanted = n < 0 ? -1 : std::min(n, 64); }
+
+int pdf_deflate_workers_running() { return g_writer ? g_writer->workers_running() : 0; }
+
 void append_fixed3(std::string &out, double v) {
   if (!std::isfinite(v)) v = 0.0;
-  const bool negative = std::signbit(v);
-  const double a = std::fabs(v);
-  if (a >= 1e15) {
+  if (!(std::fabs(v) < kFixed3Direct)) {
     char text[512];
     std::snprintf(text, sizeof text, "%.3f", v);
     out += text;
     return;
   }
-  // Thousandths, rounded half to even on the exact value of a * 1000 (the
-  // product's rounding error decides a tie the rounded product shows).
-  const double p = a * 1000.0;
-  double r = std::nearbyint(p);
-  const double below = std::floor(p);
-  if (p - below == 0.5) {
-    const double error = std::fma(a, 1000.0, -p);
-    if (error != 0.0) r = error > 0.0 ? below + 1.0 : below;
-  }
-  const long long units = static_cast<long long>(r);
-  // Built from the right in a local buffer: this runs for every point of
-  // every path.
-  char text[32];
-  char *end = text + sizeof text;
-  char *q = end;
-  const int frac = static_cast<int>(units % 1000);
-  *--q = static_cast<char>('0' + frac % 10);
-  *--q = static_cast<char>('0' + frac / 10 % 10);
-  *--q = static_cast<char>('0' + frac / 100);
-  *--q = '.';
-  long long whole = units / 1000;
-  do {
-    *--q = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole > 0);
-  if (negative) *--q = '-';
+  char text[kFixed3Room];
+  char *const end = text + sizeof text;
+  const char *q = fixed3_ending_at(end, v);
   out.append(q, static_cast<std::size_t>(end - q));
 }
 

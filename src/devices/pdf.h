@@ -30,6 +30,15 @@ void qqpdf4(float x, float y, float w, float h);
 // matrix a b c d e f; for angle 0 and 90 only its translation e f is used.
 void qqpdf5(int code, const float matrix[6], float angle, int font, int size);
 
+// Worker threads that deflate the content streams of the PDF documents
+// opened from now on: n >= 0 that many (0: each stream is deflated where it
+// is written), negative: one for each core the machine has beyond the first,
+// at most 4 (the default). The file is the same whatever the number.
+void set_pdf_deflate_workers(int n);
+// Worker threads running for the open PDF document (0 until its first
+// stream fills up while the page goes on, and after the end of the document).
+int pdf_deflate_workers_running();
+
 // Appends v as printf's "%.3f" would (round half to even, "-0.000" for small
 // negative values); non-finite values are written as 0.000.
 void append_fixed3(std::string &out, double v);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/dates.h"
@@ -133,41 +134,49 @@ Encoder &encoder() {
 // Appends one record: the text's blank-ended tokens.
 void put(const char *text) { qpsbuf(text, static_cast<int>(std::char_traits<char>::length(text))); }
 
-// Appends the decimal text of v and a blank; returns the end.
-char *append_token(char *out, int v) {
-  char digits[12];
-  int n = 0;
+// The two digits of 0 .. 99.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Appends the decimal text of v and a blank as one token.
+void number_token(TokenAppender &out, int v) {
+  char text[16];
+  char *end = text + sizeof text;
+  char *p = end;
+  *--p = ' ';
   // The magnitude as unsigned, so that INT_MIN has one too.
   unsigned int m = v < 0 ? 0u - static_cast<unsigned int>(v) : static_cast<unsigned int>(v);
-  do {
-    digits[n++] = static_cast<char>('0' + m % 10u);
-    m /= 10u;
-  } while (m != 0u);
-  if (v < 0) *out++ = '-';
-  while (n > 0) *out++ = digits[--n];
-  *out++ = ' ';
-  return out;
+  while (m >= 100u) {
+    const unsigned int pair = m % 100u;
+    m /= 100u;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * pair, 2);
+  }
+  if (m >= 10u) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * m, 2);
+  } else {
+    *--p = static_cast<char>('0' + m);
+  }
+  if (v < 0) *--p = '-';
+  out.token(p, static_cast<int>(end - p));
 }
 
-// The run as one text of tokens: the records "%5d %5d u ", "%5d %5d d " ...
-// and "p ". The field padding is left out: the token appender drops lone
-// blanks, so the file is the same.
+// The run as tokens: the records "%5d %5d u ", "%5d %5d d " ... and "p ",
+// without the field padding (lone blanks are no tokens), so the file is the
+// same.
 void write_run() {
   Encoder &e = encoder();
-  // Two numbers of at most 11 characters, their blanks and the letter.
-  constexpr int kPointText = 2 * 12 + 2;
-  char text[kRunPoints * kPointText + 2];
-  char *p = text;
+  TokenAppender out;
   const int n = std::min(e.n, kRunPoints);
   for (int i = 0; i < n; ++i) {
-    p = append_token(p, e.xs[i]);
-    p = append_token(p, e.ys[i]);
-    *p++ = i == 0 ? 'u' : 'd';
-    *p++ = ' ';
+    number_token(out, e.xs[i]);
+    number_token(out, e.ys[i]);
+    out.token(i == 0 ? "u " : "d ", 2);
   }
-  *p++ = 'p';
-  *p++ = ' ';
-  qpsbuf(text, static_cast<int>(p - text));
+  out.token("p ", 2);
 }
 
 bool landscape_mapping() {
@@ -312,14 +321,16 @@ class PostScriptDevice final : public Device {
     for (int i = 0; i < n; ++i)
       if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return true;
     ps_flush_run();
-    char item[64];
+    // The records "%5d %5d u ", "%5d %5d d " ... as tokens.
+    TokenAppender out;
     for (int i = 0; i <= n; ++i) {
       int ix, iy;
       ps_device_point(x[i % n], y[i % n], &ix, &iy);
-      std::snprintf(item, sizeof item, i == 0 ? "%5d %5d u " : "%5d %5d d ", ix, iy);
-      put(item);
+      number_token(out, ix);
+      number_token(out, iy);
+      out.token(i == 0 ? "u " : "d ", 2);
     }
-    put("eofill ");
+    out.token("eofill ", 7);
     return true;
   }
 

@@ -52,15 +52,21 @@ void span(int64_t y, int64_t lo, int64_t hi, unsigned char c) {
   lo = std::max<int64_t>(lo, 0);
   hi = std::min<int64_t>(hi, g_raster.width - 1);
   if (lo > hi) return;
+  if (lo == hi) {
+    *at(lo, y) = c;  // a single pixel: the short segments of dense curves
+    return;
+  }
   std::memset(at(lo, y), c, static_cast<std::size_t>(hi - lo + 1));
 }
 
 // The Bresenham walk along the major axis: step k (0..D) of the major
 // coordinate a1 + sa * k has the minor coordinate b1 + sb * m(k), where m(k)
 // is the number of minor steps the error term has made by then:
-// m(k) = (e0 + k * d - 1) / D for k >= 1 with the start error e0 = D / 2 (at
-// least 1, so that a one-pixel diagonal reaches its end). Only the steps
-// whose major coordinate lies inside the picture are visited.
+// m(k) = (e0 + k * d - 1) / D with the start error e0 = D / 2 (at least 1,
+// so that a one-pixel diagonal reaches its end). Only the steps whose major
+// coordinate lies inside the picture are visited: m is divided out once at
+// the first of them and then follows the remainder, which grows by d < 2^32
+// a step (d <= D).
 void walk(int64_t a1, int64_t b1, int sa, int sb, int64_t D, int64_t d, bool x_major) {
   const int64_t limit = x_major ? g_raster.width : g_raster.height;
   int64_t k_lo, k_hi;
@@ -73,15 +79,23 @@ void walk(int64_t a1, int64_t b1, int sa, int sb, int64_t D, int64_t d, bool x_m
   }
   k_lo = std::max<int64_t>(k_lo, 0);
   k_hi = std::min<int64_t>(k_hi, D);
+  if (k_lo > k_hi) return;
   const int64_t e0 = std::max<int64_t>(D / 2, 1);
+  const Wide start = static_cast<Wide>(k_lo) * d + e0 - 1;
+  int64_t m = static_cast<int64_t>(start / D);
+  int64_t r = static_cast<int64_t>(start % D);
   const unsigned char c = g_raster.colour;
   for (int64_t k = k_lo; k <= k_hi; ++k) {
-    const int64_t m = k == 0 ? 0 : static_cast<int64_t>((static_cast<Wide>(k) * d + e0 - 1) / D);
     const int64_t a = a1 + sa * k;
     const int64_t b = b1 + sb * m;
     const int64_t x = x_major ? a : b;
     const int64_t y = x_major ? b : a;
     if (inside(x, y)) *at(x, y) = c;
+    r += d;
+    if (r >= D) {
+      r -= D;
+      ++m;
+    }
   }
 }
 

@@ -143,29 +143,38 @@ void qqsbuf(const char *bytes, int n) {
 
 void qpsbuf(const char *text, int n) {
   if (!state().record || text == nullptr || n <= 0) return;
-  const int len = kRecordCapacity;
-  int pos = current_position();
+  TokenAppender out;
   int start = 0;
   for (int i = 0; i < n && text[i] != '\0'; ++i) {
     if (text[i] != ' ') continue;
-    const char *token = text + start;
-    const int token_length = i - start + 1;
+    out.token(text + start, i - start + 1);
     start = i + 1;
-    if (token_length == 1) continue;
-    if (pos + token_length > len && pos > 0) {
-      write_line(pos);
-      pos = 0;
-    }
-    if (token_length > len) {
-      // Never broken: a token longer than a record is a line of its own.
-      write_bytes(token, token_length);
-      write_bytes("\n", 1);
-      continue;
-    }
-    append(pos, token, token_length);
-    pos += token_length;
   }
-  set_position(pos);
+}
+
+TokenAppender::TokenAppender()
+    : record_(state().record ? state().record->data() : nullptr), pos_(current_position()) {}
+
+TokenAppender::~TokenAppender() {
+  if (record_ == nullptr) return;
+  if (appended_) state().prefix_only = false;
+  set_position(pos_);
+}
+
+void TokenAppender::next_line(const char *bytes, int n) {
+  if (pos_ > 0) {
+    write_line(pos_);
+    pos_ = 0;
+  }
+  if (n > kRecordCapacity) {
+    // Never broken: a token longer than a record is a line of its own.
+    write_bytes(bytes, n);
+    write_bytes("\n", 1);
+    return;
+  }
+  std::memcpy(record_, bytes, static_cast<std::size_t>(n));
+  pos_ = n;
+  appended_ = true;
 }
 
 void flush_terminal_record() {

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace tav {
 
@@ -40,6 +42,64 @@ inline void qqsbuf(const unsigned char *bytes, int n) { qqsbuf(reinterpret_cast<
 // current line starts a new one, and a token longer than a whole record is
 // written on a line of its own.
 void qpsbuf(const char *text, int n);
+
+// Appends tokens that a writer formats one by one exactly as qpsbuf appends
+// the tokens it finds in a text, without looking for their blanks: each
+// token (its ending blank included) goes on a new line when it does not fit
+// into the current one, and one longer than a whole record on a line of its
+// own. Nothing is appended while no buffer is allocated.
+class TokenAppender {
+ public:
+  TokenAppender();
+  ~TokenAppender();  // the fill position goes back to the buffer
+  TokenAppender(const TokenAppender &) = delete;
+  TokenAppender &operator=(const TokenAppender &) = delete;
+
+  // One token of n bytes ending with its blank; shorter than 2 bytes (a lone
+  // blank) it is skipped.
+  void token(const char *bytes, int n) {
+    if (record_ == nullptr || n < 2) return;
+    if (pos_ + n <= kRecordCapacity) {
+      copy(record_ + pos_, bytes, n);
+      pos_ += n;
+      appended_ = true;
+      return;
+    }
+    next_line(bytes, n);
+  }
+
+ private:
+  void next_line(const char *bytes, int n);
+
+  // n >= 2 bytes; the short tokens of numbers by a few word moves.
+  static void copy(char *to, const char *from, int n) {
+    const std::size_t size = static_cast<std::size_t>(n);
+    if (size >= 8 && size <= 16) {
+      std::uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + size - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + size - 8, &tail, 8);
+    } else if (size >= 4 && size < 8) {
+      std::uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + size - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + size - 4, &tail, 4);
+    } else if (size < 4) {
+      std::uint16_t head;
+      std::memcpy(&head, from, 2);
+      std::memcpy(to, &head, 2);
+      to[size - 1] = from[size - 1];
+    } else {
+      std::memcpy(to, from, size);
+    }
+  }
+
+  char *record_;
+  int pos_;
+  bool appended_ = false;
+};
 
 // Terminal flush of the Tektronix stream devices on standard output: writes
 // the pending record as a line, starts the next with the graph-mode prefix

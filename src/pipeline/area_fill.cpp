@@ -50,6 +50,12 @@ constexpr double kScanMargin = 4.0;
 // window) or an extreme zoom of a transform comes near it.
 constexpr double kMaxScanLines = 4194304.0;
 
+// Integers up to this magnitude are exact doubles.
+constexpr double kExact = 9007199254740992.0;  // 2^53
+
+// Most crossings that gkwfa keeps from its first pass for the later ones.
+constexpr size_t kMaxKeptCrossings = size_t{1} << 18;
+
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 // A map whose determinant is below this fraction of the largest it could be
@@ -437,7 +443,6 @@ int gkwfa(int n, const float *x, const float *y, float spacing, int nlink1, int1
   if (!(first <= last)) return 0;
   // Scan lines beyond exact integers, or more of them than any page shows
   // (only where the window gives no limit): refused.
-  constexpr double kExact = 9007199254740992.0;  // 2^53
   if (std::fabs(first) >= kExact || std::fabs(last) >= kExact || last - first >= kMaxScanLines) {
     warnin(2);
     return 0;
@@ -453,8 +458,49 @@ int gkwfa(int n, const float *x, const float *y, float spacing, int nlink1, int1
     return 0;
   }
 
+  // Serpentine: every second scan line from the first is drawn from right to
+  // left in the single-span passes. While the line numbers counted from base
+  // are exact doubles, their parity alternates from the first line on.
+  const double from_base = static_cast<double>(jfirst) - base;
+  const double to_base = static_cast<double>(jlast) - base;
+  const bool alternating = std::fabs(from_base) < kExact && std::fabs(to_base) < kExact;
+  const bool first_odd = std::fmod(std::fabs(from_base), 2.0) == 1.0;
+  const auto odd_line = [&](long long j) {
+    if (alternating) return first_odd != (((j - jfirst) & 1) != 0);
+    return std::fmod(std::fabs(static_cast<double>(j) - base), 2.0) == 1.0;
+  };
+
+  // Draws the spans of pass on scan line j from its u sorted crossings: span
+  // pass for the passes 1 to 4, spans 5 and on for pass 5.
+  const auto draw_spans = [&](int pass, long long j, const float *xs_sorted, int u) {
+    const bool right_to_left = pass <= 4 && odd_line(j);
+    const float yv = narrow(static_cast<double>(j) * sp);
+    const float ysp[2] = {yv, yv};
+    const int spans = u / 2;
+    const int to = pass <= 4 ? std::min(pass, spans) : spans;
+    for (int k = pass - 1; k < to; ++k) {
+      const float x1 = xs_sorted[2 * k], x2 = xs_sorted[2 * k + 1];
+      const float xs[2] = {right_to_left ? x2 : x1, right_to_left ? x1 : x2};
+      span(xs, ysp);
+    }
+  };
+
+  // The crossings of the lines with two spans or more, kept from the first
+  // pass for the later ones (the later passes draw nothing on the others).
+  // Past kMaxKeptCrossings, or without memory, the later passes walk the
+  // polygon again.
+  struct KeptLine {
+    long long j;
+    size_t first;
+    int u;
+  };
+  std::vector<KeptLine> kept_lines;
+  std::vector<float> kept;
+  bool keeping = true;
+
   int umax = 0;
-  for (int pass = 1;; ++pass) {
+  // Walks every scan line for pass; false after warning 26.
+  const auto walk = [&](int pass) {
     gksort(y, n, link1, nlink1);
     for (long long j = jfirst; j <= jlast; ++j) {
       ++g_scan_lines_walked;
@@ -493,52 +539,55 @@ int gkwfa(int n, const float *x, const float *y, float spacing, int nlink1, int1
       }
       if (count > maxcross) {
         warni1(26, count);
-        return 1;
+        return false;
       }
       if (count == 0) continue;
 
-      // Sorted, with equal neighbours removed in pairs until none is left.
-      gksort(cross, count, link2, nlink2);
-      for (bool removed = true; removed;) {
-        removed = false;
-        int before = 0;
-        int a = link2[count];
-        while (a != 0) {
-          const int b = link2[a - 1];
-          if (b != 0 && cross[a - 1] == cross[b - 1]) {
-            const int after = link2[b - 1];
-            if (before == 0) {
-              link2[count] = static_cast<int16_t>(after);
-            } else {
-              link2[before - 1] = static_cast<int16_t>(after);
-            }
-            removed = true;
-            a = after;
-          } else {
-            before = a;
-            a = b;
+      // Sorted (equal crossings keep their order), and equal crossings
+      // cancelled in pairs: of a run of equal ones the last is left when
+      // the run is odd.
+      for (int a = 1; a < count; ++a) {
+        const float v = cross[a];
+        int b = a;
+        for (; b > 0 && cross[b - 1] > v; --b) cross[b] = cross[b - 1];
+        cross[b] = v;
+      }
+      int u = 0;
+      for (int a = 0; a < count;) {
+        int b = a + 1;
+        while (b < count && cross[b] == cross[a]) ++b;
+        if ((b - a) % 2 != 0) sorted[static_cast<size_t>(u++)] = cross[b - 1];
+        a = b;
+      }
+      umax = std::max(umax, u);
+      draw_spans(pass, j, sorted.data(), u);
+
+      if (pass == 1 && keeping && u >= 4) {
+        if (kept.size() + static_cast<size_t>(u) > kMaxKeptCrossings) {
+          keeping = false;
+        } else {
+          try {
+            kept_lines.push_back({j, kept.size(), u});
+            kept.insert(kept.end(), sorted.begin(), sorted.begin() + u);
+          } catch (const std::bad_alloc &) {
+            keeping = false;
           }
         }
       }
-      int u = 0;
-      for (int a = link2[count]; a != 0; a = link2[a - 1]) sorted[u++] = cross[a - 1];
-      umax = std::max(umax, u);
-
-      // Serpentine: every second scan line from the first is drawn from
-      // right to left in the single-span passes.
-      const bool right_to_left = pass <= 4 && std::fmod(std::fabs(static_cast<double>(j) - base), 2.0) == 1.0;
-      const float yv = narrow(ys);
-      const float ysp[2] = {yv, yv};
-      const int spans = u / 2;
-      const int from = pass - 1;
-      const int to = pass <= 4 ? std::min(pass, spans) : spans;
-      for (int j = from; j < to; ++j) {
-        const float x1 = sorted[2 * j], x2 = sorted[2 * j + 1];
-        const float xs[2] = {right_to_left ? x2 : x1, right_to_left ? x1 : x2};
-        span(xs, ysp);
-      }
     }
-    if (pass >= 5 || 2 * pass >= umax) break;
+    return true;
+  };
+
+  if (!walk(1)) return 1;
+  for (int pass = 2; pass <= 5 && 2 * (pass - 1) < umax; ++pass) {
+    if (!keeping) {
+      if (!walk(pass)) return 1;
+      continue;
+    }
+    for (const KeptLine &line : kept_lines) {
+      ++g_scan_lines_walked;
+      draw_spans(pass, line.j, kept.data() + line.first, line.u);
+    }
   }
   return 0;
 }

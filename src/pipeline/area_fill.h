@@ -41,10 +41,12 @@ bool gksort(const float *v, int n, int16_t *link, int nlink);
 
 // Scan-fills the polygon (x, y) of n vertices with horizontal scan lines at
 // the multiples of spacing, even-odd rule, and calls span for every span.
-// link1 (nlink1 >= n + 1 entries) and link2 (nlink2 >= maxcross + 1) are
-// work arrays of the two sorts, cross holds maxcross crossings. Spans are
-// drawn in passes: pass k <= 4 draws span k of each scan line, serpentine,
-// pass 5 every span from the fifth on. Only scan lines that can show inside
+// link1 (nlink1 >= n + 1 entries) is the work array of the vertex sort, cross
+// holds the maxcross crossings of a scan line (sorted there); link2 (nlink2 >=
+// maxcross + 1) is checked but no longer used. Spans are drawn in passes:
+// pass k <= 4 draws span k of each scan line, serpentine, pass 5 every span
+// from the fifth on; the first pass keeps the crossings of the scan lines
+// with more spans for the later ones. Only scan lines that can show inside
 // the clipping window (seen through frame) are walked, none when the
 // polygon's bounding box cannot reach the window. Returns 0, or 1 after
 // warning 26 when a scan line has more than maxcross crossings (the spans

@@ -2,7 +2,11 @@
 // vector font routines.
 #include "text/alphabets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <new>
+#include <vector>
 
 #include "core/install_files.h"
 #include "core/internal.h"
@@ -49,6 +53,53 @@ int32_t *registry_counts() { return &g_ivray[iv::alphabet_registry_counts]; }
 
 bool valid_part(int part) { return part >= alphabet_value::standard && part <= kAlphabetParts; }
 
+// The records of a part's index table, found once: the word position of
+// record k at starts[k - 2], as far as the walk from the first record gets
+// (each record's length word leads to the next), and the extents of the
+// records (glyph_extent) once computed, for the two offset factors the glyph
+// drawer uses. Built for the tables it names; a registration forgets it.
+struct RecordTable {
+  bool built = false;
+  PartTables tables;
+  std::vector<int> starts;
+  std::vector<double> extents[2];  // NaN until computed
+};
+RecordTable g_records[kAlphabetParts];
+
+bool same_tables(const PartTables &a, const PartTables &b) {
+  return a.x == b.x && a.y == b.y && a.index == b.index && a.coord_count == b.coord_count &&
+         a.index_count == b.index_count && a.packed == b.packed;
+}
+
+// The record table of the selected part; nullptr when none is selected or
+// there is no memory for one (the callers then walk the table themselves).
+RecordTable *selected_records() {
+  const int part = g_ivray[iv::selected_alphabet_part];
+  if (!valid_part(part)) return nullptr;
+  RecordTable &r = g_records[part - 1];
+  const PartTables &t = g_selected;
+  if (r.built && same_tables(r.tables, t)) return &r;
+  r.built = false;
+  r.tables = t;
+  r.starts.clear();
+  r.extents[0].clear();
+  r.extents[1].clear();
+  try {
+    int pos = 0;
+    for (;;) {
+      r.starts.push_back(pos);
+      if (t.index == nullptr || pos >= t.index_count || t.index[pos] < 1) break;
+      pos += t.index[pos];
+    }
+    r.extents[0].assign(r.starts.size(), NAN);
+    r.extents[1].assign(r.starts.size(), NAN);
+  } catch (const std::bad_alloc &) {
+    return nullptr;
+  }
+  r.built = true;
+  return &r;
+}
+
 }  // namespace
 
 // ---- Registry --------------------------------------------------------------
@@ -70,6 +121,7 @@ void lcinit(int type) {
     g_fonts.alphabet_part_glyph_offsets[i] = 0;
     g_fonts.alphabet_part_coord_offsets[i] = 0;
     g_part_tables[i] = PartTables();
+    g_records[i].built = false;
   }
   g_selected = PartTables();
   g_xvray[xv::fixed_pitch_width_factor] = 1.4f;
@@ -109,6 +161,7 @@ void lcsets(const int16_t *x, const int16_t *y, int ncoord, const int16_t *index
   if (tables.x == nullptr || (!tables.packed && tables.y == nullptr)) tables.coord_count = 0;
   if (tables.index == nullptr) tables.index_count = 0;
   g_part_tables[i] = tables;
+  g_records[i].built = false;
   g_fonts.alphabet_part_char_counts[i] = nchar;
   g_fonts.alphabet_part_glyph_offsets[i] = nindex > 0 ? counts[2] : 0;
   g_fonts.alphabet_part_coord_offsets[i] = ncoord != 0 ? counts[1] : 0;
@@ -206,11 +259,17 @@ bool locate_glyph(int index, int *start, int *length) {
   const PartTables &t = g_selected;
   if (g_ivray[iv::selected_alphabet_part] == alphabet_value::none || t.index == nullptr || index < 2) return false;
   int pos = 0;
-  // Every record holds at least its length word, so the walk ends within
-  // index_count steps.
-  for (int k = 2; k < index; ++k) {
-    if (pos >= t.index_count || t.index[pos] < 1) return false;
-    pos += t.index[pos];
+  if (const RecordTable *r = selected_records()) {
+    // The walk stops at the last record it reached.
+    if (static_cast<std::size_t>(index - 2) >= r->starts.size()) return false;
+    pos = r->starts[static_cast<std::size_t>(index - 2)];
+  } else {
+    // Every record holds at least its length word, so the walk ends within
+    // index_count steps.
+    for (int k = 2; k < index; ++k) {
+      if (pos >= t.index_count || t.index[pos] < 1) return false;
+      pos += t.index[pos];
+    }
   }
   if (pos >= t.index_count) return false;
   const int len = t.index[pos];
@@ -256,6 +315,32 @@ bool gconpa(int start, int *position, float factor, int *first_point, int *point
   if (dy != nullptr) *dy = oy;
   *position += run_words;
   return true;
+}
+
+double glyph_extent(int start, int length, float factor) {
+  // The cache of the record that starts at start, for this factor.
+  double *kept = nullptr;
+  const int slot = factor == 0.5f ? 0 : (factor == 2.0f ? 1 : -1);
+  if (slot >= 0) {
+    if (RecordTable *r = selected_records()) {
+      const auto at = std::lower_bound(r->starts.begin(), r->starts.end(), start);
+      if (at != r->starts.end() && *at == start) kept = &r->extents[slot][static_cast<std::size_t>(at - r->starts.begin())];
+    }
+  }
+  if (kept != nullptr && !std::isnan(*kept)) return *kept;
+  double extent = 0.0;
+  int position = 1;
+  while (position < length) {
+    int first = 0, n = 0;
+    float dx = 0.0f, dy = 0.0f;
+    if (!gconpa(start, &position, factor, &first, &n, &dx, &dy)) break;
+    for (int i = 0; i < n; ++i) {
+      float x = 0.0f, y = 0.0f;
+      if (glyph_point(first + i, &x, &y)) extent = std::max(extent, static_cast<double>(x) + dx);
+    }
+  }
+  if (kept != nullptr) *kept = extent;
+  return extent;
 }
 
 bool glyph_point(int i, float *x, float *y) {

@@ -66,10 +66,11 @@ int gcspec(int index, int *substituted);
 
 // ---- Glyph records of the selected part ------------------------------------
 
-// Finds the record of character index k (k >= 2) by walking the selected
-// part's index table: *start is the 0-based word position of the record
-// (its length word), *length its length L. False when the table holds no
-// well-formed record for k; the caller then draws part 1's "?".
+// Finds the record of character index k (k >= 2) of the selected part's
+// index table, each record's length word leading to the next (the positions
+// are found once per registered table): *start is the 0-based word position
+// of the record (its length word), *length its length L. False when the table
+// holds no well-formed record for k; the caller then draws part 1's "?".
 bool locate_glyph(int index, int *start, int *length);
 // The record to draw for index k of the selected part. When the part holds
 // none, part 1 is selected and its "?" is given, with *index set to
@@ -82,6 +83,11 @@ bool select_glyph(int *index, int *start, int *length);
 // *position by 2 or 3. False, with nothing advanced, when the run does not
 // lie within the table or its points not within the coordinate table.
 bool gconpa(int start, int *position, float factor, int *first_point, int *point_count, float *dx, float *dy);
+// The widest point of the record at word position start (length words) of
+// the selected part: the largest x + dx over the points of its runs, offsets
+// decoded with factor (0 when it has none). Kept once computed for a record
+// and the factors 0.5 and 2.0 until the part is registered again.
+double glyph_extent(int start, int length, float factor);
 // Design coordinates of point i (0-based) of the selected part's coordinate
 // table. False when i lies outside it.
 bool glyph_point(int i, float *x, float *y);

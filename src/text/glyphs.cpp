@@ -184,16 +184,7 @@ float gmxcln(int length, int start, float factor) {
   if (g_ivray[iv::vector_font] == font_type::default_alphabet && g_ivray[iv::alphabet_part_flag] == 0) {
     width = 6.0;  // the fixed pitch of the default alphabet
   } else {
-    int position = 1;
-    while (position < length) {
-      int first = 0, n = 0;
-      float dx = 0.0f, dy = 0.0f;
-      if (!gconpa(start, &position, factor, &first, &n, &dx, &dy)) break;
-      for (int i = 0; i < n; ++i) {
-        float x = 0.0f, y = 0.0f;
-        if (glyph_point(first + i, &x, &y)) width = std::max(width, static_cast<double>(x) + dx);
-      }
-    }
+    width = glyph_extent(start, length, factor);
   }
   width *= g_xvray[xv::glyph_scale];
   if (!fixed_spacing()) return narrow(width);

@@ -1,7 +1,9 @@
 // The PDF device: document structure checked by qpdf and pdfinfo, content
 // compared after inflating it with zlib, drawing positions checked on
 // pictures rendered by pdftoppm.
+#include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -61,7 +63,8 @@ struct PdfObject {
   std::string text;     // dictionary or value, up to "stream" or "endobj"
   bool is_stream = false;
   bool deflated = false;
-  std::string content;  // stream data, inflated
+  std::size_t raw_size = 0;  // stream data as in the file
+  std::string content;       // stream data, inflated
 };
 
 struct PdfDoc {
@@ -143,6 +146,7 @@ PdfDoc read_pdf(const std::string &path) {
       }
       obj.deflated = obj.text.find("/Filter /FlateDecode") != std::string::npos;
       const std::string raw = b.substr(data, length);
+      obj.raw_size = raw.size();
       obj.content = obj.deflated ? inflate_bytes(raw) : raw;
       pos = b.find("endobj\n", data + length) + 7;
     } else {
@@ -245,6 +249,7 @@ class Pdf : public tavtest::TavTest {
   }
   void TearDown() override {
     set_draw_recorder(nullptr);
+    set_pdf_deflate_workers(-1);
     TavTest::TearDown();
   }
 
@@ -523,6 +528,161 @@ TEST_F(Pdf, LargePageIsSplitIntoStreamsWithTheSameContent) {
   EXPECT_EQ(compressed.page_content(0), plain.page_content(0));
 }
 
+// ---- deflating ----------------------------------------------------------------
+
+// Two pages of content that needs many pieces: a long polyline, filled and
+// hatched polygons and texts. part 0 draws the first page and the start of
+// the second, part 1 the rest.
+void draw_long_document(int part) {
+  if (part == 0) {
+    ::xmove(0, 0);
+    for (int i = 0; i < 70000; ++i)
+      ::xdraw(static_cast<float>(i % 2900), static_cast<float>(1000 + 900 * std::sin(i * 0.01)));
+    shdpat(16);
+    for (int i = 0; i < 300; ++i) {
+      const int x = 100 + (i * 37) % 2700, y = 100 + (i * 53) % 1800;
+      const int xs[5] = {x, x + 120, x + 60, x + 150, x - 20};
+      const int ys[5] = {y, y + 10, y + 80, y + 140, y + 90};
+      areaf(xs, ys, 5);
+    }
+    newpag();
+    simplx();
+    for (int i = 0; i < 500; ++i) messag("Deflate 42", 100 + (i * 97) % 2600, 100 + (i * 31) % 1900);
+  } else {
+    mypat(45, 1, 1, 1);
+    for (int i = 0; i < 120; ++i) {
+      const int x = 100 + (i * 41) % 2700, y = 100 + (i * 59) % 1800;
+      const int xs[4] = {x, x + 160, x + 160, x};
+      const int ys[4] = {y, y, y + 120, y + 120};
+      areaf(xs, ys, 4);
+    }
+    for (int i = 0; i < 30000; ++i) ::xdraw(static_cast<float>((i * 13) % 2900), static_cast<float>((i * 7) % 2000));
+  }
+}
+
+void draw_long_document() {
+  draw_long_document(0);
+  draw_long_document(1);
+}
+
+// The bytes of a file with the creation date blanked out.
+std::string without_date(std::string bytes) {
+  const std::size_t at = bytes.find("/CreationDate (D:");
+  if (at != std::string::npos) bytes.replace(at + 17, 14, 14, '0');
+  return bytes;
+}
+
+TEST_F(Pdf, DeflatedStreamsInflateToTheContentAndAreNoLargerThanZlibs) {
+  const PdfDoc plain = read_pdf(plot(
+      [] {
+        setfil("plain.pdf");
+        pdfmod("OFF", "COMP");
+      },
+      [] { draw_long_document(); }, "plain.pdf"));
+  ASSERT_EQ(plain.error, "");
+  ASSERT_EQ(plain.pages().size(), 2u);
+  for (const int workers : {0, 3}) {
+    SCOPED_TRACE(workers);
+    fresh_state();
+    set_pdf_deflate_workers(workers);
+    const std::string name = "deflated" + std::to_string(workers) + ".pdf";
+    const PdfDoc doc = read_pdf(plot([&] { setfil(name.c_str()); }, [] { draw_long_document(); }, name.c_str()));
+    ASSERT_EQ(doc.error, "");
+    ASSERT_EQ(doc.pages().size(), 2u);
+    for (std::size_t page = 0; page < 2; ++page) {
+      const std::vector<int> streams = doc.content_streams(page);
+      EXPECT_GE(streams.size(), 3u);
+      EXPECT_EQ(doc.page_content(page), plain.page_content(page));
+      for (const int s : streams) {
+        const PdfObject &o = doc.objects.at(s);
+        ASSERT_TRUE(o.deflated);
+        EXPECT_LE(o.content.size(), 300000u);
+        // What zlib's default level makes of the same piece.
+        uLongf size = compressBound(static_cast<uLong>(o.content.size()));
+        std::vector<Bytef> zlib(size);
+        ASSERT_EQ(compress2(zlib.data(), &size, reinterpret_cast<const Bytef *>(o.content.data()),
+                            static_cast<uLong>(o.content.size()), Z_DEFAULT_COMPRESSION),
+                  Z_OK);
+        EXPECT_LE(o.raw_size, size) << "stream " << s;
+      }
+    }
+  }
+}
+
+TEST_F(Pdf, TheFileIsTheSameWithAnyNumberOfDeflateWorkers) {
+  std::string first;
+  for (const int workers : {0, 1, 5}) {
+    SCOPED_TRACE(workers);
+    fresh_state();
+    set_pdf_deflate_workers(workers);
+    const std::string name = "workers" + std::to_string(workers) + ".pdf";
+    const std::string bytes =
+        without_date(read_file(plot([&] { setfil(name.c_str()); }, [] { draw_long_document(); }, name.c_str())));
+    if (first.empty()) {
+      first = bytes;
+      const PdfDoc doc = read_pdf(dir_ + "/" + name);
+      EXPECT_GE(doc.content_streams(0).size() + doc.content_streams(1).size(), 8u);
+    } else {
+      EXPECT_TRUE(bytes == first);
+    }
+  }
+}
+
+int threads_of_this_process() {
+  int n = 0;
+  if (DIR *d = ::opendir("/proc/self/task")) {
+    while (const dirent *e = ::readdir(d))
+      if (e->d_name[0] != '.') ++n;
+    ::closedir(d);
+  }
+  return n;
+}
+
+TEST_F(Pdf, DeflateWorkersStartWithAFullPieceAndEndWithTheDocument) {
+  for (const int workers : {0, 3}) {
+    SCOPED_TRACE(workers);
+    fresh_state();
+    set_pdf_deflate_workers(workers);
+    const int before = threads_of_this_process();
+    int at_start = -1, during = -1, running = -1;
+    plot(no_settings, [&] {
+      line(0, 0, 100, 100);
+      at_start = threads_of_this_process();
+      draw_long_document(0);
+      during = threads_of_this_process();
+      running = pdf_deflate_workers_running();
+    });
+    EXPECT_EQ(at_start, before);
+    EXPECT_EQ(during, before + workers);
+    EXPECT_EQ(running, workers);
+    EXPECT_EQ(threads_of_this_process(), before);
+    EXPECT_EQ(pdf_deflate_workers_running(), 0);
+  }
+}
+
+// A process forked in the middle of a document has no deflate workers: the
+// child that goes on with the document, or the parent after its child, each
+// write the same file as a process that never forked.
+TEST_F(Pdf, AForkedProcessFinishesTheDocumentAsOneThatNeverForked) {
+  for (const char *scenario : {"pdf_fork_and_the_child_finishes", "pdf_fork_and_the_parent_finishes"}) {
+    SCOPED_TRACE(scenario);
+    const auto r = tavtest::run_fresh(scenario, dir_);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("child exit 0"), std::string::npos) << r.out;
+    const std::string forked = dir_ + "/" + scenario + ".pdf";
+    check_valid(forked);
+    fresh_state();
+    set_pdf_deflate_workers(0);
+    const std::string alone = plot(
+        [] {
+          setfil("alone.pdf");
+          filmod("DELE");
+        },
+        [] { draw_long_document(); }, "alone.pdf");
+    EXPECT_TRUE(without_date(read_file(forked)) == without_date(read_file(alone)));
+  }
+}
+
 // ---- text -------------------------------------------------------------------
 
 TEST_F(Pdf, CharactersFontsAndEscapes) {
@@ -753,7 +913,10 @@ TEST_F(Pdf, PdfmodKeysModesAndLevel) {
 TEST(PdfNumbers, FixedThreeDecimalsAsPrintf) {
   std::vector<double> values = {0.0,    -0.0,    0.0005,   0.0015,  0.0625, -0.0625, 0.1875,   1.0005,
                                 -0.0004, 552.756, 793.7008, 1e-9,    999.9995, 12345678.0625, -3.5e7, 1e14,
-                                2.5e15,  0.709,   0.7085,   -0.7085, 4096.0004883, 1.23456789e10};
+                                2.5e15,  0.709,   0.7085,   -0.7085, 4096.0004883, 1.23456789e10,
+                                // around 2^52 thousandths
+                                4503599627.3705, 4503599627370.4, 4503599627370.5625, -4503599627369.9375,
+                                8999999999999.9995, -8999999999999.123, 1e15, 123456789012.0625};
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> any(-20000.0f, 20000.0f);
   for (int i = 0; i < 20000; ++i) values.push_back(any(rng));
@@ -806,6 +969,40 @@ TEST_F(PdfFiles, AFileThatCannotBeWrittenWholeIsRemovedWithAWarning) {
 }  // namespace
 
 // ---- scenarios that the tests above run in a process of their own ----
+
+// The document of draw_long_document with two deflate workers; the process
+// forks after the first part. In one scenario the child draws the rest and
+// ends the document while the parent waits and leaves without touching it,
+// in the other the child leaves at once and the parent goes on.
+// A process that waits for ever is ended by its alarm.
+void pdf_fork_scenario(bool child_finishes, const char *file) {
+  ::alarm(120);
+  set_pdf_deflate_workers(2);
+  setfil(file);
+  metafl("PDF");
+  tavini();
+  draw_long_document(0);
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(120);
+    if (!child_finishes) ::_exit(0);
+    draw_long_document(1);
+    tavfin();
+    std::exit(0);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  std::printf("child exit %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  std::fflush(stdout);
+  if (child_finishes) ::_exit(0);  // the document is the child's
+  draw_long_document(1);
+  tavfin();
+}
+
+TAV_FRESH_CASE(pdf_fork_and_the_child_finishes) { pdf_fork_scenario(true, "pdf_fork_and_the_child_finishes.pdf"); }
+
+TAV_FRESH_CASE(pdf_fork_and_the_parent_finishes) { pdf_fork_scenario(false, "pdf_fork_and_the_parent_finishes.pdf"); }
 
 // Scenarios of the PDF device that end the process or limit it: a file that
 // cannot be created, and a file that cannot be written whole.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -372,6 +373,30 @@ TEST_F(PostScript, LongPolylinesAreWrittenInStrokesOfFifty) {
   got.erase(got.begin(), got.end() - static_cast<std::ptrdiff_t>(expected.size()));
   EXPECT_EQ(got, expected);
   if (have_gs()) check_in_gs(text, 1);
+}
+
+// Device coordinates of every length and sign are written as their decimal
+// text, the largest as the rounding clamps them.
+TEST_F(PostScript, CoordinatesOfEveryMagnitudeAndSign) {
+  const float values[] = {0.0f, 5.0f, -5.0f, 9.0f, 10.0f, -10.0f, 99.0f, 100.0f, -100.0f, 101.0f, 999.0f, 1000.0f,
+                          12345.0f, -1234567.0f, 98765432.0f, 3e9f, -3e9f};
+  const std::string text = plot("POST", [&] {
+    drwpsc(values[0], values[0], 3);
+    for (const float v : values) drwpsc(v, -v, 2);
+  });
+  std::vector<std::string> expected = {"0", "0", "u"};
+  for (const float v : values) {
+    expected.push_back(std::to_string(round_device(v)));
+    expected.push_back(std::to_string(round_device(-v)));
+    expected.push_back("d");
+  }
+  expected.push_back("p");
+  expected.push_back("showpage");
+  auto got = tokens(records(text));
+  ASSERT_GE(got.size(), expected.size());
+  got.erase(got.begin(), got.end() - static_cast<std::ptrdiff_t>(expected.size()));
+  EXPECT_EQ(got, expected);
+  EXPECT_NE(std::find(got.begin(), got.end(), std::to_string(INT_MIN)), got.end());
 }
 
 // Through the stroke pipeline the polyline is flushed every 100 points; the

@@ -170,6 +170,90 @@ TEST_F(Raster, LinesMatchTheStepByStepWalk) {
   }
 }
 
+// The raster walk as it was first written: the minor coordinate of every
+// major step k inside the picture from one 128-bit division,
+// m(k) = (k d + e0 - 1) / D with e0 = max(D / 2, 1).
+Pixels dividing_walk(int x1, int y1, int x2, int y2, int w, int h) {
+  __extension__ typedef __int128 Wide;
+  Pixels p;
+  if (y1 == y2) {
+    for (long long x = std::max(std::min(x1, x2), 0); x <= std::min(std::max(x1, x2), w - 1); ++x)
+      if (y1 >= 0 && y1 < h) p.insert({static_cast<int>(x), y1});
+    return p;
+  }
+  const long long dx = std::llabs(static_cast<long long>(x2) - x1), dy = std::llabs(static_cast<long long>(y2) - y1);
+  const bool x_major = dy < dx;
+  const long long a1 = x_major ? x1 : y1, b1 = x_major ? y1 : x1;
+  const int sa = x_major ? (x2 >= x1 ? 1 : -1) : (y2 >= y1 ? 1 : -1);
+  const int sb = x_major ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
+  const long long D = x_major ? dx : dy, d = x_major ? dy : dx, limit = x_major ? w : h;
+  const long long k_lo = std::max(0LL, sa > 0 ? -a1 : a1 - (limit - 1));
+  const long long k_hi = std::min(D, sa > 0 ? limit - 1 - a1 : a1);
+  const long long e0 = std::max(D / 2, 1LL);
+  for (long long k = k_lo; k <= k_hi; ++k) {
+    const long long m = k == 0 ? 0 : static_cast<long long>((static_cast<Wide>(k) * d + e0 - 1) / D);
+    const long long a = a1 + sa * k, b = b1 + sb * m;
+    const long long x = x_major ? a : b, y = x_major ? b : a;
+    if (x >= 0 && y >= 0 && x < w && y < h) p.insert({static_cast<int>(x), static_cast<int>(y)});
+  }
+  return p;
+}
+
+// The walk that follows the error term from the first step inside the
+// picture paints what the dividing walk paints, and only that.
+TEST_F(Raster, LinesMatchTheDividingWalk) {
+  struct LineCase {
+    const char *what;
+    int x1, y1, x2, y2;
+  };
+  std::vector<LineCase> cases = {
+      {"flat, right and down", 2, 3, 37, 11},
+      {"flat, left and up", 37, 11, 2, 3},
+      {"flat, right and up", 2, 11, 37, 3},
+      {"flat, left and down", 37, 3, 2, 11},
+      {"steep, down and right", 3, 2, 11, 27},
+      {"steep, up and left", 11, 27, 3, 2},
+      {"steep, down and left", 11, 2, 3, 27},
+      {"steep, up and right", 3, 27, 11, 2},
+      {"diagonal", 0, 0, 29, 29},
+      {"diagonal, negative", 39, 0, 10, 29},
+      {"one pixel diagonal", 5, 5, 6, 6},
+      {"one pixel diagonal, negative", 6, 5, 5, 6},
+      {"one pixel down", 5, 5, 5, 6},
+      {"one pixel up", 5, 6, 5, 5},
+      {"one pixel across", 5, 5, 6, 5},
+      {"a point", 5, 5, 5, 5},
+      {"clipped at the left", -50, 10, 20, 14},
+      {"clipped at the right", 20, 14, 90, 3},
+      {"clipped at the top", 10, -40, 14, 20},
+      {"clipped at the bottom", 14, 20, 8, 95},
+      {"clipped at both sides", -100, 12, 140, 19},
+      {"clipped at top and bottom", 15, -100, 24, 140},
+      {"clipped at every edge", -100, -37, 140, 66},
+      {"through a corner", -10, 40, 50, -20},
+      {"passing above", -10, -5, 50, -1},
+      {"passing beside", 45, -10, 41, 50},
+      {"far, flat", -2000000000, 5, 2000000000, 7},
+      {"far, steep", 3, -2000000000, 30, 2000000000},
+      {"far, every edge", INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {"far, backwards", INT_MAX, 29, INT_MIN, 0},
+      {"far, steep backwards", 39, INT_MAX, 0, INT_MIN},
+  };
+  std::mt19937 rng(24);
+  for (const int range : {50, 5000, 2000000000}) {
+    std::uniform_int_distribution<int> coord(-range, range);
+    for (int i = 0; i < 300; ++i) cases.push_back({"random", coord(rng), coord(rng), coord(rng), coord(rng)});
+  }
+  for (const LineCase &c : cases) {
+    open(40, 30);
+    qqvclr(7);
+    qqvlin(c.x1, c.y1, c.x2, c.y2);
+    ASSERT_EQ(painted(), dividing_walk(c.x1, c.y1, c.x2, c.y2, 40, 30))
+        << c.what << ": " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+    ASSERT_TRUE(padding_clear());
+  }
+}
+
 TEST_F(Raster, FarEndPointsCostNothingAndKeepTheirSlope) {
   open(40, 12);
   qqvclr(1);

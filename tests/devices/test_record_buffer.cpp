@@ -2,6 +2,7 @@
 // restarted Tektronix lines and PostScript tokens.
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,64 @@ TEST_F(RecordBuffer, PostScriptTokenLongerThanARecordIsALineOfItsOwn) {
   const std::string big = field('k', 90) + " ";
   put_ps(big + "stroke ");
   EXPECT_EQ(finish(), "1 2 moveto \n" + big + "\nstroke \n");
+}
+
+// The lines that tokens make, following the rules as they read: a token that
+// does not fit goes on a new line, one longer than a record on a line of
+// its own, a lone blank is no token.
+std::string token_lines(const std::vector<std::string> &tokens) {
+  std::string out, line;
+  for (const std::string &t : tokens) {
+    if (t.size() < 2) continue;
+    if (line.size() + t.size() > 80 && !line.empty()) {
+      out += line + "\n";
+      line.clear();
+    }
+    if (t.size() > 80) {
+      out += t + "\n";
+      continue;
+    }
+    line += t;
+  }
+  return line.empty() ? out : out + line + "\n";
+}
+
+// Tokens handed over one by one write what the same tokens write as one
+// text through qpsbuf, and what the rules say, whatever their lengths and
+// however the texts are cut.
+TEST_F(RecordBuffer, TokensOneByOneWriteWhatTheirTextWrites) {
+  std::mt19937 rng(24);
+  for (int round = 0; round < 200; ++round) {
+    std::uniform_int_distribution<int> count(1, 60), length(0, round % 4 == 0 ? 100 : 12);
+    std::vector<std::string> tokens;
+    for (int i = count(rng); i > 0; --i) tokens.push_back(std::string(static_cast<std::size_t>(length(rng)), 'a' + i % 26) + " ");
+    const std::string expected = token_lines(tokens);
+    std::string text;
+    for (const std::string &t : tokens) text += t;
+
+    open_device(501);
+    put_ps(text);
+    ASSERT_EQ(finish(), expected) << round;
+
+    open_device(501);
+    {
+      TokenAppender out;
+      for (const std::string &t : tokens) out.token(t.data(), static_cast<int>(t.size()));
+    }
+    ASSERT_EQ(finish(), expected) << round;
+
+    // Tokens in several appenders and texts, one after the other.
+    open_device(501);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      if (i % 3 == 0) {
+        put_ps(tokens[i]);
+      } else {
+        TokenAppender out;
+        out.token(tokens[i].data(), static_cast<int>(tokens[i].size()));
+      }
+    }
+    ASSERT_EQ(finish(), expected) << round;
+  }
 }
 
 TEST_F(RecordBuffer, NewAllocationStartsAnEmptyRecord) {

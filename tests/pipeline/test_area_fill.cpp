@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/numerics.h"
 #include "pipeline/area_fill.h"
 #include "pipeline_support.h"
 #include "render_support.h"
@@ -243,6 +245,171 @@ TEST_F(Scan, MoreSpansThanPassesAreDrawnOnce) {
   for (const Span &s : spans) ++seen[{s.y, std::lround(std::min(s.x1, s.x2))}];
   for (const auto &e : seen) EXPECT_EQ(e.second, 1);
   EXPECT_EQ(spans.size(), 2u + 10u * 8u);
+}
+
+// The scan filler as it was written first, every pass walking the polygon
+// anew (vertex sort, crossings, their sort and cancelling, the serpentine
+// parity by fmod), for polygons whose scan lines all lie in the window:
+// returns what gkwfa returns and records the spans.
+int scan_every_pass_anew(int n, const float *x, const float *y, float spacing, int maxcross) {
+  std::vector<int16_t> link1(n + 1), link2(maxcross + 1);
+  std::vector<float> cross(maxcross), sorted(maxcross);
+  float ymin = INFINITY, ymax = -INFINITY;
+  for (int i = 0; i < n; ++i) {
+    ymin = std::min(ymin, y[i]);
+    ymax = std::max(ymax, y[i]);
+  }
+  const double sp = spacing;
+  const double base = std::trunc(ymin / sp - 0.5);
+  const long long jfirst = static_cast<long long>(base);
+  const long long jlast = static_cast<long long>(std::floor((ymax + sp / 2.0) / sp));
+  int umax = 0;
+  for (int pass = 1;; ++pass) {
+    gksort(y, n, link1.data(), n + 1);
+    for (long long j = jfirst; j <= jlast; ++j) {
+      const double ys = static_cast<double>(j) * sp;
+      int count = 0, prev = 0, cur = link1[n];
+      while (cur != 0 && y[cur - 1] <= ys) {
+        const int i = cur - 1, next = link1[i];
+        const int ia = i + 1 < n ? i + 1 : 0, ib = i > 0 ? i - 1 : n - 1;
+        const double yi = y[i], ya = y[ia], yb = y[ib];
+        if ((yi >= ya && yi >= yb) || (ys >= ya && ys >= yb)) {
+          (prev == 0 ? link1[n] : link1[prev - 1]) = static_cast<int16_t>(next);
+        } else {
+          for (const int o : {ia, ib}) {
+            const double yo = y[o];
+            if (yo <= ys) continue;
+            if (count < maxcross) cross[count] = narrow(x[i] + (x[o] - static_cast<double>(x[i])) * (ys - yi) / (yo - yi));
+            ++count;
+          }
+          prev = cur;
+        }
+        cur = next;
+      }
+      if (count > maxcross) {
+        warni1(26, count);
+        return 1;
+      }
+      if (count == 0) continue;
+      gksort(cross.data(), count, link2.data(), maxcross + 1);
+      for (bool removed = true; removed;) {
+        removed = false;
+        int before = 0, a = link2[count];
+        while (a != 0) {
+          const int b = link2[a - 1];
+          if (b != 0 && cross[a - 1] == cross[b - 1]) {
+            (before == 0 ? link2[count] : link2[before - 1]) = link2[b - 1];
+            removed = true;
+            a = link2[b - 1];
+          } else {
+            before = a;
+            a = b;
+          }
+        }
+      }
+      int u = 0;
+      for (int a = link2[count]; a != 0; a = link2[a - 1]) sorted[u++] = cross[a - 1];
+      umax = std::max(umax, u);
+      const bool rtl = pass <= 4 && std::fmod(std::fabs(static_cast<double>(j) - base), 2.0) == 1.0;
+      const float yv = narrow(ys);
+      const float ysp[2] = {yv, yv};
+      const int spans = u / 2, to = pass <= 4 ? std::min(pass, spans) : spans;
+      for (int k = pass - 1; k < to; ++k) {
+        const float xs[2] = {rtl ? sorted[2 * k + 1] : sorted[2 * k], rtl ? sorted[2 * k] : sorted[2 * k + 1]};
+        record_span(xs, ysp);
+      }
+    }
+    if (pass >= 5 || 2 * pass >= umax) break;
+  }
+  return 0;
+}
+
+// Spans compared bit for bit (a crossing at -0 is not one at +0).
+bool same_spans(const std::vector<Span> &a, const std::vector<Span> &b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Span)) == 0);
+}
+
+TEST_F(Scan, SpansAreThoseOfAScanThatWalksEveryPassAnew) {
+  struct Case {
+    std::string what;
+    std::vector<float> x, y;
+    float spacing;
+    int maxcross;
+  };
+  std::vector<Case> cases;
+  for (int teeth : {1, 2, 3, 5, 8, 13}) {
+    Case c{"comb of " + std::to_string(teeth), {}, {}, 4.0f, 100};
+    comb(teeth, &c.x, &c.y);
+    cases.push_back(c);
+  }
+  cases.push_back({"comb of 13, too many crossings", cases.back().x, cases.back().y, 4.0f, 20});
+  // More crossings than the first pass keeps: the later passes walk again.
+  Case fine_comb{"comb of 30 on 6000 scan lines", {}, {}, 0.0067f, 100};
+  comb(30, &fine_comb.x, &fine_comb.y);
+  cases.push_back(fine_comb);
+  // Crossings at -0 and +0 on the same scan lines, from edges that leave
+  // vertices at x = -0 and x = +0 on the lines: which of equal crossings is
+  // left shows in the sign of a span's end.
+  std::mt19937 zeros(3);
+  for (int k = 0; k < 40; ++k) {
+    const float xs[6] = {-0.0f, 0.0f, -20, 20, -40, 40};
+    std::uniform_int_distribution<int> pick_x(0, 5), pick_y(0, 4);
+    Case c{"signed zeros " + std::to_string(k), {}, {}, 8.0f, 100};
+    for (int i = 0; i < 5 + k % 25; ++i) {
+      c.x.push_back(xs[pick_x(zeros)]);
+      c.y.push_back(96.0f + 8.0f * pick_y(zeros));
+    }
+    cases.push_back(c);
+  }
+  // Stars of 50 points, as the benchmark fills them.
+  for (int k = 0; k < 6; ++k) {
+    Case c{"star " + std::to_string(k), {}, {}, k % 2 == 0 ? 1.9999f : 6.9999f, 100};
+    for (int i = 0; i < 50; ++i) {
+      const double a = 0.37 * k + 2 * kPi * i / 50, r = i % 2 == 0 ? 60.0 : 35.0;
+      c.x.push_back(static_cast<float>(std::floor(400 + 90 * k + r * std::cos(a) + 0.5)));
+      c.y.push_back(static_cast<float>(std::floor(300 + r * std::sin(a) + 0.5)));
+    }
+    cases.push_back(c);
+  }
+  // Random polygons on a coarse grid (vertices on scan lines, equal
+  // crossings, horizontal edges) and off it.
+  std::mt19937 rng(24);
+  for (int k = 0; k < 60; ++k) {
+    const int n = 3 + k % 40;
+    std::uniform_int_distribution<int> coarse(0, 12);
+    std::uniform_real_distribution<float> fine(-40.0f, 260.0f);
+    Case c{"random " + std::to_string(k), {}, {}, (k % 3 == 0) ? 10.0f : (k % 3 == 1 ? 2.5f : 0.7f), 100};
+    for (int i = 0; i < n; ++i) {
+      c.x.push_back(k % 2 == 0 ? 20.0f * coarse(rng) - 40.0f : fine(rng));
+      c.y.push_back(k % 2 == 0 ? 20.0f * coarse(rng) + 100.0f : fine(rng) + 140.0f);
+    }
+    cases.push_back(c);
+  }
+  size_t with_spans = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const int n = static_cast<int>(c.x.size());
+    g_spans.clear();
+    int expected_status = 0;
+    const std::string expected_out = capture_stdout(
+        [&] { expected_status = scan_every_pass_anew(n, c.x.data(), c.y.data(), c.spacing, c.maxcross); });
+    const std::vector<Span> expected = g_spans;
+    std::vector<Span> got;
+    int status = 0;
+    const std::string out = capture_stdout([&] {
+      std::vector<int16_t> link1(n + 20), link2(c.maxcross + 10);
+      std::vector<float> cross(c.maxcross);
+      g_spans.clear();
+      status = gkwfa(n, c.x.data(), c.y.data(), c.spacing, n + 20, link1.data(), c.maxcross, cross.data(),
+                     c.maxcross + 10, link2.data(), record_span);
+      got = g_spans;
+    });
+    if (!expected.empty()) ++with_spans;
+    EXPECT_TRUE(same_spans(got, expected)) << got.size() << " spans, expected " << expected.size();
+    EXPECT_EQ(status, expected_status);
+    EXPECT_EQ(out, expected_out);
+  }
+  EXPECT_GT(with_spans, cases.size() * 9 / 10);
 }
 
 TEST_F(Scan, FarOffVerticesFinishAtOnce) {

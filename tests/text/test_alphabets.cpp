@@ -1,4 +1,5 @@
 // The alphabet registry, the vector fonts and their glyph tables.
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <sstream>
@@ -202,6 +203,101 @@ TEST_F(Alphabets, EveryRecordDecodes) {
         }
       }
       EXPECT_FALSE(locate_glyph(2 + f.records[p - 1], nullptr, nullptr));
+    }
+  }
+}
+
+// The record of index k as a walk over the selected part's index table from
+// its first record finds it, and the widest point of a record as the glyph
+// drawer first measured it: the lookups that the record table replaces.
+bool walk_to_record(int k, int *start, int *length) {
+  const PartTables t = selected_part_tables();
+  if (t.index == nullptr || k < 2) return false;
+  int pos = 0;
+  for (int i = 2; i < k; ++i) {
+    if (pos >= t.index_count || t.index[pos] < 1) return false;
+    pos += t.index[pos];
+  }
+  if (pos >= t.index_count || t.index[pos] < 1 || pos + t.index[pos] > t.index_count) return false;
+  *start = pos;
+  *length = t.index[pos];
+  return true;
+}
+
+double measured_extent(int start, int length, float factor) {
+  double extent = 0.0;
+  int position = 1;
+  while (position < length) {
+    int first = 0, n = 0;
+    float dx = 0.0f, dy = 0.0f;
+    if (!gconpa(start, &position, factor, &first, &n, &dx, &dy)) break;
+    for (int i = 0; i < n; ++i) {
+      float x = 0.0f, y = 0.0f;
+      if (glyph_point(first + i, &x, &y)) extent = std::max(extent, static_cast<double>(x) + dx);
+    }
+  }
+  return extent;
+}
+
+// Every index of every part of every font (and indices past the records) is
+// found where the walk finds it, and every record's extent, asked for twice
+// and for both offset factors, is the measured one.
+TEST_F(Alphabets, RecordsAndExtentsAreThoseOfTheWalk) {
+  for (const FontCase &f : kFonts) {
+    SCOPED_TRACE(f.name);
+    select_vector_font(f.type);
+    for (int p = 1; p <= 6; ++p) {
+      SCOPED_TRACE(p);
+      invalidate_alphabet_selection();
+      salfpa(p);
+      for (int k = -1; k < 260; ++k) {
+        int start = -7, length = -7, expected_start = -7, expected_length = -7;
+        const bool found = locate_glyph(k, &start, &length);
+        ASSERT_EQ(found, walk_to_record(k, &expected_start, &expected_length)) << k;
+        if (!found) continue;
+        EXPECT_EQ(start, expected_start) << k;
+        EXPECT_EQ(length, expected_length) << k;
+        for (const float factor : {0.5f, 2.0f, 1.0f}) {
+          const double expected = measured_extent(start, length, factor);
+          EXPECT_EQ(glyph_extent(start, length, factor), expected) << k;
+          EXPECT_EQ(glyph_extent(start, length, factor), expected) << k;
+        }
+      }
+    }
+  }
+}
+
+// Malformed index tables are walked as far as their records lead, and a
+// table registered again in the same place is looked up anew.
+TEST_F(Alphabets, RecordLookupFollowsEveryRegistration) {
+  const int16_t coords[] = {0, 257, 514, 771, 1028};
+  struct Case {
+    const char *what;
+    std::vector<int16_t> index;
+  };
+  const Case cases[] = {
+      {"three records", {3, 2, 1, 3, 2, 3, 3, 3, 1}},
+      {"a zero length ends the walk", {3, 2, 1, 0, 2, 3, 3, 3, 1}},
+      {"a record past the end", {3, 2, 1, 9, 2, 3, 3, 3, 1}},
+      {"a negative length", {3, 2, 1, -3, 2, 3, 3, 3, 1}},
+      {"one-word records", {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+  };
+  // One index table in one place, rewritten and registered again per case.
+  std::vector<int16_t> table(9);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::copy(c.index.begin(), c.index.end(), table.begin());
+    lcinit(font_type::simplex);
+    lcsets(coords, nullptr, 5, table.data(), static_cast<int>(table.size()), 132);
+    invalidate_alphabet_selection();
+    salfpa(1);
+    for (int k = 2; k < 14; ++k) {
+      int start = -7, length = -7, expected_start = -7, expected_length = -7;
+      const bool found = locate_glyph(k, &start, &length);
+      ASSERT_EQ(found, walk_to_record(k, &expected_start, &expected_length)) << k;
+      if (!found) continue;
+      EXPECT_EQ(start, expected_start) << k;
+      EXPECT_EQ(glyph_extent(start, length, 0.5f), measured_extent(start, length, 0.5f)) << k;
     }
   }
 }

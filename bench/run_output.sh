@@ -1,0 +1,151 @@
+#!/bin/sh
+# Times the pictures of bench/scenes.h drawn by tavrin (bench_output, devices
+# "POST", "PDF", "PNG") and by a PLplot program of its own on the same page
+# (bench_output_plplot, devices "psc", "pdfcairo", "pngcairo"), and prints a
+# Markdown table: for every picture and format the median wall time and peak
+# memory of each, the ratios tavrin / PLplot and the output file sizes. The
+# runs of both alternate, so that both see the same load of the machine.
+# Then it times the 1 M-point PostScript polyline against bench_ps_loop, a
+# tight loop that formats and writes the same bytes, and prints the ratio.
+# Every PDF that tavrin writes is checked with qpdf --check when qpdf is there.
+#
+# Usage: sh bench/run_output.sh [RUNS]        (default 5 runs per program)
+# Environment: BUILD_DIR  build directory (default build-bench, Release)
+#              SCENES     the rows, "SCENE:COUNT ..." (default: all below)
+#              FORMATS    any of "PostScript PDF PNG" (default: all three)
+# Needs: cmake, ninja, a C compiler, pkg-config, GNU time (/usr/bin/time) and
+# PLplot with its cairo driver (Debian: time libplplot-dev
+# plplot-driver-cairo).
+set -e
+cd "$(dirname "$0")/.."
+root=$(pwd)
+runs=${1:-5}
+build=${BUILD_DIR:-build-bench}
+case $build in /*) ;; *) build="$root/$build" ;; esac
+scenes=${SCENES:-"polyline:1000000 polyline:10000000 lines:100000 fill:20000 hatch:20000 text:20000"}
+formats=${FORMATS:-"PostScript PDF PNG"}
+
+if [ ! -x /usr/bin/time ]; then
+  echo "run_output.sh: GNU time (/usr/bin/time) is missing (Debian package: time)" >&2
+  exit 1
+fi
+if ! pkg-config --exists plplot; then
+  echo "run_output.sh: PLplot is missing (Debian packages: libplplot-dev plplot-driver-cairo)" >&2
+  exit 1
+fi
+
+# The library in Release, in a build directory of its own; the peer with cc.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIN_TESTS=OFF >/dev/null
+cmake --build "$build" --target bench_output bench_ps_loop >/dev/null
+mkdir -p "$build/bench"
+# shellcheck disable=SC2046
+cc -O2 -o "$build/bench/bench_output_plplot" "$root/bench/bench_output_plplot.c" $(pkg-config --cflags --libs plplot) -lm
+
+ours="$build/bench/bench_output"
+peer="$build/bench/bench_output_plplot"
+loop="$build/bench/bench_ps_loop"
+out="$build/bench/output-files"
+mkdir -p "$out"
+cd "$out"
+
+# Wall time in microseconds (nanosecond clock) and peak resident set size in
+# KiB of one run of a command; its output goes to /dev/null.
+measure() {
+  t0=$(date +%s%N)
+  /usr/bin/time -f %M -o "$out/rss.txt" "$@" >/dev/null 2>"$out/stderr.txt" || {
+    echo "run_output.sh: failed: $*" >&2
+    cat "$out/stderr.txt" >&2
+    exit 1
+  }
+  t1=$(date +%s%N)
+  echo "$(( (t1 - t0) / 1000 )) $(tail -n 1 "$out/rss.txt")"
+}
+
+# Median of the numbers on standard input.
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Runs the commands "$first" and "$second" $runs times each, in turns; sets
+# a_us, a_kb, b_us and b_kb (medians in microseconds and KiB).
+bench_pair() {
+  : >"$out/a.txt"
+  : >"$out/b.txt"
+  i=0
+  while [ "$i" -lt "$runs" ]; do
+    # shellcheck disable=SC2086
+    measure $first >>"$out/a.txt"
+    # shellcheck disable=SC2086
+    measure $second >>"$out/b.txt"
+    i=$((i + 1))
+  done
+  a_us=$(cut -d' ' -f1 "$out/a.txt" | median)
+  a_kb=$(cut -d' ' -f2 "$out/a.txt" | median)
+  b_us=$(cut -d' ' -f1 "$out/b.txt" | median)
+  b_kb=$(cut -d' ' -f2 "$out/b.txt" | median)
+}
+
+size_of() { wc -c <"$1" | tr -d ' '; }
+
+echo "Median of $runs alternating runs on a DA4L page ($(uname -m), $(nproc) CPUs)."
+echo
+echo "| Picture | Format | tavrin time (s) | PLplot time (s) | time ratio | tavrin peak RSS (MiB) | PLplot peak RSS (MiB) | memory ratio | tavrin file (bytes) | PLplot file (bytes) |"
+echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+for row in $scenes; do
+  scene=${row%%:*}
+  count=${row#*:}
+  case $scene in
+    polyline) picture="polyline of $count points" ;;
+    lines) picture="$count lines" ;;
+    fill) picture="$count filled 50-point polygons" ;;
+    hatch) picture="$count hatched 50-point polygons" ;;
+    text) picture="$count ten-character texts" ;;
+    *) echo "run_output.sh: unknown scene $scene" >&2; exit 1 ;;
+  esac
+  for format in $formats; do
+    case $format in
+      PostScript) ourdev=POST peerdev=psc ext=ps ;;
+      PDF) ourdev=PDF peerdev=pdfcairo ext=pdf ;;
+      PNG) ourdev=PNG peerdev=pngcairo ext=png ;;
+      *) echo "run_output.sh: unknown format $format" >&2; exit 1 ;;
+    esac
+    ourfile="tavrin_${scene}_$count.$ext"
+    peerfile="plplot_${scene}_$count.$ext"
+    rm -f "$ourfile" "$peerfile"
+    first="$ours $scene $ourdev $ourfile $count"
+    second="$peer $scene $peerdev $peerfile $count"
+    bench_pair
+    if [ "$format" = PDF ] && command -v qpdf >/dev/null 2>&1; then
+      qpdf --check "$ourfile" >"$out/qpdf.txt" 2>&1 || {
+        echo "run_output.sh: qpdf --check fails on $out/$ourfile:" >&2
+        tail -n 5 "$out/qpdf.txt" >&2
+        exit 1
+      }
+    fi
+    awk -v p="$picture" -v n="$format" -v a="$a_us" -v b="$b_us" -v c="$a_kb" -v d="$b_kb" \
+        -v e="$(size_of "$ourfile")" -v f="$(size_of "$peerfile")" 'BEGIN {
+      printf "| %s | %s | %.3f | %.3f | %.2f | %.1f | %.1f | %.2f | %d | %d |\n",
+        p, n, a / 1e6, b / 1e6, a / b, c / 1024, d / 1024, c / d, e, f
+    }'
+  done
+done
+
+# The PostScript polyline of a million points against the tight loop; the
+# loop's file must be what tavrin writes after its prologue.
+ourfile=tavrin_loop.ps
+loopfile=loop.ps
+first="$ours polyline POST $ourfile 1000000"
+second="$loop $loopfile 1000000"
+bench_pair
+if ! sed '1,/ scale$/d' "$ourfile" | cmp -s - "$loopfile"; then
+  echo "run_output.sh: the tight loop does not write what tavrin writes" >&2
+  exit 1
+fi
+echo
+awk -v a="$a_us" -v b="$b_us" 'BEGIN {
+  printf "PostScript polyline of 1000000 points: tavrin %.3f s, a tight loop writing the same records %.3f s: %.2f times the loop.\n",
+    a / 1e6, b / 1e6, a / b
+}'
+rm -f "$out/rss.txt" "$out/stderr.txt" "$out/a.txt" "$out/b.txt" "$out/qpdf.txt"
+echo
+echo "Output files: $out"

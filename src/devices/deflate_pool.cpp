@@ -1,0 +1,202 @@
+// Deflating PDF content streams on worker threads.
+#include "devices/deflate_pool.h"
+
+#include <libdeflate.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <new>
+
+namespace tav {
+namespace {
+
+// The pool of this process whose workers run (one PDF document is open at a
+// time).
+DeflatePool *g_running_pool = nullptr;
+// Pools that a parent process ran when it forked this one: never destroyed,
+// and kept reachable.
+DeflatePool *g_set_aside = nullptr;
+std::once_flag g_fork_handlers;
+
+// Grows the deflated buffer of the piece to the bound of its content; false
+// without memory.
+bool reserve_bound(DeflatePiece *piece) {
+  const std::size_t bound = libdeflate_zlib_compress_bound(nullptr, piece->content.size());
+  try {
+    if (piece->deflated.size() < bound) piece->deflated.resize(bound);
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  return true;
+}
+
+// Deflates the piece into its buffer as it is.
+void deflate_into_buffer(libdeflate_compressor *c, DeflatePiece *piece) {
+  piece->deflated_size = 0;
+  if (c == nullptr || piece->deflated.empty()) return;
+  piece->deflated_size = libdeflate_zlib_compress(c, piece->content.data(), piece->content.size(),
+                                                  piece->deflated.data(), piece->deflated.size());
+}
+
+}  // namespace
+
+void CompressorFree::operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
+
+Compressor make_compressor() { return Compressor(libdeflate_alloc_compressor(kPdfDeflateLevel)); }
+
+void deflate_piece(libdeflate_compressor *c, DeflatePiece *piece) {
+  piece->deflated_size = 0;
+  if (reserve_bound(piece)) deflate_into_buffer(c, piece);
+}
+
+// ---- the pool --------------------------------------------------------------------
+
+DeflatePool::Handle DeflatePool::start(int n) {
+  if (n <= 0) return nullptr;
+  std::call_once(g_fork_handlers,
+                 [] { pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child); });
+  Handle pool;
+  try {
+    pool.reset(new DeflatePool());
+    pool->workers_.resize(static_cast<std::size_t>(n));
+  } catch (const std::bad_alloc &) {
+    return nullptr;
+  }
+  // The workers take no signals: those stay with the program's threads.
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  for (Worker &w : pool->workers_) {
+    w.pool = pool.get();
+    w.compressor = make_compressor();
+    if (!w.compressor || pthread_create(&w.thread, nullptr, run, &w) != 0) break;
+    ++pool->running_;
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (pool->running_ == 0) return nullptr;
+  g_running_pool = pool.get();
+  return pool;
+}
+
+int DeflatePool::workers() const { return forked_ ? 0 : running_; }
+
+void DeflatePool::submit(DeflatePiece *piece) {
+  if (!reserve_bound(piece)) {
+    piece->deflated_size = 0;  // written as it is
+    piece->state = DeflatePiece::State::done;
+    return;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  piece->state = DeflatePiece::State::queued;
+  if (forked_) return;  // wait() deflates it
+  queue_.push_back(piece);
+  queued_.notify_one();
+}
+
+bool DeflatePool::done(DeflatePiece *piece) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return piece->state == DeflatePiece::State::done;
+}
+
+void DeflatePool::wait(DeflatePiece *piece, libdeflate_compressor *own) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    if (piece->state == DeflatePiece::State::done) return;
+    // A piece no worker has taken is deflated here rather than waited for;
+    // so is one that a worker of the parent process had taken.
+    if (piece->state == DeflatePiece::State::queued || forked_) {
+      const auto at = std::find(queue_.begin(), queue_.end(), piece);
+      if (at != queue_.end()) queue_.erase(at);
+      piece->state = DeflatePiece::State::running;
+      lock.unlock();
+      deflate_into_buffer(own, piece);
+      lock.lock();
+      piece->state = DeflatePiece::State::done;
+      return;
+    }
+    // While a worker deflates the piece, this thread takes on the next one
+    // that waits.
+    if (!queue_.empty()) {
+      DeflatePiece *next = queue_.front();
+      queue_.pop_front();
+      next->state = DeflatePiece::State::running;
+      lock.unlock();
+      deflate_into_buffer(own, next);
+      lock.lock();
+      next->state = DeflatePiece::State::done;
+      continue;
+    }
+    finished_.wait(lock);
+  }
+}
+
+void *DeflatePool::run(void *worker) {
+  Worker *w = static_cast<Worker *>(worker);
+  w->pool->work(w->compressor.get());
+  return nullptr;
+}
+
+void DeflatePool::work(libdeflate_compressor *c) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    DeflatePiece *piece = queue_.front();
+    queue_.pop_front();
+    piece->state = DeflatePiece::State::running;
+    lock.unlock();
+    deflate_into_buffer(c, piece);
+    lock.lock();
+    piece->state = DeflatePiece::State::done;
+    finished_.notify_all();
+  }
+}
+
+void DeflatePool::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  queued_.notify_all();
+  for (int i = 0; i < running_; ++i) pthread_join(workers_[static_cast<std::size_t>(i)].thread, nullptr);
+  running_ = 0;
+}
+
+DeflatePool::~DeflatePool() = default;
+
+void DeflatePool::Retire::operator()(DeflatePool *pool) const {
+  if (pool == nullptr) return;
+  if (g_running_pool == pool) g_running_pool = nullptr;
+  if (pool->forked_) {
+    // Its lock and waits may be in the state that threads of the parent left
+    // them in: destroying them could wait for ever.
+    pool->next_set_aside_ = g_set_aside;
+    g_set_aside = pool;
+    return;
+  }
+  pool->stop();
+  delete pool;
+}
+
+// ---- fork --------------------------------------------------------------------------
+
+// The lock is held across the fork, so that the child finds the queue and
+// the pieces as no worker is changing them.
+void DeflatePool::before_fork() {
+  if (g_running_pool != nullptr) g_running_pool->mutex_.lock();
+}
+
+void DeflatePool::after_fork_in_parent() {
+  if (g_running_pool != nullptr) g_running_pool->mutex_.unlock();
+}
+
+// The child has no workers: the pieces they had are deflated again by wait().
+void DeflatePool::after_fork_in_child() {
+  DeflatePool *pool = g_running_pool;
+  if (pool == nullptr) return;
+  pool->forked_ = true;
+  pool->queue_.clear();
+  pool->mutex_.unlock();
+}
+
+}  // namespace tav
