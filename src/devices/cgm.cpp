@@ -115,7 +115,7 @@ class CgmDevice final : public Device {
     const float s = g_xvray[xv::device_scale_factor];
     const float e = g_xvray[xv::metafile_x_offset];
     const float h = static_cast<float>(g_ivray[iv::page_size + 1]);
-    if (g_ivray[iv::page_orientation] == 1) {
+    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) {
       drwcgm((y + e) * s, x * s, pen);
     } else {
       drwcgm((x + e) * s, (h - y) * s, pen);
@@ -182,7 +182,7 @@ class CgmDevice final : public Device {
     put_word(1);  // direct colour
     float w = static_cast<float>(g_ivray[iv::page_size]);
     float h = static_cast<float>(g_ivray[iv::page_size + 1]);
-    if (g_ivray[iv::page_orientation] == 1) std::swap(w, h);
+    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) std::swap(w, h);
     const float s = g_xvray[xv::device_scale_factor];
     put_word(kVdcExtent);
     put_coordinate(0);

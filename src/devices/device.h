@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/internal.h"
+
 namespace tav {
 
 // Pen codes of xjdraw besides 3 (move) and 2 (draw): the PDF codes, which
@@ -293,6 +295,17 @@ bool x11_display_available();
 void set_widget_window_lookup(int (*lookup)(int widget));
 
 // ---- device coordinates ----------------------------------------------------
+
+// The device corners (a) and (b) of a box given in plot coordinates through a
+// device's point mapping to_device(x, y, &u, &v): on a turned page the
+// corners swap their x ends, so that a is still the corner of the smaller
+// device coordinates.
+template <class Map, class T>
+void box_corners(Map to_device, int x1, int y1, int x2, int y2, T *ax, T *ay, T *bx, T *by) {
+  const bool turned = g_ivray[iv::page_orientation] == page_orientation_value::rotated;
+  to_device(static_cast<float>(turned ? x2 : x1), static_cast<float>(y1), ax, ay);
+  to_device(static_cast<float>(turned ? x1 : x2), static_cast<float>(y2), bx, by);
+}
 
 // Rounds a device coordinate: adds 0.5 and truncates toward zero, saturating
 // at the int range; NaN gives 0. Every writer converts through it.

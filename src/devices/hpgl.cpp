@@ -63,7 +63,7 @@ class HpglDevice final : public Device {
     float u, v;
     if (code() == device::hpgl) {
       // Plotter units: a turned page runs along the plotter's y axis.
-      if (g_ivray[iv::page_orientation] == 1) {
+      if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) {
         u = y * s;
         v = x * s;
       } else {

@@ -80,7 +80,7 @@ class JavaDevice final : public Device {
   void open() override {
     int page_w = g_ivray[iv::page_size];
     int page_h = g_ivray[iv::page_size + 1];
-    if (g_ivray[iv::page_orientation] == 1) std::swap(page_w, page_h);
+    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) std::swap(page_w, page_h);
     int w = g_ivray[iv::device_pixel_size];
     int h = g_ivray[iv::device_pixel_size + 1];
     picture_size(page_w, page_h, &w, &h, g_ivray[iv::window_geometry_mode]);
@@ -114,13 +114,7 @@ class JavaDevice final : public Device {
   void box(int x1, int y1, int x2, int y2, int colour) override {
     flush_pending_output();
     int ax, ay, bx, by;
-    if (g_ivray[iv::page_orientation] == 1) {
-      to_device(static_cast<float>(x2), static_cast<float>(y1), &ax, &ay);
-      to_device(static_cast<float>(x1), static_cast<float>(y2), &bx, &by);
-    } else {
-      to_device(static_cast<float>(x1), static_cast<float>(y1), &ax, &ay);
-      to_device(static_cast<float>(x2), static_cast<float>(y2), &bx, &by);
-    }
+    box_corners(to_device, x1, y1, x2, y2, &ax, &ay, &bx, &by);
     qqsclr(colour);
     statement("  g.fillRect (%d,%d,%ld,%ld);\n", ax, ay, static_cast<long>(bx) - ax + 1, static_cast<long>(by) - ay + 1);
   }
@@ -152,7 +146,7 @@ class JavaDevice final : public Device {
   // applet's height.
   static void to_device(float x, float y, int *px, int *py) {
     const float s = g_xvray[xv::device_scale_factor];
-    if (g_ivray[iv::page_orientation] == 1) {
+    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) {
       const float w = static_cast<float>(g_ivray[iv::page_size]);
       *px = pixel(y * s);
       *py = pixel((w - x) * s);

@@ -50,14 +50,7 @@ class WindowDevice final : public Device {
   void box(int x1, int y1, int x2, int y2, int colour) override {
     flush_pending_output();
     int ax, ay, bx, by;
-    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) {
-      // The page is turned: the corners swap their x ends.
-      to_device(static_cast<float>(x2), static_cast<float>(y1), &ax, &ay);
-      to_device(static_cast<float>(x1), static_cast<float>(y2), &bx, &by);
-    } else {
-      to_device(static_cast<float>(x1), static_cast<float>(y1), &ax, &ay);
-      to_device(static_cast<float>(x2), static_cast<float>(y2), &bx, &by);
-    }
+    box_corners(to_device, x1, y1, x2, y2, &ax, &ay, &bx, &by);
     const int64_t w = int64_t{bx} - ax + 1, h = int64_t{by} - ay + 1;
     if (w <= 0 || h <= 0) return;
     x11::qqwfll(ax, ay, static_cast<int>(std::min<int64_t>(w, INT32_MAX)),

@@ -67,7 +67,7 @@ class WmfDevice final : public Device {
     path_ = g_control.plot_file_name;
     float w = static_cast<float>(g_ivray[iv::page_size]);
     float h = static_cast<float>(g_ivray[iv::page_size + 1]);
-    if (g_ivray[iv::page_orientation] == 1) std::swap(w, h);
+    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) std::swap(w, h);
     const float s = g_xvray[xv::device_scale_factor];
     const int width = round_device(s * w), height = round_device(s * h);
     // Type 1 (memory), 9 header words, version 0x0300; the sizes and the
@@ -110,13 +110,7 @@ class WmfDevice final : public Device {
   void box(int x1, int y1, int x2, int y2, int colour) override {
     flush_pending_output();
     int16_t ax, ay, bx, by;
-    if (g_ivray[iv::page_orientation] == 1) {
-      to_device(static_cast<float>(x2), static_cast<float>(y1), &ax, &ay);
-      to_device(static_cast<float>(x1), static_cast<float>(y2), &bx, &by);
-    } else {
-      to_device(static_cast<float>(x1), static_cast<float>(y1), &ax, &ay);
-      to_device(static_cast<float>(x2), static_cast<float>(y2), &bx, &by);
-    }
+    box_corners(to_device, x1, y1, x2, y2, &ax, &ay, &bx, &by);
     const uint32_t c = colour_ref(colour);
     begin(7, kCreateBrushIndirect);
     word(0);  // solid
@@ -190,7 +184,7 @@ class WmfDevice final : public Device {
   // picture's height.
   static void to_device(float x, float y, int16_t *u, int16_t *v) {
     const float s = g_xvray[xv::device_scale_factor];
-    if (g_ivray[iv::page_orientation] == 1) {
+    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) {
       const float w = static_cast<float>(g_ivray[iv::page_size]);
       *u = twips(y * s);
       *v = twips((w - x) * s);
