@@ -1,6 +1,6 @@
 # Timing helpers of the benchmark scripts (sourced; they set $out first).
 
-# Wall time in seconds (nanosecond clock) and peak resident set size in KiB
+# Wall time in microseconds (nanosecond clock) and peak resident set size in KiB
 # of one run of a command; its output goes to /dev/null.
 measure() {
   t0=$(date +%s%N)

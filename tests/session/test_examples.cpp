@@ -312,6 +312,21 @@ std::string check_postscript_and_png(const std::string &program, const std::stri
 }
 
 // The axis systems example.
+// Pixels of each colour on the first page of a PostScript file rendered by
+// ghostscript at 100 dpi (empty when the rendering failed).
+std::map<uint32_t, int> colour_counts(const std::string &file, const std::string &dir) {
+  const Image img = tavtest::render_page(file, dir, "png16m", 100, dir + "/page.png");
+  EXPECT_FALSE(img.empty());
+  std::map<uint32_t, int> count;
+  for (int r = 0; r < img.height; ++r) {
+    for (int c = 0; c < img.width; ++c) {
+      const unsigned char *p = img.at(c, r);
+      ++count[rgb(p[0], p[1], p[2])];
+    }
+  }
+  return count;
+}
+
 TEST_F(Examples, AxisSystems) { check_postscript_and_png(kAxes, dir_); }
 
 // The pie charts and thick lines example.
@@ -322,15 +337,7 @@ TEST_F(Examples, PiesAndLines) { check_postscript_and_png(kPiesAndLines, dir_); 
 TEST_F(Examples, Curves) {
   const std::string file = check_postscript_and_png(kCurves, dir_, 2);
   if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
-  const Image img = tavtest::render_page(file, dir_, "png16m", 100, dir_ + "/page.png");
-  ASSERT_FALSE(img.empty());
-  std::map<uint32_t, int> count;
-  for (int r = 0; r < img.height; ++r) {
-    for (int c = 0; c < img.width; ++c) {
-      const unsigned char *p = img.at(c, r);
-      ++count[rgb(p[0], p[1], p[2])];
-    }
-  }
+  std::map<uint32_t, int> count = colour_counts(file, dir_);
   // The band covers some 800 x 150 plot units: at 100 dpi on a page of
   // 2970 units across 842 points, over 5000 pixels.
   EXPECT_GT(count[0x00FFFFu], 5000);
@@ -345,15 +352,7 @@ TEST_F(Examples, Curves) {
 TEST_F(Examples, Contours) {
   const std::string file = check_postscript_and_png(kContours, dir_);
   if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
-  const Image img = tavtest::render_page(file, dir_, "png16m", 100, dir_ + "/page.png");
-  ASSERT_FALSE(img.empty());
-  std::map<uint32_t, int> count;
-  for (int r = 0; r < img.height; ++r) {
-    for (int c = 0; c < img.width; ++c) {
-      const unsigned char *p = img.at(c, r);
-      ++count[rgb(p[0], p[1], p[2])];
-    }
-  }
+  std::map<uint32_t, int> count = colour_counts(file, dir_);
   EXPECT_GT(count[0xFF0000u], 300);
   EXPECT_GT(count[0x0000FFu], 300);
 }
@@ -363,15 +362,7 @@ TEST_F(Examples, Contours) {
 TEST_F(Examples, BarsAndFigures) {
   const std::string file = check_postscript_and_png(kBarsAndFigures, dir_);
   if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
-  const Image img = tavtest::render_page(file, dir_, "png16m", 100, dir_ + "/page.png");
-  ASSERT_FALSE(img.empty());
-  std::map<uint32_t, int> count;
-  for (int r = 0; r < img.height; ++r) {
-    for (int c = 0; c < img.width; ++c) {
-      const unsigned char *p = img.at(c, r);
-      ++count[rgb(p[0], p[1], p[2])];
-    }
-  }
+  std::map<uint32_t, int> count = colour_counts(file, dir_);
   EXPECT_GT(count[0xFF0000u], 2000);
   EXPECT_GT(count[0x00FF00u], 2000);
   EXPECT_GT(count[0x0000FFu], 2000);
