@@ -296,6 +296,14 @@ void set_widget_window_lookup(int (*lookup)(int widget));
 
 // ---- device coordinates ----------------------------------------------------
 
+// The page width and height (stored sizes) as the device sees them: exchanged
+// on a turned page.
+inline void seen_page_size(int *w, int *h) {
+  const bool turned = g_ivray[iv::page_orientation] == page_orientation_value::rotated;
+  *w = g_ivray[iv::page_size + (turned ? 1 : 0)];
+  *h = g_ivray[iv::page_size + (turned ? 0 : 1)];
+}
+
 // The device corners (a) and (b) of a box given in plot coordinates through a
 // device's point mapping to_device(x, y, &u, &v): on a turned page the
 // corners swap their x ends, so that a is still the corner of the smaller

@@ -21,9 +21,8 @@ class RasterDevice final : public Device {
   explicit RasterDevice(int code) : Device(code) {}
 
   void open() override {
-    int page_w = g_ivray[iv::page_size];
-    int page_h = g_ivray[iv::page_size + 1];
-    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) std::swap(page_w, page_h);
+    int page_w, page_h;
+    seen_page_size(&page_w, &page_h);
     int w = g_ivray[iv::device_pixel_size];
     int h = g_ivray[iv::device_pixel_size + 1];
     qqvini(page_w, page_h, &w, &h, g_ivray[iv::window_geometry_mode], g_ivray[iv::screen_background_mode]);

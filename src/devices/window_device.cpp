@@ -23,9 +23,8 @@ class WindowDevice final : public Device {
     const int own = code() == device::large_window ? 1 : std::clamp(code() - device::window1 + 1, 1, 5);
     g_ivray[iv::window_number] = own;
     g_control.window_open_flags[own - 1] = 1;
-    int page_w = g_ivray[iv::page_size];
-    int page_h = g_ivray[iv::page_size + 1];
-    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) std::swap(page_w, page_h);
+    int page_w, page_h;
+    seen_page_size(&page_w, &page_h);
     int x = g_ivray[iv::window_position], y = g_ivray[iv::window_position + 1];
     int w = g_ivray[iv::device_pixel_size], h = g_ivray[iv::device_pixel_size + 1];
     int depth = g_ivray[iv::screen_depth];
