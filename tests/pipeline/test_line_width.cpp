@@ -226,10 +226,14 @@ class InkTest {
       for (int c = 0; c < img.width; ++c) ++histogram[img.level(c, r)];
     background_ = static_cast<int>(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
   }
-  bool operator()(double col, double row) const {
-    const int c = static_cast<int>(std::floor(col)), r = static_cast<int>(std::floor(row));
+  bool operator()(int c, int r) const {
     if (c < 0 || r < 0 || c >= img_.width || r >= img_.height) return false;
     return std::abs(img_.level(c, r) - background_) > 60;
+  }
+  // Ink, or a blank pixel closed in by ink on at least three of its four
+  // sides: a pinhole between two outline passes.
+  bool closed(int c, int r) const {
+    return (*this)(c, r) || (*this)(c - 1, r) + (*this)(c + 1, r) + (*this)(c, r - 1) + (*this)(c, r + 1) >= 3;
   }
 
  private:
@@ -254,52 +258,72 @@ void draw_zigzag(const char *cap, const char *join, int width) {
 
 // The same thick polyline drawn as outline passes on the raster and natively
 // by PostScript (rendered by ghostscript) covers the same page area, for
-// each cap and join.
+// each cap and join. Both pictures are read at the same plot points: the
+// raster's pixel is the one its device rounds the point to, the PostScript
+// pixel the one under the point on the stored page of 2099 x 2969 units that
+// the header's bounding box spans.
 TEST_F(LineWidthFiles, SoftwareOutlineAgreesWithPostScript) {
   if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
-  const std::pair<const char *, const char *> styles[] = {
-      {"CUT", "SHAR"}, {"ROUN", "ROUN"}, {"LONG", "TRUN"}, {"LONG", "SHAR"}};
-  for (const auto &[cap, join] : styles) {
+  struct Style {
+    const char *cap, *join;
+    double least;  // share of the ink of either picture inked in both
+  };
+  // Round joins are bevelled by the passes; with round caps every pass of
+  // the last segment has the same length and direction, so the rounding of
+  // their ends repeats and leaves a regular pattern of one-pixel holes
+  // between passes (about 8 % of that picture's ink), which the PostScript
+  // line has not.
+  const Style styles[] = {{"CUT", "SHAR", 0.92}, {"ROUN", "ROUN", 0.87}, {"LONG", "TRUN", 0.91}, {"LONG", "SHAR", 0.92}};
+  for (const Style &style : styles) {
+    SCOPED_TRACE(std::string(style.cap) + " " + style.join);
     unlink("tavrin.ppm");
     unlink("tavrin.psc");
-    float s = 0.0f;
+    float s = 0.0f, raster_scale = 0.0f;
     capture_stdout([&] {
       metafl("PPM");
-      draw_zigzag(cap, join, 40);
+      draw_zigzag(style.cap, style.join, 40);
+      raster_scale = g_xvray[xv::device_scale_factor];
     });
     capture_stdout([&] {
       metafl("POST");
-      draw_zigzag(cap, join, 40);
+      draw_zigzag(style.cap, style.join, 40);
       s = g_xvray[xv::device_scale_factor];
     });
     // linwid(40) writes 80 PostScript device units: 43 plot units at 13/7
     // device units per plot unit, about the 40 of the passes plus the raster's
-    // pixel of line.
+    // pixel of line (3.5 plot units at the raster's 603 x 853 pixels).
     EXPECT_NEAR(80.0f / s, 43.0f, 0.1f);
     const tavtest::Image raster = tavtest::read_pnm(read_file("tavrin.ppm"));
     ASSERT_FALSE(raster.empty());
+    EXPECT_NEAR(1.0 / raster_scale, 3.49, 0.01);
     const std::string text = read_file("tavrin.psc");
     const tavtest::Image ps = tavtest::render_page("tavrin.psc", dir_, "pgmraw", 300, "ps.pgm");
     ASSERT_FALSE(ps.empty());
-    tavtest::PageMap map;
-    map.box = tavtest::header_box(text);
-    map.width = 2100;
-    map.height = 2970;
-    map.dpi = 300;
-    const double rs = raster.width / 2100.0;  // raster pixels per plot unit
+    const tavtest::PageMap map{tavtest::header_box(text), 2099, 2969, 300};
+    ASSERT_TRUE(map.box.valid);
     const InkTest raster_ink(raster), ps_ink(ps);
-    long both = 0, either = 0, only_raster = 0;
+    long both = 0, either = 0, closed_both = 0, closed_either = 0;
     for (double y = 200; y <= 1800; y += 2) {
       for (double x = 100; x <= 1700; x += 2) {
-        const bool a = raster_ink(x * rs, y * rs), b = ps_ink(map.col(x), map.row(y));
+        const int c = round_device(static_cast<float>(x) * raster_scale);
+        const int r = round_device(static_cast<float>(y) * raster_scale);
+        const bool b = ps_ink(static_cast<int>(std::floor(map.col(x))), static_cast<int>(std::floor(map.row(y))));
+        const bool a = raster_ink(c, r), a_closed = raster_ink.closed(c, r);
         both += a && b;
-        only_raster += a && !b;
         either += a || b;
+        closed_both += a_closed && b;
+        closed_either += a_closed || b;
       }
     }
-    ASSERT_GT(either, 1000) << cap << " " << join;
-    // The emulation bevels round joins: that corner alone costs about 1 %.
-    EXPECT_GT(static_cast<double>(both) / either, 0.88) << cap << " " << join << ": " << both << " of " << either << ", raster only " << only_raster;
+    ASSERT_GT(either, 1000);
+    const double share = static_cast<double>(both) / either, closed_share = static_cast<double>(closed_both) / closed_either;
+    EXPECT_GT(share, style.least) << both << " of " << either;
+    // With the pinholes closed, every pair agrees in more than 94 %: what
+    // remains is the raster's pixel of 3.5 plot units at the edges and the
+    // bevelled round joins.
+    EXPECT_GT(closed_share, 0.94) << closed_both << " of " << closed_either;
+    RecordProperty(std::string("agreement_") + style.cap + "_" + style.join,
+                   std::to_string(share) + " (pinholes closed " + std::to_string(closed_share) + ")");
   }
 }
 
