@@ -181,6 +181,39 @@ inline Image render_page(const std::string &file, const std::string &dir, const 
   return device == "png16m" ? read_png_rgb(bytes) : read_pnm(bytes);
 }
 
+// The colours of a box of a netpbm picture file as netpbm itself sees them
+// (pamcut, then ppmhist), each with its number of pixels; empty after a
+// failure, which is also reported.
+struct HistogramEntry {
+  int r = 0, g = 0, b = 0;
+  long count = 0;
+};
+
+inline std::vector<HistogramEntry> box_histogram(const std::string &file, const std::string &dir, int left, int top,
+                                                 int width, int height) {
+  std::vector<HistogramEntry> out;
+  const std::string pamcut = find_tool("pamcut"), ppmhist = find_tool("ppmhist");
+  if (pamcut.empty() || ppmhist.empty()) {
+    ADD_FAILURE() << "pamcut and ppmhist are needed";
+    return out;
+  }
+  const ProcessResult r = run_program(
+      {"/bin/sh", "-c",
+       pamcut + " -left " + std::to_string(left) + " -top " + std::to_string(top) + " -width " +
+           std::to_string(width) + " -height " + std::to_string(height) + " '" + file + "' | " + ppmhist +
+           " -noheader"},
+      dir);
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  if (r.exit_status != 0) return out;
+  std::istringstream in(r.out);
+  for (std::string l; std::getline(in, l);) {
+    HistogramEntry e;
+    int lum = 0;
+    if (std::sscanf(l.c_str(), "%d %d %d %d %ld", &e.r, &e.g, &e.b, &lum, &e.count) == 5) out.push_back(e);
+  }
+  return out;
+}
+
 // The %%BoundingBox of a PostScript file's header, in points.
 struct PsBox {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
