@@ -315,4 +315,80 @@ TEST_F(ShieldFrames, PolygonFramesAreOffsetOutlines) {
   EXPECT_TRUE(flush().empty());
 }
 
+// A plane of 100 x 100 box units over the axis system at (200, 1200) of
+// 1001 x 501 plot units, seen in perspective: box point (X, Y) lies at
+// (1000 + 10 X / w, 1500 - 10 Y / w) on the page with w = 1 + X / 200.
+void open_perspective_plane() {
+  tavtest::open_box_plane();
+  std::fill(g_scales.view_matrix_3d, g_scales.view_matrix_3d + 16, 0.0f);
+  g_scales.view_matrix_3d[0] = 1;
+  g_scales.view_matrix_3d[5] = 1;
+  g_scales.view_matrix_3d[10] = 1;
+  g_scales.view_matrix_3d[12] = 0.005f;
+  g_scales.view_matrix_3d[15] = 1;
+  g_xvray[xv::projection_3d_scale] = 10;
+  g_xvray[xv::projection_3d_centre] = 1000;
+  g_xvray[xv::projection_3d_centre + 1] = 1500;
+}
+
+// Where the plane puts a plot point, worked out here.
+std::pair<double, double> perspective(double x, double y) {
+  const double bx = 100.0 * (x - 200.0) / 1000.0, by = 100.0 * (1200.0 - y) / 500.0;
+  const double w = 1.0 + bx / 200.0;
+  return {1000.0 + 10.0 * bx / w, 1500.0 - 10.0 * by / w};
+}
+
+// A polygon defined while a 3-D plane is open is stored projected, as the
+// lines drawn in the plane are, and its frame, drawn through the plane,
+// runs along the stored polygon; the other shapes keep page coordinates, and
+// so do their frames.
+TEST_F(ShieldFrames, RegionsDefinedInAnOpenPlane) {
+  open_perspective_plane();
+  g_ivray[iv::frame_thickness] = 1;
+  const float x[] = {300, 1100, 1000, 400}, y[] = {1100, 1000, 800, 750};
+  shlpol(x, y, 4);
+  EXPECT_EQ(g_ivray[iv::plane3d_active], 1);
+  const auto frame = flush();
+  ASSERT_EQ(shlind(), 1);
+  const int32_t *r = g_control.shield_regions;
+  ASSERT_EQ(r[0], 600);
+  ASSERT_EQ(r[2], 4);
+  ASSERT_EQ(frame.size(), 5u) << ::testing::PrintToString(frame);
+  for (int i = 0; i < 5; ++i) {
+    const auto [px, py] = perspective(x[i % 4], y[i % 4]);
+    EXPECT_NEAR(frame[i].x, px, 1e-3) << i;
+    EXPECT_NEAR(frame[i].y, py, 1e-3) << i;
+    EXPECT_EQ(r[3 + 2 * (i % 4)], std::lround(px)) << i;
+    EXPECT_EQ(r[4 + 2 * (i % 4)], std::lround(py)) << i;
+  }
+  // A line drawn in the plane through the middle of the polygon is left out
+  // between the polygon's projected edges.
+  flush();
+  tav::xmove(250, 900);
+  tav::xdraw(1150, 900);
+  const auto drawn = pieces(flush());
+  ASSERT_EQ(drawn.size(), 2u) << ::testing::PrintToString(drawn);
+  // The edges (1100, 1000)-(1000, 800) and (400, 750)-(300, 1100) cross
+  // y = 900 at x = 1050 and at x = 300 + 100 * 200 / 350.
+  const auto [sx, sy] = perspective(250, 900);
+  const auto [ex, ey] = perspective(1150, 900);
+  const auto [lx, ly] = perspective(300 + 100.0 * 200 / 350, 900);
+  const auto [hx, hy] = perspective(1050, 900);
+  tavtest::expect_pieces(drawn, {{float(sx), float(sy), float(lx), float(ly)}, {float(hx), float(hy), float(ex), float(ey)}},
+                         1.0);
+
+  // A circle and a rectangle keep page coordinates, frames included.
+  shldel(0);
+  shlcir(500, 400, 100);
+  for (const tavtest::Draw &p : flush()) EXPECT_NEAR(std::hypot(p.x - 500.0, p.y - 400.0), 100.0, 0.01) << p;
+  shlrec(100, 200, 301, 101);
+  for (const tavtest::Draw &p : flush())
+    EXPECT_TRUE(std::fabs(p.x - 100) < 0.01 || std::fabs(p.x - 400) < 0.01 || std::fabs(p.y - 200) < 0.01 ||
+                std::fabs(p.y - 300) < 0.01)
+        << p;
+  const std::vector<int> stored(r, r + g_ivray[iv::shield_words_used]);
+  EXPECT_EQ(stored, (std::vector<int>{300, 1, 500, 400, 100, 100, 2, 100, 200, 400, 300}));
+  EXPECT_EQ(g_ivray[iv::plane3d_active], 1);
+}
+
 }  // namespace
