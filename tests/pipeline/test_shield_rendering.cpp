@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,9 +38,15 @@ void turn(double theta, double dx, double dy, double *u, double *v) {
   *v = std::sin(theta) * dx + std::cos(theta) * dy;
 }
 
-// Whether a point lies inside a region by at least m plot units (m > 0), or
-// within -m of it (m < 0).
-using Region = std::function<bool(double x, double y, double m)>;
+// Where a point lies against a region and a margin of m plot units: 2 inside
+// by at least m, 1 within m of its border, 0 farther outside.
+using Region = std::function<int(double x, double y, double m)>;
+
+// A region from the test whether a point lies inside by at least m (m > 0)
+// or within -m of it (m < 0).
+Region by_margin(std::function<bool(double x, double y, double m)> inside) {
+  return [inside](double x, double y, double m) { return inside(x, y, m) ? 2 : inside(x, y, -m) ? 1 : 0; };
+}
 
 // The angle stored for a region: radians rounded to milliradians.
 double stored_angle(double degrees) {
@@ -51,70 +57,88 @@ double stored_angle(double degrees) {
 
 // shlrec(nx, ny, nw, nh): corners inclusive.
 Region rectangle(double nx, double ny, double nw, double nh) {
-  return [=](double x, double y, double m) {
+  return by_margin([=](double x, double y, double m) {
     return x > nx + m && x < nx + nw - 1 - m && y > ny + m && y < ny + nh - 1 - m;
-  };
+  });
 }
 
 // shlrct(nx, ny, nw, nh, angle).
 Region turned_rectangle(double nx, double ny, double nw, double nh, double angle) {
   const double t = stored_angle(angle);
-  return [=](double x, double y, double m) {
+  return by_margin([=](double x, double y, double m) {
     double u, v;
     turn(t, x - nx, y - ny, &u, &v);
     return u > m && u < nw - 1 - m && v > m && v < nh - 1 - m;
-  };
+  });
 }
 
 // shlcir(nx, ny, nr).
 Region circle(double nx, double ny, double nr) {
-  return [=](double x, double y, double m) { return std::hypot(x - nx, y - ny) < nr - m; };
+  return by_margin([=](double x, double y, double m) { return std::hypot(x - nx, y - ny) < nr - m; });
 }
 
 // shlell(nx, ny, na, nb, angle): inside the ellipse with both semi-axes
 // shrunk by m (grown for m < 0).
 Region ellipse(double nx, double ny, double na, double nb, double angle) {
   const double t = stored_angle(angle);
-  return [=](double x, double y, double m) {
+  return by_margin([=](double x, double y, double m) {
     double u, v;
     turn(t, x - nx, y - ny, &u, &v);
     const double a = na - m, b = nb - m;
     return u * u / (a * a) + v * v / (b * b) < 1.0;
-  };
+  });
 }
 
 // shlpie(nx, ny, nr, alpha, beta) with 0 <= alpha < beta < 180: inside the
 // circle and at least m from both radius lines (within -m of them).
 Region sector(double nx, double ny, double nr, double alpha, double beta) {
   const double a = stored_angle(alpha), b = stored_angle(beta);
-  return [=](double x, double y, double m) {
+  return by_margin([=](double x, double y, double m) {
     const double dx = x - nx, dy = y - ny, r = std::hypot(dx, dy);
     if (r >= nr - m) return false;
     const double phi = std::atan2(-dy, dx);
     if (m < 0.0 && r < -m) return true;
     return phi > a - (m < 0 ? kPi / 2 : 0) && phi < b + (m < 0 ? kPi / 2 : 0) && r * std::sin(phi - a) > m &&
            r * std::sin(b - phi) > m;
-  };
+  });
 }
 
-// shlpol: the even-odd rule and the distance to the nearest edge.
+// shlpol: the even-odd rule and the distance to the nearest edge. The
+// crossings of a row and the edges near it are found once per row.
 Region polygon(const std::vector<double> &px, const std::vector<double> &py) {
+  struct Row {
+    double y = NAN, m = NAN;
+    std::vector<double> crossings;
+    std::vector<size_t> near_edges;
+  };
+  const auto row = std::make_shared<Row>();
   const auto [x0, x1] = std::minmax_element(px.begin(), px.end());
   const auto [y0, y1] = std::minmax_element(py.begin(), py.end());
   const double bx0 = *x0, bx1 = *x1, by0 = *y0, by1 = *y1;
   return [=](double x, double y, double m) {
-    const double grow = std::max(-m, 0.0);
-    if (x < bx0 - grow || x > bx1 + grow || y < by0 - grow || y > by1 + grow) return false;
-    bool in = false;
-    double near = std::numeric_limits<double>::infinity();
+    if (x < bx0 - m || x > bx1 + m || y < by0 - m || y > by1 + m) return 0;
     const size_t n = px.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-      if ((py[i] > y) != (py[j] > y) && x < px[j] + (y - py[j]) * (px[i] - px[j]) / (py[i] - py[j])) in = !in;
+    if (row->y != y || row->m != m) {
+      row->y = y;
+      row->m = m;
+      row->crossings.clear();
+      row->near_edges.clear();
+      for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        if ((py[i] > y) != (py[j] > y)) row->crossings.push_back(px[j] + (y - py[j]) * (px[i] - px[j]) / (py[i] - py[j]));
+        if (std::min(py[i], py[j]) - m <= y && y <= std::max(py[i], py[j]) + m) row->near_edges.push_back(i);
+      }
+      std::sort(row->crossings.begin(), row->crossings.end());
+    }
+    for (const size_t i : row->near_edges) {
+      const size_t j = i == 0 ? n - 1 : i - 1;
       const double ex = px[i] - px[j], ey = py[i] - py[j];
       const double t = std::clamp(((x - px[j]) * ex + (y - py[j]) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
-      near = std::min(near, std::hypot(x - px[j] - t * ex, y - py[j] - t * ey));
+      const double dx = x - px[j] - t * ex, dy = y - py[j] - t * ey;
+      if (dx * dx + dy * dy < m * m) return 1;
     }
-    return m >= 0.0 ? in && near > m : in || near < -m;
+    // Inside when an odd number of crossings lies to the right.
+    const auto right = row->crossings.end() - std::upper_bound(row->crossings.begin(), row->crossings.end(), x);
+    return right % 2 == 1 ? 2 : 0;
   };
 }
 
@@ -201,6 +225,9 @@ struct Picture {
   std::function<int(double x)> col;  // the pixel of a plot point
   std::function<int(double y)> row;
   double units_per_pixel = 1;
+  // Whether a line at plot coordinate g lies under the pixel whose centre is
+  // at plot coordinate v and whose index is pixel (along that axis).
+  std::function<bool(double g, double v, int pixel, bool x_axis)> under;
 };
 
 int most_common_level(const Image &img) {
@@ -217,27 +244,24 @@ void expect_shielded(const Picture &p, const Case &c, const std::string &dir, do
   ASSERT_FALSE(p.img.empty());
   const int background = most_common_level(p.img);
   const double margin = margin_pixels * p.units_per_pixel;
-  // Grid lines lie under the pixels their device puts them on.
-  const auto on_grid = [&](double v, double v0, double v1, int pixel, const std::function<int(double)> &to_pixel) {
+  const auto on_grid = [&](double v, double v0, double v1, int pixel, bool x_axis) {
     const double g = v0 + kSpacing * std::round((v - v0) / kSpacing);
-    return g >= v0 && g <= v1 && to_pixel(g) == pixel;
+    return g >= v0 && g <= v1 && p.under(g, v, pixel, x_axis);
   };
   long blank = 0, inked = 0, on_lines = 0;
   for (int row = 0; row < p.img.height; ++row) {
     const double y = p.y(row);
     for (int col = 0; col < p.img.width; ++col) {
       const double x = p.x(col);
-      bool inside = false, near = false;
-      for (const Region &r : c.regions) {
-        inside = inside || r(x, y, margin);
-        near = near || r(x, y, -margin);
-      }
+      int place = 0;
+      for (const Region &r : c.regions) place = std::max(place, r(x, y, margin));
+      const bool inside = place == 2, near = place >= 1;
       const int level = p.img.level(col, row);
       if (inside) {
         ++blank;
         ASSERT_LT(std::abs(level - background), 40) << "ink inside a region at plot " << x << ", " << y;
       } else if (!near && x > kGridX0 + 20 && x < kGridX1 - 20 && y > kGridY0 + 20 && y < kGridY1 - 20) {
-        if (on_grid(x, kGridX0, kGridX1, col, p.col) || on_grid(y, kGridY0, kGridY1, row, p.row)) {
+        if (on_grid(x, kGridX0, kGridX1, col, true) || on_grid(y, kGridY0, kGridY1, row, false)) {
           ++on_lines;
           if (std::abs(level - background) > 60) ++inked;
         }
@@ -253,7 +277,7 @@ void expect_shielded(const Picture &p, const Case &c, const std::string &dir, do
     for (double y = b.y0; y <= b.y1; y += 5) {
       for (double x = b.x0; x <= b.x1; x += 5) {
         bool inside = false;
-        for (const Region &r : c.regions) inside = inside || r(x, y, margin);
+        for (const Region &r : c.regions) inside = inside || r(x, y, margin) == 2;
         ASSERT_TRUE(inside) << "box point " << x << ", " << y;
       }
     }
@@ -290,6 +314,9 @@ TEST_F(ShieldRendering, GridLinesThroughPostScriptLeaveEveryRegionBlank) {
     p.col = [map](double x) { return static_cast<int>(std::floor(map.col(x))); };
     p.row = [map](double y) { return static_cast<int>(std::floor(map.row(y))); };
     p.units_per_pixel = 1.0 / map.pixels_per_unit();
+    // A thin line is certain to ink the pixels whose centres lie within a
+    // quarter pixel of it.
+    p.under = [q = 0.25 * p.units_per_pixel](double g, double v, int, bool) { return std::fabs(g - v) < q; };
     expect_shielded(p, c, dir_, 3.0);
   }
 }
@@ -318,6 +345,7 @@ TEST_F(ShieldRendering, GridLinesThroughPngLeaveEveryRegionBlank) {
     p.col = [s](double x) { return tav::round_device(static_cast<float>(x) * s); };
     p.row = [s](double y) { return tav::round_device(static_cast<float>(y) * s); };
     p.units_per_pixel = 1.0 / s;
+    p.under = [&p](double g, double, int pixel, bool x_axis) { return (x_axis ? p.col(g) : p.row(g)) == pixel; };
     expect_shielded(p, c, dir_, 2.0);
   }
 }
