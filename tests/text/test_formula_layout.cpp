@@ -172,9 +172,11 @@ TEST_F(Formula, ColoursHoldForTheirGroup) {
   messag("${\\red x}x$", 100, 200);
   qqstrk();
   ASSERT_EQ(colours.size(), 2 * per_x);
-  int red = 0;
-  for (std::size_t i = 0; i < per_x; ++i) red += colours[i] != before;
-  EXPECT_EQ(red, static_cast<int>(per_x));
+  color("RED");
+  const int red = g_ivray[iv::current_colour];
+  setclr(before);
+  ASSERT_NE(red, before);
+  for (std::size_t i = 0; i < per_x; ++i) EXPECT_EQ(colours[i], red);
   for (std::size_t i = per_x; i < colours.size(); ++i) EXPECT_EQ(colours[i], before);
   EXPECT_EQ(g_ivray[iv::current_colour], before);
 }
