@@ -427,4 +427,35 @@ TEST_F(Formula, OperatorsBeyondTheLimitRecordsSetScripts) {
   EXPECT_EQ(nlmess(many.c_str()), static_cast<int>(std::lround(pen_x() - gap - 100.0)));
 }
 
+TEST_F(Formula, NlmessEqualsTheDrawnAdvanceInEveryFont) {
+  void (*fonts[])() = {tavalf, complx, simplx, duplx, triplx, gothic, helve, helves, helvet, serif};
+  const char *text = "$x^2 \\alpha + \\sum_a^b \\cdot \\frac{1}{y} \\sqrt{z}$";
+  texmod("ON");
+  for (auto font : fonts) {
+    font();
+    const auto d = formula(text);
+    EXPECT_FALSE(d.empty());
+    const double gap = g_xvray[xv::char_gap];
+    EXPECT_EQ(nlmess(text), static_cast<int>(std::lround(pen_x() - gap - 100.0))) << g_ivray[iv::vector_font];
+  }
+}
+
+// The box of a formula reaches from the top of its numerator to the bottom
+// of its denominator: above 0.42 h + 0.3 h + h, below 0.3 h + h - 0.42 h.
+TEST_F(Formula, FormulaBoxForFramesAndShields) {
+  texmod("ON");
+  int above = 0, below = 0, length = 0;
+  qqgmsg("$\\frac{1}{2}$", &above, &below, &length);
+  EXPECT_EQ(above, static_cast<int>(std::lround(0.72 * 36 + 36)));
+  EXPECT_EQ(below, static_cast<int>(std::lround(1.3 * 36 - 0.42 * 36)));
+  EXPECT_EQ(length, nlmess("$\\frac{1}{2}$"));
+  qqgmsg("$x$", &above, &below, &length);
+  EXPECT_EQ(above, 36);
+  EXPECT_EQ(below, 0);
+  // A formula with an error has the box of a plain text.
+  capture_stdout([&] { qqgmsg("$x}$", &above, &below, &length); });
+  EXPECT_EQ(above, 36);
+  EXPECT_EQ(length, 0);
+}
+
 }  // namespace
