@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -456,6 +457,49 @@ TEST_F(Formula, FormulaBoxForFramesAndShields) {
   capture_stdout([&] { qqgmsg("$x}$", &above, &below, &length); });
   EXPECT_EQ(above, 36);
   EXPECT_EQ(length, 0);
+}
+
+// Random formulas: a text with an error draws nothing and measures 0; any
+// other measures as far as it is drawn, with the heights and the level as
+// they were.
+TEST_F(Formula, RandomFormulasMeasureAsTheyAreDrawn) {
+  static const char *const parts[] = {
+      "x",      "2",      "^",         "_",           "{",           "}",        "\\frac", "\\sqrt", "[",
+      "]",      "\\sum",  "\\limits",  "\\nolimits",  "\\overline",  "\\vec",    "\\underline", "\\alpha",
+      "\\textstyle", "\\scriptstyle", "\\large", "\\tiny", "\\red", "+", "=", "$", " ", "\\cdot",
+      "\\lim", "\\int", "\\quad", "\\sin", "\\it", "g", "\\foo",
+  };
+  std::mt19937 random(18);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(parts) - 1);
+  std::uniform_int_distribution<int> count(1, 24);
+  texmod("ON");
+  int well_formed = 0;
+  for (int round = 0; round < 1500; ++round) {
+    std::string text = "$";
+    for (int n = count(random); n > 0; --n) text += parts[pick(random)];
+    formula::script_level() = 0;
+    std::vector<Draw> d;
+    const std::string out = capture_stdout([&] { d = drawn([&] { messag(text.c_str(), 100, 200); }); });
+    ASSERT_EQ(g_ivray[iv::character_height], 36) << text;
+    const double gap = g_xvray[xv::char_gap];
+    // Pens at the page position and at the origin of nlmess round apart by
+    // a float step; an advance of an odd number of halves may round either way.
+    const double advance = std::hypot(pen_x() - gap - 100.0, g_xvray[xv::text_pen_position + 1] - 235.0);
+    formula::script_level() = 0;
+    int length = -1;
+    const std::string measured = capture_stdout([&] { length = nlmess(text.c_str()); });
+    EXPECT_EQ(formula::script_level(), 0) << text;
+    EXPECT_EQ(measured, out) << text;
+    if (out.empty()) {
+      ++well_formed;
+      EXPECT_NEAR(length, advance, 0.501) << text;
+    } else {
+      EXPECT_EQ(out.rfind(" <<<< Warning 101: ", 0), 0u) << text;
+      EXPECT_TRUE(d.empty()) << text;
+      EXPECT_EQ(length, 0) << text;
+    }
+  }
+  EXPECT_GT(well_formed, 200);
 }
 
 }  // namespace
