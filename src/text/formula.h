@@ -107,9 +107,10 @@ int &script_level();
 class Typesetter {
  public:
   Typesetter(std::string text, unsigned char escape);
-  // One pass: true when the text is well formed; otherwise the error is
-  // reported as warning 101 of messag and the pass ends where it was found.
-  bool run(bool measuring_pass);
+  // One pass: true when the text is well formed; otherwise the pass ends
+  // where the error was found and, when report is set, the error is
+  // reported as warning 101 of messag.
+  bool run(bool measuring_pass, bool report = true);
   // Highest and lowest baseline offsets (plus character heights) of the
   // last pass, in plot units above the baseline.
   double top() const { return top_; }

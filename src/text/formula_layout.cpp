@@ -559,12 +559,14 @@ void Typesetter::root() {
   }
   x_ += 1.2 * h;
   const double body = x_;
-  const Token t = lexer_->next();
-  if (t.kind == TokenKind::end) {
-    --root_depth_;
-    return;
-  }
-  const Extent e = argument(t);
+  // The radicand: a group or one element; the sign stands alone before
+  // anything else.
+  const Token t = peek_token();
+  const bool empty = t.kind == TokenKind::end ||
+                     (t.kind == TokenKind::grouping && !is_grouping(t, Grouping::open_brace) &&
+                      !is_grouping(t, Grouping::open_bracket));
+  Extent e{y_, y_, false, false};
+  if (!empty) e = argument(lexer_->next());
   if (!ok_) return;
   const double w = x_ - body;
   const double above = std::max(0.0, e.top - y_);
@@ -607,7 +609,7 @@ void Typesetter::over_under(int code) {
   reach(at + (code == kVec ? space : 0.0), at);
 }
 
-bool Typesetter::run(bool measuring_pass) {
+bool Typesetter::run(bool measuring_pass, bool report) {
   measuring_pass_ = measuring_pass;
   ok_ = true;
   error_ = nullptr;
@@ -634,7 +636,7 @@ bool Typesetter::run(bool measuring_pass) {
   lexer_ = nullptr;
   top_ = extents_[0].top;
   bottom_ = extents_[0].bottom;
-  if (ok_) return true;
+  if (ok_ || !report) return ok_;
   const char *routine = current_routine();
   set_current_routine("messag");
   qqserr(error_);

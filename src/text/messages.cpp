@@ -176,9 +176,10 @@ double pen_distance() {
 // error, the pass that draws (draw) or measures again from the same pen.
 // Both passes start at the script level in force at the text start; only a
 // drawn text leaves its top-level style for later formulas. False after a
-// formula error (nothing drawn). *top and *bottom get the reach of the
-// formula above and below the baseline.
-bool set_formula(const std::string &text, bool draw, double *top, double *bottom) {
+// formula error (nothing drawn), reported as warning 101 when report is
+// set. *top and *bottom get the reach of the formula above and below the
+// baseline.
+bool set_formula(const std::string &text, bool draw, double *top, double *bottom, bool report = true) {
   const int32_t mixed = g_ivray[iv::mixed_alphabets_defined];
   g_ivray[iv::mixed_alphabets_defined] = flag_value::off;
   const int level = formula::script_level();
@@ -186,7 +187,7 @@ bool set_formula(const std::string &text, bool draw, double *top, double *bottom
   const int outer = g_run.measure_only_pass;
   formula::Typesetter typesetter(text, static_cast<unsigned char>(g_control.mix_control_chars[4]));
   g_run.measure_only_pass = 1;
-  bool ok = typesetter.run(true);
+  bool ok = typesetter.run(true, report);
   restore_height_and_colour();
   formula::script_level() = level;
   if (ok) {
@@ -207,7 +208,9 @@ bool formula_mode() { return g_ivray[iv::tex_mode] == flag_value::on; }
 
 int measure_plain(const std::string &s);
 
-int measure_text(const char *text, double *top = nullptr, double *bottom = nullptr) {
+// The length of a text as nlmess gives it; a formula error is reported only
+// when report is set.
+int measure_text(const char *text, double *top = nullptr, double *bottom = nullptr, bool report = true) {
   const std::string s = engine_text(text);
   if (s.empty()) return 0;
   const TextRun outer = g_run;
@@ -220,7 +223,7 @@ int measure_text(const char *text, double *top = nullptr, double *bottom = nullp
 
   int longest = 0;
   if (formula_mode()) {
-    if (set_formula(s, false, top, bottom)) longest = nint(pen_distance());
+    if (set_formula(s, false, top, bottom, report)) longest = nint(pen_distance());
   } else {
     longest = measure_plain(s);
   }
@@ -353,7 +356,8 @@ void qqmess(const char *text, int nx, int ny) {
 void draw_message(const char *text, int nx, int ny) {
   const int justification = g_ivray[iv::text_justification];
   if (justification == text_justification_value::centre || justification == text_justification_value::right) {
-    double length = nlmess(text);
+    // The text reports its own formula errors when it is drawn.
+    double length = g_measurer ? g_measurer(text != nullptr ? text : "") : measure_text(text, nullptr, nullptr, false);
     if (justification == text_justification_value::centre) length /= 2.0;
     const double sn = g_xvray[xv::text_angle_sin_cos];
     const double cs = g_xvray[xv::text_angle_sin_cos + 1];
@@ -368,18 +372,18 @@ void draw_message(const char *text, int nx, int ny) {
 void qqgmsg(const char *text, int *above, int *below, int *length) {
   // A plain text reaches one character height above its baseline and
   // nothing below it; a formula as far as it was set.
+  // Formula errors are reported by the text when it is drawn.
   int a = g_ivray[iv::character_height], b = 0;
-  if (formula_mode() && !g_measurer) {
-    double top = 0.0, bottom = 0.0;
-    const int n = measure_text(text, &top, &bottom);
-    if (n > 0) {
-      a = nint(top);
-      b = nint(-bottom);
-    }
+  double top = 0.0, bottom = 0.0;
+  int n = measure_text(text, &top, &bottom, false);
+  if (formula_mode() && n > 0) {
+    a = nint(top);
+    b = nint(-bottom);
   }
+  if (g_measurer) n = g_measurer(text != nullptr ? text : "");
   if (above != nullptr) *above = a;
   if (below != nullptr) *below = b;
-  if (length != nullptr) *length = nlmess(text);
+  if (length != nullptr) *length = n;
 }
 
 void dtext(const char *text, int nx, int ny, int angle, int height) {

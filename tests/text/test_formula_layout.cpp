@@ -408,6 +408,11 @@ TEST_F(Formula, SyntaxErrorsWarnAndDrawNothing) {
     EXPECT_EQ(length, 0) << c.text;
     EXPECT_EQ(measured, line) << c.text;
     EXPECT_EQ(g_ivray[iv::character_height], 36) << c.text;
+    // A centred text reports its error once.
+    txtjus("CENT");
+    EXPECT_EQ(capture_stdout([&] { d = drawn([&] { messag(c.text.c_str(), 1000, 200); }); }), line) << c.text;
+    EXPECT_TRUE(d.empty()) << c.text;
+    txtjus("LEFT");
   }
   // Twenty fractions are fine.
   fractions.resize(fractions.size() - 11);
@@ -453,8 +458,9 @@ TEST_F(Formula, FormulaBoxForFramesAndShields) {
   qqgmsg("$x$", &above, &below, &length);
   EXPECT_EQ(above, 36);
   EXPECT_EQ(below, 0);
-  // A formula with an error has the box of a plain text.
-  capture_stdout([&] { qqgmsg("$x}$", &above, &below, &length); });
+  // A formula with an error has the box of a plain text; the error is the
+  // text's to report when it is drawn.
+  EXPECT_EQ(capture_stdout([&] { qqgmsg("$x}$", &above, &below, &length); }), "");
   EXPECT_EQ(above, 36);
   EXPECT_EQ(length, 0);
 }
