@@ -336,6 +336,12 @@ void inscmd(const char *instruction, int length) {
       if (restore) {
         g_xvray[active] = g_xvray[letter == 'W' ? xv::char_width_factor : xv::char_spacing];
       } else if (number(letter == 'W' ? 1.0 : 0.0, &v)) {
+        // Widths as chawth accepts them: a glyph never turns over or grows
+        // beyond twice its width.
+        if (letter == 'W' && !(v > 0.0 && v < 2.0)) {
+          warn(kBadParameter);
+          return;
+        }
         g_xvray[active] = narrow(v);
       } else {
         return;

@@ -3,6 +3,7 @@
 // moves the pen exactly as drawing it.
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -230,7 +231,8 @@ TEST_F(Instructions, WarningsOfBadInstructions) {
       {"E1", 43, "incorrect parameter"},        {"RX", 43, "incorrect parameter"},
       {"M7", 43, "incorrect parameter"},        {"N256", 43, "incorrect parameter"},
       {"S22", 43, "incorrect parameter"},       {"Z61", 43, "incorrect parameter"},
-      {"K0", 43, "incorrect parameter"},
+      {"K0", 43, "incorrect parameter"},        {"W0", 43, "incorrect parameter"},
+      {"W2", 43, "incorrect parameter"},
   };
   for (const Case &c : cases) {
     const std::string out = capture_stdout([&] { messag((std::string("a{") + c.instruction + "}").c_str(), 100, 200); });
@@ -322,6 +324,30 @@ TEST_F(Instructions, MeasuringMovesThePenAsDrawing) {
   // The length is the farthest any character reached, also when the pen
   // went back.
   EXPECT_EQ(nlmess("abcd{P3}xy{G3}b"), 6 * 44 - 9);
+}
+
+// Random instruction sections, numbers as large as 20 digits allow: the
+// pen stays finite, every drawn point too, and measuring draws nothing.
+TEST_F(Instructions, RandomInstructionsKeepThePenFinite) {
+  static const char *const parts[] = {"A", "C", "D", "U", "E", "I", "R", "F", "P", "G", "T", "H", "J", "L",
+                                      "V", "K", "M", "N", "O", "S", "W", "Y", "Z", "Q", "X", "-", ".", "3",
+                                      "0.5", "99999999999999999999", "1", "20", "}", "{", "a", " "};
+  std::mt19937 random(18);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(parts) - 1);
+  std::uniform_int_distribution<int> count(1, 30);
+  for (int round = 0; round < 800; ++round) {
+    std::string text = "a{";
+    for (int n = count(random); n > 0; --n) text += parts[pick(random)];
+    text += "}b";
+    std::vector<Draw> d;
+    capture_stdout([&] { d = drawn([&] { messag(text.c_str(), 100, 200); }); });
+    for (const Draw &p : d) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << text;
+    ASSERT_TRUE(std::isfinite(pen_x()) && std::isfinite(pen_y())) << text;
+    ASSERT_EQ(g_ivray[iv::character_height], 36) << text;
+    flush();
+    capture_stdout([&] { nlmess(text.c_str()); });
+    ASSERT_TRUE(flush().empty()) << text;
+  }
 }
 
 }  // namespace
