@@ -231,8 +231,9 @@ TEST_F(Formula, LimitsAreCentredOnTheOperator) {
     const Box sign = box_of(slice(d, 0, sum.size()));
     const Box below = box_of(slice(d, sum.size(), d.size() - sum.size() - upper));
     const Box above = box_of(slice(d, d.size() - upper, upper));
-    EXPECT_NEAR(below.cx(), sign.cx(), 0.2 * 36) << text;
-    EXPECT_NEAR(above.cx(), sign.cx(), 0.2 * 36) << text;
+    // Centred by advances: within half an operator space of the sign's middle.
+    EXPECT_NEAR(below.cx(), sign.cx(), 0.1 * 36) << text;
+    EXPECT_NEAR(above.cx(), sign.cx(), 0.1 * 36) << text;
     EXPECT_GT(below.y0, sign.y1 - 1) << text;  // under the sign
     EXPECT_LT(above.y1, sign.y0 + 1) << text;  // over it
     // The pen continues after the sign.
