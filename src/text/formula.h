@@ -117,6 +117,14 @@ class Typesetter {
   double bottom() const { return bottom_; }
 
  private:
+  // The records of one text.
+  static constexpr int kMaxGroups = 8;
+  static constexpr int kMaxFractions = 20;
+  static constexpr int kMaxNestedFractions = 8;
+  static constexpr int kMaxRoots = 8;
+  static constexpr int kMaxScriptLevels = 8;
+  static constexpr int kMaxLimitOperators = 20;
+
   enum class Closer : unsigned char { none, brace, bracket };
   // Height and depth reached inside a group, and its letter classes.
   struct Extent {
@@ -199,13 +207,13 @@ class Typesetter {
   double base_ = 0.0;
   int level_ = 0;
   bool lowered_ = false;  // inside a subscript or a denominator
-  Extent extents_[9];     // the whole formula and up to 8 open groups
+  Extent extents_[kMaxGroups + 1];  // the whole formula and the open groups
   int depth_ = 0;
   int script_depth_ = 0, fraction_count_ = 0, fraction_depth_ = 0, root_depth_ = 0;
   int limit_count_ = 0, stray_brackets_ = 0;
-  Fraction fractions_[20];
-  OpenFraction open_fractions_[8];
-  Limits limits_[20];
+  Fraction fractions_[kMaxFractions];
+  OpenFraction open_fractions_[kMaxNestedFractions];
+  Limits limits_[kMaxLimitOperators];
 };
 
 }  // namespace tav::formula

@@ -21,13 +21,6 @@
 namespace tav::formula {
 namespace {
 
-constexpr int kMaxGroups = 8;
-constexpr int kMaxFractions = 20;
-constexpr int kMaxNestedFractions = 8;
-constexpr int kMaxRoots = 8;
-constexpr int kMaxScriptLevels = 8;
-constexpr int kMaxLimitOperators = 20;
-
 // Height factors of the script levels display, text, script, scriptscript.
 constexpr double kLevelFactor[4] = {1.0, 1.0, 0.6, 0.5};
 

@@ -371,8 +371,8 @@ void draw_message(const char *text, int nx, int ny) {
 
 void qqgmsg(const char *text, int *above, int *below, int *length) {
   // A plain text reaches one character height above its baseline and
-  // nothing below it; a formula as far as it was set.
-  // Formula errors are reported by the text when it is drawn.
+  // nothing below it; a formula as far as it was set. Formula errors are
+  // the text's to report when it is drawn.
   int a = g_ivray[iv::character_height], b = 0;
   double top = 0.0, bottom = 0.0;
   int n = measure_text(text, &top, &bottom, false);
