@@ -134,6 +134,16 @@ TEST_F(Formula, ScriptsSitAtTheirHeightsAndOffsets) {
     EXPECT_NEAR(dx, base_end - 100.0, 1e-3) << c.text;
     EXPECT_NEAR(dy, 235.0 - c.up - 221.0, 1e-3) << c.text;
   }
+  // Turned texts raise their scripts across the text direction: at 90
+  // degrees the text runs up the page and "up" points to the left.
+  angle(90);
+  const auto x90 = plain("x", 36, "ITAL");
+  const auto two90 = plain("2", 22);  // its pen at (121, 200)
+  const auto d = formula("$x^2$");    // the baseline starts at (135, 200)
+  double dx = 0, dy = 0;
+  ASSERT_TRUE(same_shape(slice(d, x90.size(), two90.size()), two90, &dx, &dy));
+  EXPECT_NEAR(dx, 135.0 - 1.1 * 22 - 121.0, 1e-3);
+  EXPECT_NEAR(dy, -(base_end - 100.0), 1e-3);
 }
 
 TEST_F(Formula, SizesGreekLettersAndAlphabets) {
