@@ -26,6 +26,12 @@ int white_entry(int table);
 // the lowest index wins a tie.
 int nearest_colour(int r, int g, int b);
 
+// The colour names of color, in the order of their numbers 1..11.
+inline constexpr const char *kColourNames = "WHIT+RED +GREE+YELL+BLUE+ORAN+CYAN+MAGE+BLAC+FORE+BACK";
+// The colour index of the colour name numbered k (1..11) in kColourNames:
+// the named entries of the current table, the foreground or the background.
+int named_colour_index(int k);
+
 // Flushes the stroke pipeline and makes index (0..255) the current colour.
 void select_colour(int index);
 

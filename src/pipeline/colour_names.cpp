@@ -43,19 +43,21 @@ int nearest_colour(int r, int g, int b) {
 
 using namespace tav;
 
+namespace tav {
+
+int named_colour_index(int k) {
+  if (k >= 1 && k <= 9) return g_cycles[cy::named_colour_indices + k - 1];
+  if (k == 10) return foreground_colour();
+  return g_ivray[iv::background_colour];
+}
+
+}  // namespace tav
+
 extern "C" void color(const char *cname) {
   if (jqqlev(1, 3, "color") != 0) return;
-  const int k = jqqind("WHIT+RED +GREE+YELL+BLUE+ORAN+CYAN+MAGE+BLAC+FORE+BACK", 11, cname);
+  const int k = jqqind(kColourNames, 11, cname);
   if (k == 0) return;
-  int index = 0;
-  if (k <= 9) {
-    index = g_cycles[cy::named_colour_indices + k - 1];
-  } else if (k == 10) {
-    index = foreground_colour();
-  } else {
-    index = g_ivray[iv::background_colour];
-  }
-  select_colour(index);
+  select_colour(named_colour_index(k));
 }
 
 extern "C" void setrgb(float red, float green, float blue) {

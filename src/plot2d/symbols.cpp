@@ -283,6 +283,8 @@ namespace {
 // Frames of framed texts.
 void frame_text(int x, int y, int w, int h, int n, int angle) { dframe(x, y, w, h, n, static_cast<float>(angle)); }
 const bool g_text_frames_registered = (set_text_frame_drawer(frame_text), true);
+// Plot symbols of the instructions in texts.
+const bool g_text_symbols_registered = (set_text_symbol_drawer(dsymbl), true);
 // Frames around included plot files.
 const bool g_file_frames_registered = (set_file_frame_drawer(dframe), true);
 

@@ -194,6 +194,18 @@ float gmxcln(int length, int start, float factor) {
   return narrow(cell - margin);
 }
 
+double blank_width(int part) {
+  if (part < alphabet_value::standard || part > kAlphabetParts) part = alphabet_value::standard;
+  salfpa(part);
+  if (use_hardware_font(part)) {
+    double width = 0.0, gap = 0.0;
+    hardware_advance(1, &width, &gap);
+    return width;
+  }
+  if (fixed_spacing()) return fixed_cell_width();
+  return static_cast<double>(g_xvray[xv::glyph_scale]) * g_ivray[iv::space_width];
+}
+
 void alfcha(unsigned char code) {
   int alphabet = g_ivray[iv::current_alphabet];
   if (smixal(code, &alphabet) != 0) {

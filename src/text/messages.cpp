@@ -12,6 +12,7 @@
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
 #include "text/alphabets.h"
+#include "text/formula.h"
 #include "text/numbers.h"
 #include "text/text.h"
 #include "tavrin.h"
@@ -171,7 +172,45 @@ double pen_distance() {
   return std::hypot(x, y);
 }
 
-int measure_text(const char *text) {
+// Sets a text in formula mode: the measuring pass, then, when it found no
+// error, the pass that draws (draw) or measures again from the same pen.
+// Both passes start at the script level in force at the text start; only a
+// drawn text leaves its top-level style for later formulas. False after a
+// formula error (nothing drawn), reported as warning 101 when report is
+// set. *top and *bottom get the reach of the formula above and below the
+// baseline.
+bool set_formula(const std::string &text, bool draw, double *top, double *bottom, bool report = true) {
+  const int32_t mixed = g_ivray[iv::mixed_alphabets_defined];
+  g_ivray[iv::mixed_alphabets_defined] = flag_value::off;
+  const int level = formula::script_level();
+  const float pen[2] = {g_xvray[xv::text_pen_position], g_xvray[xv::text_pen_position + 1]};
+  const int outer = g_run.measure_only_pass;
+  formula::Typesetter typesetter(text, static_cast<unsigned char>(g_control.mix_control_chars[4]));
+  g_run.measure_only_pass = 1;
+  bool ok = typesetter.run(true, report);
+  restore_height_and_colour();
+  formula::script_level() = level;
+  if (ok) {
+    g_xvray[xv::text_pen_position] = pen[0];
+    g_xvray[xv::text_pen_position + 1] = pen[1];
+    g_run.measure_only_pass = draw ? 0 : 1;
+    ok = typesetter.run(false);
+    if (!draw) formula::script_level() = level;
+  }
+  g_run.measure_only_pass = outer;
+  g_ivray[iv::mixed_alphabets_defined] = mixed;
+  if (top != nullptr) *top = typesetter.top();
+  if (bottom != nullptr) *bottom = typesetter.bottom();
+  return ok;
+}
+
+bool formula_mode() { return g_ivray[iv::tex_mode] == flag_value::on; }
+
+int measure_plain(const std::string &s);
+
+// The length of a text as nlmess gives it; a formula error is reported only
+// when report is set.
+int measure_text(const char *text, double *top = nullptr, double *bottom = nullptr, bool report = true) {
   const std::string s = engine_text(text);
   if (s.empty()) return 0;
   const TextRun outer = g_run;
@@ -182,8 +221,26 @@ int measure_text(const char *text) {
   g_xvray[xv::text_start_position] = g_xvray[xv::text_start_position + 1] = 0.0f;
   if (g_ivray[iv::mixed_alphabets_defined] == flag_value::on) clear_tab_positions();
 
-  // Formulas are measured as plain text until the formula typesetter exists.
-  const bool exponents = g_ivray[iv::mix_alphabet_on] == flag_value::on && g_ivray[iv::tex_mode] != flag_value::on;
+  int longest = 0;
+  if (formula_mode()) {
+    if (set_formula(s, false, top, bottom, report)) longest = nint(pen_distance());
+  } else {
+    longest = measure_plain(s);
+  }
+
+  restore_height_and_colour();
+  g_xvray[xv::text_pen_position] = pen[0];
+  g_xvray[xv::text_pen_position + 1] = pen[1];
+  g_xvray[xv::text_start_position] = line_start[0];
+  g_xvray[xv::text_start_position + 1] = line_start[1];
+  g_run = outer;
+  return longest;
+}
+
+// The farthest any character of a plain text reaches from the pen at the
+// origin (exponent and index characters change the height only).
+int measure_plain(const std::string &s) {
+  const bool exponents = g_ivray[iv::mix_alphabet_on] == flag_value::on;
   const auto exp_char = static_cast<unsigned char>(g_control.mix_control_chars[0]);
   const auto ind_char = static_cast<unsigned char>(g_control.mix_control_chars[1]);
   const auto res_char = static_cast<unsigned char>(g_control.mix_control_chars[2]);
@@ -201,13 +258,6 @@ int measure_text(const char *text) {
     alfcha(c);
     longest = std::max(longest, nint(pen_distance()));
   }
-
-  restore_height_and_colour();
-  g_xvray[xv::text_pen_position] = pen[0];
-  g_xvray[xv::text_pen_position + 1] = pen[1];
-  g_xvray[xv::text_start_position] = line_start[0];
-  g_xvray[xv::text_start_position + 1] = line_start[1];
-  g_run = outer;
   return longest;
 }
 
@@ -264,8 +314,9 @@ void qqmess(const char *text, int nx, int ny) {
   }
 
   bool exponent = false, index = false;
-  // Formulas are drawn as plain text until the formula typesetter exists.
-  if (g_ivray[iv::mix_alphabet_on] == flag_value::on && g_ivray[iv::tex_mode] != flag_value::on) {
+  if (formula_mode()) {
+    set_formula(s, true, nullptr, nullptr);
+  } else if (g_ivray[iv::mix_alphabet_on] == flag_value::on) {
     draw_with_exponents(s, &exponent, &index);
   } else {
     for (const char c : s) alfcha(static_cast<unsigned char>(c));
@@ -305,7 +356,8 @@ void qqmess(const char *text, int nx, int ny) {
 void draw_message(const char *text, int nx, int ny) {
   const int justification = g_ivray[iv::text_justification];
   if (justification == text_justification_value::centre || justification == text_justification_value::right) {
-    double length = nlmess(text);
+    // The text reports its own formula errors when it is drawn.
+    double length = g_measurer ? g_measurer(text != nullptr ? text : "") : measure_text(text, nullptr, nullptr, false);
     if (justification == text_justification_value::centre) length /= 2.0;
     const double sn = g_xvray[xv::text_angle_sin_cos];
     const double cs = g_xvray[xv::text_angle_sin_cos + 1];
@@ -318,11 +370,20 @@ void draw_message(const char *text, int nx, int ny) {
 }
 
 void qqgmsg(const char *text, int *above, int *below, int *length) {
-  // Without formulas a text reaches one character height above its baseline
-  // and nothing below it.
-  if (above != nullptr) *above = g_ivray[iv::character_height];
-  if (below != nullptr) *below = 0;
-  if (length != nullptr) *length = nlmess(text);
+  // A plain text reaches one character height above its baseline and
+  // nothing below it; a formula as far as it was set. Formula errors are
+  // the text's to report when it is drawn.
+  int a = g_ivray[iv::character_height], b = 0;
+  double top = 0.0, bottom = 0.0;
+  int n = measure_text(text, &top, &bottom, false);
+  if (formula_mode() && n > 0) {
+    a = nint(top);
+    b = nint(-bottom);
+  }
+  if (g_measurer) n = g_measurer(text != nullptr ? text : "");
+  if (above != nullptr) *above = a;
+  if (below != nullptr) *below = b;
+  if (length != nullptr) *length = n;
 }
 
 void dtext(const char *text, int nx, int ny, int angle, int height) {

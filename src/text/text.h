@@ -101,13 +101,23 @@ void draw_hardware_char(unsigned char code, float x, float y, float width);
 // (not while measuring), the screen font loaded again.
 void reselect_hardware_font(bool height_changed);
 
-// ---- stand-ins ---------------------------------------------------------------
-// `grep -rn STAND-IN src` lists every routine of a capability not built yet.
+// ---- instructions ----------------------------------------------------------------
 
-// STAND-IN(instruction alphabet): carries out one instruction of an INST
-// section (the command letter and its argument characters, length
-// characters); the stand-in does nothing.
+// Carries out one instruction of an INST section: the command letter and its
+// argument characters (length characters in all, at most 21 are read).
+// Warnings 43 to 46 name the instruction, which is then ignored.
 void inscmd(const char *instruction, int length);
+
+// Registers the drawer of plot symbols in texts: symbol n centred at the
+// plot point (x, y) (before the origin shift) in symbol_size and
+// symbol_rotation. The plot-symbol layer registers its symbols; with none
+// registered no symbol is drawn. Returns the drawer it replaces.
+using TextSymbolDrawer = void (*)(int n, int x, int y);
+TextSymbolDrawer set_text_symbol_drawer(TextSymbolDrawer drawer);
+
+// Width of a blank of alphabet part p (its part selected), or the cell width
+// under fixed spacing, without the character gap.
+double blank_width(int part);
 
 // Test hook: sees every instruction that an INST section hands to inscmd.
 void set_instruction_observer(std::function<void(const std::string &)> observer);

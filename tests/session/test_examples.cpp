@@ -26,6 +26,7 @@ const std::string kCurves = std::string(TAV_EXAMPLES_DIR) + "/curves";
 const std::string kContours = std::string(TAV_EXAMPLES_DIR) + "/contours";
 const std::string kBarsAndFigures = std::string(TAV_EXAMPLES_DIR) + "/bars_and_figures";
 const std::string kPiesAndLines = std::string(TAV_EXAMPLES_DIR) + "/pies_and_lines";
+const std::string kFormulas = std::string(TAV_EXAMPLES_DIR) + "/formulas";
 
 // The layout of colours_and_patterns on its page DA4P, plot units.
 constexpr int kMargin = 150, kLeft = 400, kWidth = 1536;
@@ -331,6 +332,10 @@ TEST_F(Examples, AxisSystems) { check_postscript_and_png(kAxes, dir_); }
 
 // The pie charts and thick lines example.
 TEST_F(Examples, PiesAndLines) { check_postscript_and_png(kPiesAndLines, dir_); }
+
+// The formula sheet: every construct of formula mode and the instructions of
+// texts, without a warning (no formula error).
+TEST_F(Examples, Formulas) { check_postscript_and_png(kFormulas, dir_); }
 
 // The curves example; on its rendered PostScript page the shaded band
 // (cyan), the spline (blue), the loop (green) and the symbols (red) show.

@@ -203,7 +203,10 @@ TEST_F(Accents, InstructionSectionsHandOnTheirInstructions) {
   };
   for (const Case &c : cases) {
     handed.clear();
-    EXPECT_EQ(switched(c.text), c.drawn) << c.text;
+    // The instructions are carried out too; their warnings are not looked at here.
+    std::vector<std::pair<int, int>> got;
+    capture_stdout([&] { got = switched(c.text); });
+    EXPECT_EQ(got, c.drawn) << c.text;
     EXPECT_EQ(handed, c.instructions) << c.text;
   }
 }

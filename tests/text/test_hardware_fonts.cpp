@@ -400,6 +400,33 @@ TEST_F(HardwareFonts, CharactersReachTheDeviceAsMeasured) {
   EXPECT_FALSE(use_hardware_font(1));
 }
 
+// Formulas reach a hardware font as any text: a superscript is lifted by
+// 1.1 x its height 60 and set at that height; nlmess is the drawn advance.
+TEST_F(HardwareFonts, FormulasReachTheDeviceAtTheirOffsets) {
+  set_current_device(std::make_unique<FontDevice>(&calls_));
+  g_ivray[iv::device_code] = device::pdf;
+  g_xvray[xv::device_scale_factor] = hardware_font_reference_scale(device::pdf);
+  height(100);
+  capture_stdout([] { psfont("Times-Roman"); });
+  texmod("ON");
+  calls_.clear();
+  messag("$2^3$", 100, 200);
+  ASSERT_EQ(calls_.size(), 2u);
+  float x1 = 0, y1 = 0, w1 = 0, x2 = 0, y2 = 0, w2 = 0;
+  ASSERT_EQ(std::sscanf(calls_[0].c_str(), "char 50 %f %f %f", &x1, &y1, &w1), 3) << calls_[0];
+  ASSERT_EQ(std::sscanf(calls_[1].c_str(), "char 51 %f %f %f", &x2, &y2, &w2), 3) << calls_[1];
+  EXPECT_NEAR(x1, 100.0, 0.01);
+  EXPECT_NEAR(y1, 299.0, 0.01);
+  EXPECT_NEAR(x2, 100.0 + w1 + 10.0, 0.01);  // after the 2 and its gap of 0.1 h
+  EXPECT_NEAR(y2, 299.0 - 66.0, 0.01);
+  EXPECT_LT(w2, w1);  // the same digit width at a smaller size
+  calls_.clear();
+  // The advance: the 3 and its operator space of 0.2 x 100 after it.
+  EXPECT_EQ(nlmess("$2^3$"), static_cast<int>(std::lround(w1 + 10.0 + w2 + 20.0)));
+  EXPECT_TRUE(calls_.empty());
+  texmod("OFF");
+}
+
 }  // namespace
 
 namespace {
