@@ -118,31 +118,76 @@ class CellShader {
     const bool polygons = g_ivray[iv::projection_code] >= 10;
     for (std::size_t i = 0; i + 1 < nx; ++i) {
       if (std::max(px[i], px[i + 1]) < window_.left || std::min(px[i], px[i + 1]) > window_.right) continue;
+      // Cells that follow each other in a column and are wholly or partly
+      // of one colour are filled as one box; the parts of cut cells in their
+      // upper band are filled over it when the column is done.
+      std::size_t run_start = 0;
+      int run_colour = -1;
+      const auto flush = [&](std::size_t end) {
+        if (run_colour >= 0) fill_plot_box(px[i], py[run_start], px[i + 1], py[end], run_colour);
+        run_colour = -1;
+      };
+      const auto extend = [&](std::size_t j, int colour) {
+        if (colour != run_colour) {
+          flush(j);
+          run_start = j;
+          run_colour = colour;
+        }
+      };
+      upper_.clear();
       for (std::size_t j = 0; j + 1 < ny; ++j) {
-        if (window_.misses(px[i], py[j], px[i + 1], py[j + 1])) continue;
-        Node c[4] = {node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)};
-        if (!std::isfinite(c[0].z) || !std::isfinite(c[1].z) || !std::isfinite(c[2].z) || !std::isfinite(c[3].z))
+        if (window_.misses(px[i], py[j], px[i + 1], py[j + 1])) {
+          flush(j);
           continue;
+        }
+        Node c[4] = {node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)};
+        if (!std::isfinite(c[0].z) || !std::isfinite(c[1].z) || !std::isfinite(c[2].z) || !std::isfinite(c[3].z)) {
+          flush(j);
+          continue;
+        }
         int b[4];
         for (int k = 0; k < 4; ++k) b[k] = bands_.of(c[k].z);
         const int lo = std::min({b[0], b[1], b[2], b[3]}), hi = std::max({b[0], b[1], b[2], b[3]});
-        if (lo == hi) {
-          if (lo == 0) continue;
-          if (polygons) {
+        if (polygons) {
+          flush(j);
+          if (lo == hi && lo > 0) {
             fill_polygon({to_plot(c[0]), to_plot(c[1]), to_plot(c[2]), to_plot(c[3])}, bands_.colour(lo));
-          } else {
-            fill_plot_box(px[i], py[j], px[i + 1], py[j + 1], bands_.colour(lo));
+          } else if (hi - lo == 1) {
+            if (lo > 0) fill_polygon({to_plot(c[0]), to_plot(c[1]), to_plot(c[2]), to_plot(c[3])}, bands_.colour(lo));
+            cut(c, b, lo);
+          } else if (hi - lo > 1) {
+            subdivide(c, px[i], py[j], px[i + 1], py[j + 1]);
           }
-        } else if (hi - lo == 1) {
-          cut(c, b, lo);
+          fill_upper();
+          continue;
+        }
+        if (hi - lo <= 1 && lo > 0) {
+          extend(j, bands_.colour(lo));
         } else {
+          flush(j);
+        }
+        if (hi - lo == 1) {
+          cut(c, b, lo);
+        } else if (hi - lo > 1) {
           subdivide(c, px[i], py[j], px[i + 1], py[j + 1]);
         }
       }
+      flush(ny - 1);
+      fill_upper();
     }
   }
 
  private:
+  struct Piece {
+    std::vector<PlotPoint> points;
+    int colour;
+  };
+
+  void fill_upper() {
+    for (const Piece &p : upper_) fill_polygon(p.points, p.colour);
+    upper_.clear();
+  }
+
   Node node(std::size_t i, std::size_t j) const { return {g_.x[i], g_.y[j], g_.z[i * g_.ny + j]}; }
   static PlotPoint to_plot(const Node &n) { return {plot_x(n.x), plot_y(n.y)}; }
 
@@ -155,7 +200,9 @@ class CellShader {
   }
 
   // A cell whose corners lie in the two bands lo and lo + 1, cut along the
-  // level between them through the cell centre.
+  // level between them through the cell centre. The whole cell takes the
+  // lower band's colour (as part of a box of its column); the polygons of
+  // the upper band, kept for later, go over it.
   void cut(const Node (&corners)[4], const int (&band)[4], int lo) {
     int r = 0;
     while (r < 4 && !(band[r] == lo && band[(r + 1) % 4] == lo + 1)) ++r;
@@ -164,43 +211,34 @@ class CellShader {
     const double v = bands_.levels[lo];
     const Node c{(p1.x + p2.x + p3.x + p4.x) / 4.0, (p1.y + p2.y + p3.y + p4.y) / 4.0,
                  (p1.z + p2.z + p3.z + p4.z) / 4.0};
-    const PlotPoint P1 = to_plot(p1), P2 = to_plot(p2), P3 = to_plot(p3), P4 = to_plot(p4);
+    const PlotPoint P2 = to_plot(p2), P3 = to_plot(p3), P4 = to_plot(p4);
     const PlotPoint X12 = at_level(p1, p2, v), X23 = at_level(p2, p3, v), X34 = at_level(p3, p4, v),
                     X41 = at_level(p4, p1, v), X43 = at_level(p4, p3, v);
     const PlotPoint X1C = at_level(p1, c, v), X2C = at_level(p2, c, v), X3C = at_level(p3, c, v),
                     X4C = at_level(p4, c, v);
-    using Polygon = std::vector<PlotPoint>;
-    std::vector<Polygon> lower, upper;
+    const int colour = bands_.colour(lo + 1);
+    const auto add = [&](std::vector<PlotPoint> points) { upper_.push_back({std::move(points), colour}); };
+    // By the sides of the centre, P3 and P4 (P1 is below the level, P2
+    // above).
     const bool ch = c.z > v, h3 = p3.z > v, h4 = p4.z > v;
     if (!ch && h3 && h4) {
-      lower = {{P1, X12, X2C, X3C, X41}};
-      upper = {{P2, X12, X2C, X3C, X41, P4, P3}};
+      add({P2, X12, X2C, X3C, X41, P4, P3});
     } else if (!ch && h3 && !h4) {
-      lower = {{P1, X12, X2C, X3C, X34, P4}};
-      upper = {{P2, X12, X2C, X3C, X34, P3}};
+      add({P2, X12, X2C, X3C, X34, P3});
     } else if (!ch && !h3 && h4) {
-      lower = {{P1, X12, X2C, X23, P3, X34, X4C, X41}};
-      upper = {{P2, X12, X2C, X23}, {P4, X34, X4C, X41}};
+      add({P2, X12, X2C, X23});
+      add({P4, X34, X4C, X41});
     } else if (!ch) {
-      lower = {{P1, X12, X2C, X23, P3, P4}};
-      upper = {{P2, X12, X2C, X23}};
+      add({P2, X12, X2C, X23});
     } else if (!h3 && h4) {
-      lower = {{P1, X12, X1C, X41}, {P3, X34, X3C, X23}};
-      upper = {{P2, X12, X1C, X41, P4, X34, X3C, X23}};
+      add({P2, X12, X1C, X41, P4, X34, X3C, X23});
     } else if (h3 && h4) {
-      lower = {{P1, X12, X1C, X41}};
-      upper = {{P2, X12, X1C, X41, P4, P3}};
+      add({P2, X12, X1C, X41, P4, P3});
     } else if (!h3) {
-      lower = {{P1, X12, X1C, X4C, X23, P3, P4}};
-      upper = {{P2, X12, X1C, X4C, X23}};
+      add({P2, X12, X1C, X4C, X23});
     } else {
-      lower = {{P1, X12, X1C, X4C, X43, P4}};
-      upper = {{P2, X12, X1C, X4C, X43, P3}};
+      add({P2, X12, X1C, X4C, X43, P3});
     }
-    if (lo > 0) {
-      for (const Polygon &p : lower) fill_polygon(p, bands_.colour(lo));
-    }
-    for (const Polygon &p : upper) fill_polygon(p, bands_.colour(lo + 1));
   }
 
   // The sub-rectangles of a side of sub plot units that can reach the window
@@ -265,6 +303,7 @@ class CellShader {
   const ContourGrid &g_;
   const Bands &bands_;
   Window window_;
+  std::vector<Piece> upper_;
 };
 
 // ---- POLY ----------------------------------------------------------------------

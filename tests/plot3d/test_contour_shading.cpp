@@ -109,62 +109,103 @@ void expect_polygon(const Fill &f, const std::vector<std::pair<double, double>> 
   }
 }
 
-// A saddle: P1 and P3 low, P2 and P4 high. With a high centre the lower
-// band is two separate squares and the upper band one polygon; with a low
-// centre the upper band falls apart. The lower band's polygons come first;
-// the pieces tile the cell.
+// A saddle: P1 and P3 low, P2 and P4 high. The cell is filled in the lower
+// band's colour, then the upper band's polygons go over it: with a high
+// centre one polygon joins the high corners, with a low centre two
+// separate squares hold them.
 TEST_F(ShadedContours, SaddleCellsFollowTheCentre) {
   open();
   const int colours[] = {11, 22};
   conclr(colours, 2);
   const std::vector<float> levels = {-10, 0.5f};
+  const auto expect_cell_box = [&](const Fill &f) {
+    EXPECT_TRUE(f.box);
+    EXPECT_EQ(f.colour, 11);
+    EXPECT_EQ(f.x[0], X(2));
+    EXPECT_EQ(f.x[2], X(4));
+    EXPECT_EQ(f.y[0], Y(4));
+    EXPECT_EQ(f.y[2], Y(2));
+  };
   cell(0, 1.2f, 0, 1.2f).shade(levels);  // centre 0.6
-  ASSERT_EQ(fills_.size(), 3u);
+  ASSERT_EQ(fills_.size(), 2u);
+  expect_cell_box(fills_[0]);
   const double a = 2 + 0.5 / 1.2 * 2, b = 4 - 0.5 / 1.2 * 2;  // the crossings
-  expect_polygon(fills_[0], {{2, 2}, {a, 2}, {a, a}, {2, a}}, 11);
-  expect_polygon(fills_[1], {{4, 4}, {b, 4}, {b, b}, {4, b}}, 11);
-  expect_polygon(fills_[2], {{4, 2}, {a, 2}, {a, a}, {2, a}, {2, 4}, {b, 4}, {b, b}, {4, b}}, 22);
-  EXPECT_NEAR(fills_[0].area() + fills_[1].area() + fills_[2].area(), 200.0 * 200.0, 0.5);
+  expect_polygon(fills_[1], {{4, 2}, {a, 2}, {a, a}, {2, a}, {2, 4}, {b, 4}, {b, b}, {4, b}}, 22);
+  // The two lower squares of side 2 - a are left.
+  EXPECT_NEAR(fills_[1].area(), 200.0 * 200.0 - 2 * std::pow(100 * (a - 2), 2), 0.5);
 
   fills_.clear();
   cell(0, 0.8f, 0, 0.8f).shade(levels);  // centre 0.4
   ASSERT_EQ(fills_.size(), 3u);
+  expect_cell_box(fills_[0]);
   const double c = 2 + 0.5 / 0.8 * 2;  // 3.25 on the edges from the low corners
   const double d = 2 + 0.75;           // 2.75 on the edges and diagonals from the high corners
-  expect_polygon(fills_[0], {{2, 2}, {c, 2}, {c, d}, {4, d}, {4, 4}, {6 - c, 4}, {6 - c, 6 - d}, {2, 6 - d}}, 11);
   expect_polygon(fills_[1], {{4, 2}, {c, 2}, {c, d}, {4, d}}, 22);
   expect_polygon(fills_[2], {{2, 4}, {6 - c, 4}, {6 - c, 6 - d}, {2, 6 - d}}, 22);
-  EXPECT_NEAR(fills_[0].area() + fills_[1].area() + fills_[2].area(), 200.0 * 200.0, 0.5);
 }
 
-// Every row of the cutting table tiles the cell, whichever corner is the
-// low one; the lower band is left out when it is band 0.
-TEST_F(ShadedContours, EveryCutTilesTheCell) {
+// Every configuration of a cut cell: the cell box in the lower colour
+// first (none when the lower band is band 0), then polygons of the upper
+// band inside the cell that cover part of it.
+TEST_F(ShadedContours, EveryCutStaysInsideItsCell) {
   open();
   const int colours[] = {11, 22};
   conclr(colours, 2);
   const float lo = 0.1f, hi = 0.9f;
   int cases = 0;
   for (int mask = 1; mask < 15; ++mask) {
-    for (const float centre_shift : {-0.3f, 0.0f, 0.3f}) {
+    for (const float shift : {-0.3f, 0.0f, 0.3f}) {
       float z[4];
-      for (int k = 0; k < 4; ++k) z[k] = (mask >> k & 1) ? hi + centre_shift : lo + centre_shift;
-      for (float &v : z) v = std::min(std::max(v, 0.01f), 0.99f);
-      fills_.clear();
-      cell(z[0], z[1], z[2], z[3]).shade({-10, 0.5f});
-      double area = 0;
-      for (const Fill &f : fills_) {
-        area += f.area();
-        EXPECT_TRUE(f.colour == 11 || f.colour == 22);
+      for (int k = 0; k < 4; ++k) z[k] = std::min(std::max((mask >> k & 1) ? hi + shift : lo + shift, 0.01f), 0.99f);
+      for (const bool lower_band : {true, false}) {
+        fills_.clear();
+        cell(z[0], z[1], z[2], z[3]).shade(lower_band ? std::vector<float>{-10, 0.5f} : std::vector<float>{0.5f});
+        ASSERT_GE(fills_.size(), lower_band ? 2u : 1u);
+        const int upper = lower_band ? 22 : 11;
+        if (lower_band) {
+          EXPECT_TRUE(fills_[0].box);
+          EXPECT_EQ(fills_[0].colour, 11);
+        }
+        double area = 0;
+        for (std::size_t k = lower_band ? 1 : 0; k < fills_.size(); ++k) {
+          const Fill &f = fills_[k];
+          EXPECT_FALSE(f.box);
+          EXPECT_EQ(f.colour, upper);
+          for (std::size_t m = 0; m < f.x.size(); ++m) {
+            EXPECT_TRUE(f.x[m] >= X(2) - 1e-3 && f.x[m] <= X(4) + 1e-3 && f.y[m] <= Y(2) + 1e-3 && f.y[m] >= Y(4) - 1e-3);
+          }
+          area += f.area();
+        }
+        EXPECT_GT(area, 0) << mask << " " << shift;
+        EXPECT_LT(area, 200.0 * 200.0) << mask << " " << shift;
       }
-      EXPECT_NEAR(area, 200.0 * 200.0, 0.5) << mask << " " << centre_shift;
-      fills_.clear();
-      cell(z[0], z[1], z[2], z[3]).shade({0.5f});
-      for (const Fill &f : fills_) EXPECT_EQ(f.colour, 11);
       ++cases;
     }
   }
   EXPECT_EQ(cases, 42);
+}
+
+// Cells of one band follow each other in a column as one box.
+TEST_F(ShadedContours, ColumnsOfOneColourAreOneBox) {
+  open();
+  const int colours[] = {11, 22};
+  conclr(colours, 2);
+  Grid g{{0, 1, 2}, {0, 1, 2, 3, 4, 5}, {}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 6; ++j) g.z.push_back(j < 3 ? 1.0f : 3.0f);
+  g.shade({0, 2});
+  // Per column: rows 0..2 in colour 11 (one box, with the cut cell 2..3
+  // underneath), the upper part of the cut cell, rows 3..5 in colour 22.
+  std::vector<Fill> boxes;
+  for (const Fill &f : fills_)
+    if (f.box) boxes.push_back(f);
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[0].colour, 11);
+  EXPECT_EQ(boxes[0].y[0], Y(3));
+  EXPECT_EQ(boxes[0].y[2], Y(0));
+  EXPECT_EQ(boxes[1].colour, 22);
+  EXPECT_EQ(boxes[1].y[0], Y(5));
+  EXPECT_EQ(boxes[1].y[2], Y(3));
 }
 
 // Levels 1, 2, 3 over values from 0 to 4: a cell below 1 stays unfilled, a
