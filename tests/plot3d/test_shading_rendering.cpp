@@ -1,8 +1,9 @@
 // Shaded contours in real files: band areas counted by netpbm (pngtopnm and
 // ppmhist) on the PNG raster against the analytic areas of a ramp, a bowl
-// and a dome, CELL and POLY; the same picture as PostScript rendered by
-// ghostscript and as PDF rendered by pdftoppm agrees with the PNG pixel
-// for pixel.
+// and a dome, CELL and POLY, and the same areas on PLplot's plshades
+// rendering of those grids (tests/plot3d/plshades_bands.c, pngcairo); the
+// same picture as PostScript rendered by ghostscript and as PDF rendered by
+// pdftoppm agrees with the PNG pixel for pixel.
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -142,6 +143,47 @@ TEST_F(ShadingRendering, BandAreasOnThePngRaster) {
     for (std::size_t k = 0; k < want.size(); ++k)
       EXPECT_NEAR(got[k] / total, want[k], 0.01) << static_cast<int>(s.surface) << " " << s.method << " colour " << k;
   }
+}
+
+// PLplot's plshades on the same grids and levels gives the same shares
+// (its anti-aliased edges counted to the nearest colour).
+TEST_F(ShadingRendering, PlshadesGivesTheSameBandAreas) {
+#ifndef TAV_PLSHADES_BANDS
+  GTEST_SKIP() << "PLplot is not installed";
+#else
+  if (tavtest::find_tool("ppmhist").empty() || tavtest::find_tool("pngtopnm").empty())
+    GTEST_SKIP() << "netpbm is not installed";
+  // The viewport colour, then the band colours of plshades_bands.c.
+  std::vector<Rgb> colours = {{1, 2, 3}};
+  for (int k = 0; k < 5; ++k) colours.emplace_back(10 + 40 * k, 200 - 30 * k, 77);
+  const std::pair<const char *, Scene> cases[] = {
+      {"ramp", {Surface::ramp, "CELL"}}, {"bowl", {Surface::bowl, "CELL"}}, {"dome", {Surface::dome, "CELL"}}};
+  for (const auto &[name, scene] : cases) {
+    const auto r = run_program({TAV_PLSHADES_BANDS, name, "plplot.png"}, dir_);
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    std::vector<double> got(colours.size(), 0.0);
+    double total = 0;
+    for (const auto &[rgb, count] : histogram("plplot.png")) {
+      std::size_t best = 0;
+      int best_distance = 1 << 30;
+      for (std::size_t k = 0; k < colours.size(); ++k) {
+        const int d = std::abs(std::get<0>(rgb) - std::get<0>(colours[k])) +
+                      std::abs(std::get<1>(rgb) - std::get<1>(colours[k])) +
+                      std::abs(std::get<2>(rgb) - std::get<2>(colours[k]));
+        if (d < best_distance) {
+          best_distance = d;
+          best = k;
+        }
+      }
+      if (best_distance > 90) continue;  // the white page and its blends
+      got[best] += static_cast<double>(count);
+      total += static_cast<double>(count);
+    }
+    ASSERT_GT(total, 10000) << name;
+    const std::vector<double> want = analytic(scene);
+    for (std::size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k] / total, want[k], 0.01) << name << " colour " << k;
+  }
+#endif
 }
 
 // The bowl (CELL) and the dome (POLY) as PostScript through ghostscript and
