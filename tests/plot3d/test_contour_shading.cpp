@@ -303,29 +303,30 @@ TEST_F(ShadedContours, PolyFillsClosedLinesLargestFirst) {
 // the first colour.
 TEST_F(ShadedContours, LevelColoursFromTheZScale) {
   open();
-  colran(10, 50);
-  const Grid ramp{{0, 1}, {0, 1}, {5, 5, 5, 5}};
+  colran(10, 50);  // 41 colours
+  // One cell of value 5: band 2 of levels 0, 4, 8 is filled in the colour
+  // of level 4.
+  const Grid flat{{0, 1}, {0, 1}, {5, 5, 5, 5}};
   const struct {
     std::vector<float> levels;
     bool zscale;
     int colour;
   } cases[] = {
-      {{0, 4, 8}, false, nzposn(4)},  // replaced below once the scale is set
-      {{4}, false, 10},
-      {{0, 4, 10}, true, 0},
+      {{0, 4, 8}, false, 10 + 41 * 4 / 8},   // the scale 0..8
+      {{0, 4, 10}, false, 10 + 41 * 4 / 10},  // the scale 0..10
+      {{0, 4, 10}, true, 10},                 // zscale(4, 100): 4 is the first colour
+      {{4}, false, 10},                       // one level: an empty scale
   };
   for (const auto &c : cases) {
     fills_.clear();
-    if (c.zscale) zscale(4, 100);
-    ramp.shade(c.levels);
-    ASSERT_EQ(fills_.size(), 1u);
-    if (c.levels.size() == 3 && !c.zscale) {
-      EXPECT_EQ(fills_[0].colour, 10 + static_cast<int>(41 * 4 / 8.0));
-    } else if (c.zscale) {
-      EXPECT_EQ(fills_[0].colour, 10 + static_cast<int>(41 * 0 / 96.0));
+    if (c.zscale) {
+      zscale(4, 100);
     } else {
-      EXPECT_EQ(fills_[0].colour, c.colour);
+      reset("ZSCALE");
     }
+    flat.shade(c.levels);
+    ASSERT_EQ(fills_.size(), 1u);
+    EXPECT_EQ(fills_[0].colour, c.colour) << c.levels.size() << " " << c.zscale;
   }
 }
 
