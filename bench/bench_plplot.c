@@ -1,13 +1,15 @@
 /* The peer of bench_polyline.c: the same polyline drawn with PLplot's
    plline, or with KIND "plot" the same plot: plenv, pllab and plline; or
    with KIND "contour" the same 21 contour levels: plenv and plcont with
-   pltr1 over the grid vectors.
+   pltr1 over the grid vectors; with KIND "shade" the bands between them:
+   plenv and plshades (plfill, rectangular, pltr1, no contour lines).
 
    Usage: bench_plplot DEVICE FILE [POINTS [KIND]]
      DEVICE  a PLplot device: "psc", "pdfcairo" or "pngcairo"
      FILE    output file name
      POINTS  number of points (default 1000000)
-     KIND    "line" (default), "plot" or "contour" (POINTS 1000 by default)
+     KIND    "line" (default), "plot", "contour" (POINTS 1000 by default) or
+             "shade" (POINTS 500 by default)
 
    The page is DA4L (297 x 210 mm): 842 x 595 points on the vector devices and
    853 x 603 pixels on "pngcairo", the raster size of the library's PNG
@@ -29,8 +31,9 @@ static void curve_point(long i, long n, double *x, double *y) {
   *y = 1050.0 - 700.0 * sin(2.0 * pi * 3.0 * t) - 60.0 * sin(2.0 * pi * 1000.0 * t);
 }
 
-/* The contours of bench_polyline.c on the grid of n x n nodes. */
-static int contour(long n) {
+/* The contours of bench_polyline.c on the grid of n x n nodes, or with
+   shade the bands between them. */
+static int contour(long n, int shade) {
   PLFLT *grid = malloc((size_t)n * sizeof *grid);
   PLFLT **z = malloc((size_t)n * sizeof *z);
   PLFLT levels[21], zmin = INFINITY, zmax = -INFINITY;
@@ -65,7 +68,12 @@ static int contour(long n) {
   cgrid.nx = (PLINT)n;
   cgrid.ny = (PLINT)n;
   plenv(-2.0, 2.0, -2.0, 2.0, 0, 0);
-  plcont((PLFLT_MATRIX)z, (PLINT)n, (PLINT)n, 1, (PLINT)n, 1, (PLINT)n, levels, 21, pltr1, &cgrid);
+  if (shade) {
+    plshades((PLFLT_MATRIX)z, (PLINT)n, (PLINT)n, NULL, -2.0, 2.0, -2.0, 2.0, levels, 21, 0.0, 0, 0.0, plfill, 1,
+             pltr1, &cgrid);
+  } else {
+    plcont((PLFLT_MATRIX)z, (PLINT)n, (PLINT)n, 1, (PLINT)n, 1, (PLINT)n, levels, 21, pltr1, &cgrid);
+  }
   for (i = 0; i < n; i++) free(z[i]);
   free(z);
   free(grid);
@@ -76,7 +84,7 @@ int main(int argc, char **argv) {
   long n = 1000000;
   long i;
   PLFLT *xs, *ys;
-  int is_plot = 0, is_contour = 0;
+  int is_plot = 0, is_contour = 0, is_shade = 0;
 
   if (argc < 3) {
     fprintf(stderr, "usage: %s DEVICE FILE [POINTS [KIND]]\n", argv[0]);
@@ -87,8 +95,10 @@ int main(int argc, char **argv) {
       is_plot = 1;
     } else if (strcmp(argv[4], "contour") == 0) {
       is_contour = 1;
+    } else if (strcmp(argv[4], "shade") == 0) {
+      is_contour = is_shade = 1;
     } else if (strcmp(argv[4], "line") != 0) {
-      fprintf(stderr, "%s: KIND must be \"line\", \"plot\" or \"contour\"\n", argv[0]);
+      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\" or \"shade\"\n", argv[0]);
       return 2;
     }
   }
@@ -101,7 +111,7 @@ int main(int argc, char **argv) {
   }
   if (is_contour) {
     int status;
-    if (argc <= 3) n = 1000;
+    if (argc <= 3) n = is_shade ? 500 : 1000;
     if (n > 46340) {
       fprintf(stderr, "%s: POINTS of a contour grid must be 2 .. 46340\n", argv[0]);
       return 2;
@@ -117,7 +127,7 @@ int main(int argc, char **argv) {
     plscol0(1, 0, 0, 0);
     plinit();
     plcol0(1);
-    status = contour(n);
+    status = contour(n, is_shade);
     plend();
     return status;
   }

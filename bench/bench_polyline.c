@@ -2,13 +2,15 @@
    ripple across a DA4L page (2970 x 2100 plot units of 0.1 mm); or, with
    KIND "plot", a plot of as many data points drawn with curve in an axis
    system with names and a title; with KIND "contour", 21 contour lines of a
-   POINTS x POINTS grid (POINTS 1000 by default there).
+   POINTS x POINTS grid (POINTS 1000 by default there); with KIND "shade",
+   the bands between the same 21 levels filled by one conshd (POINTS 500 by
+   default there).
 
    Usage: bench_polyline DEVICE [FILE [POINTS [KIND]]]
      DEVICE  "POST", "PDF" or "PNG" (any metafl keyword)
      FILE    output file name (default: the library's default name)
      POINTS  number of points (default 1000000)
-     KIND    "line" (default), "plot" or "contour"
+     KIND    "line" (default), "plot", "contour" or "shade"
 
    bench/bench_plplot.c draws the same curve and plot with PLplot;
    bench/run_polyline.sh times both. */
@@ -59,8 +61,10 @@ static int plot(long n) {
 /* The grid of the contours, shared with bench_plplot.c: x_i = -2 + 4 i /
    (n - 1), y_j likewise, z(i, j) = sin(3 x_i) cos(2 y_j) + 0.3 sin(7 x_i y_j)
    in double at z[i n + j]; 21 levels over the grid's extremes, each drawn
-   with contur in graf(-2, 2, -2, 1, -2, 2, -2, 1), no labels. */
-static int contour(long n) {
+   with contur in graf(-2, 2, -2, 1, -2, 2, -2, 1), no labels; or with
+   shade the bands between them filled by one conshd in the default CELL
+   mode and colours. */
+static int contour(long n, int shade) {
   float *grid = malloc((size_t)n * sizeof *grid);
   float *z = malloc((size_t)n * (size_t)n * sizeof *z);
   float zmin = INFINITY, zmax = -INFINITY;
@@ -82,7 +86,13 @@ static int contour(long n) {
     }
   }
   graf(-2.0f, 2.0f, -2.0f, 1.0f, -2.0f, 2.0f, -2.0f, 1.0f);
-  for (k = 0; k <= 20; k++) contur(grid, (int)n, grid, (int)n, z, zmin + (zmax - zmin) * (float)k / 20.0f);
+  if (shade) {
+    float levels[21];
+    for (k = 0; k <= 20; k++) levels[k] = zmin + (zmax - zmin) * (float)k / 20.0f;
+    conshd(grid, (int)n, grid, (int)n, z, levels, 21);
+  } else {
+    for (k = 0; k <= 20; k++) contur(grid, (int)n, grid, (int)n, z, zmin + (zmax - zmin) * (float)k / 20.0f);
+  }
   endgrf();
   free(grid);
   free(z);
@@ -93,7 +103,7 @@ int main(int argc, char **argv) {
   long n = 1000000;
   long i;
   double x, y;
-  int is_plot = 0, is_contour = 0;
+  int is_plot = 0, is_contour = 0, is_shade = 0;
 
   if (argc < 2) {
     fprintf(stderr, "usage: %s DEVICE [FILE [POINTS [KIND]]]\n", argv[0]);
@@ -104,8 +114,10 @@ int main(int argc, char **argv) {
       is_plot = 1;
     } else if (strcmp(argv[4], "contour") == 0) {
       is_contour = 1;
+    } else if (strcmp(argv[4], "shade") == 0) {
+      is_contour = is_shade = 1;
     } else if (strcmp(argv[4], "line") != 0) {
-      fprintf(stderr, "%s: KIND must be \"line\", \"plot\" or \"contour\"\n", argv[0]);
+      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\" or \"shade\"\n", argv[0]);
       return 2;
     }
   }
@@ -117,7 +129,7 @@ int main(int argc, char **argv) {
     }
   }
   if (is_contour) {
-    if (argc <= 3) n = 1000;
+    if (argc <= 3) n = is_shade ? 500 : 1000;
     if (n > 46340) {
       fprintf(stderr, "%s: POINTS of a contour grid must be 2 .. 46340\n", argv[0]);
       return 2;
@@ -131,7 +143,7 @@ int main(int argc, char **argv) {
   tavini();
 
   if (is_plot || is_contour) {
-    const int status = is_plot ? plot(n) : contour(n);
+    const int status = is_plot ? plot(n) : contour(n, is_shade);
     tavfin();
     return status;
   }

@@ -693,6 +693,48 @@ TAV_API void concrv(const float *x, const float *y, int n, float zlev);
 /* Contours the n x m matrix z[i * m + j] on an even grid over the axis range
    (or the range of sursze after its user range is set); level 2 or 3. */
 TAV_API void conmat(const float *z, int n, int m, float zlev);
+/* The contour lines of level zlev as points: all points in xpts/ypts (at
+   most maxpts), the points of each line in nptray (at most maxray lines,
+   further lines counted to the last), the number of lines in nlins;
+   warning 101 once for each overflow; levels 0 to 3, draws nothing. */
+TAV_API void conpts(const float *x, int nx, const float *y, int ny, const float *z, float zlev, float *xpts,
+                    float *ypts, int maxpts, int *nptray, int maxray, int *nlins);
+/* Fills the bands between the nlev (>= 1) levels zlev of z[i * ny + j] with
+   the colours of the levels (shdmod(..., "CONT") chooses CELL or POLY; CELL
+   needs increasing levels); level 2 or 3. */
+TAV_API void conshd(const float *x, int nx, const float *y, int ny, const float *z, const float *zlev, int nlev);
+/* User colours of the levels of shaded contours: n (0..256) colour numbers
+   (low bytes); 0 returns to the colour scale. */
+TAV_API void conclr(const int *colours, int n);
+/* Angle tolerance in degrees (0..360, default 5) of the straight stretches
+   that take contour labels. */
+TAV_API void conang(float angle);
+/* Space on each side of a contour label as a factor of the character
+   height (>= 0, default 0.5). */
+TAV_API void congap(float gap);
+/* Margin of contour label gaps as a factor of the gap (>= 0, default 0.5)
+   and the longest path per straight distance of a label stretch (> 1,
+   default 1.5). */
+TAV_API void conmod(float factor, float ratio);
+/* Text of user contour labels (labels("CONL", "CON")), at most 20
+   characters. */
+TAV_API void conlab(const char *text);
+/* Draws the contour line of level zlev through ntri triangles (1-based
+   vertex numbers i1, i2, i3 into n points (x, y, z)), one segment per
+   triangle; level 2 or 3. */
+TAV_API void contri(const float *x, const float *y, const float *z, int n, const int *i1, const int *i2,
+                    const int *i3, int ntri, float zlev);
+/* Delaunay triangulation of n (>= 3) points: up to nmax (>= 2n + 1)
+   counter-clockwise triangles of 1-based point numbers in i1, i2, i3;
+   returns their number (0 after a warning). Repeated points count once;
+   levels 0 to 3. */
+TAV_API int triang(const float *x, const float *y, int n, int *i1, int *i2, int *i3, int nmax);
+/* Shading method: "FLAT" or "SMOO" for "SURF" (shaded surfaces), "CELL" or
+   "POLY" for "CONT" (shaded contours); levels 1 to 3. */
+TAV_API void shdmod(const char *method, const char *what);
+/* Z range of the colour scale of shaded contours and surfaces (zmin !=
+   zmax); levels 1 to 3. */
+TAV_API void zscale(float zmin, float zmax);
 /* Fills the area between two curves (na + nb points, 3..2000) with the
    current shading pattern and takes the next one of the pattern cycle;
    level 2 or 3. */

@@ -11,6 +11,7 @@
 #include "pipeline/pipeline.h"
 #include "plot2d/axes.h"
 #include "plot2d/curves.h"
+#include "plot3d/contour_settings.h"
 #include "plot3d/contours.h"
 #include "tavrin.h"
 #include "text/text.h"
@@ -64,6 +65,7 @@ ContourDrawingSink::ContourDrawingSink(float level, int label_mode)
     : level_(level), mode_(label_mode), labels_(label_mode != 0) {
   if (!labels_) return;
   user_text_ = g_ivray[iv::contour_user_labels] == 1;
+  if (user_text_) text_ = contour_user_label();
   const double h = g_ivray[iv::character_height];
   space_ = 2.0 * g_xvray[xv::contour_label_line_gap] * h;
   const char *routine = current_routine();  // the measuring routines name themselves

@@ -696,3 +696,250 @@ TEST_F(ContourOracle, LinesAndClosednessMatchWithoutSaddles) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- contour settings ------------------------------------------------------------
+
+// User labels write the conlab text, at most 20 characters of it; congap
+// widens the gap (2 x gap x height beside the text) and conmod's margin
+// moves it; refused values change nothing.
+TEST_F(Contours, LabelSettingsReachTheLabels) {
+  open();
+  labels("CONL", "CON");
+  conlab("abcdefghijklmnopqrstuvwxyz");
+  measure_texts(20);
+  std::vector<float> x, y;
+  for (int k = 0; k <= 100; ++k) {
+    x.push_back(static_cast<float>(k) / 10.0f);
+    y.push_back(5.0f);
+  }
+  drawn_texts();
+  concrv(x.data(), y.data(), 101, 2.5f);
+  const auto texts = drawn_texts();
+  ASSERT_FALSE(texts.empty());
+  for (const auto &t : texts) EXPECT_EQ(t.text, "abcdefghijklmnopqrst");
+  pieces();
+  endgrf();
+  // The drawn length is the line less one gap per label: the gap is the
+  // text's 200 units plus 2 x gap x 36.
+  const auto drawn_length = [&](float gap) {
+    open();
+    labels("CONL", "CON");
+    conlab("abcdefghijklmnopqrst");
+    labclr(3, "CON");  // the text strokes are left out below
+    measure_texts(10);
+    congap(gap);
+    drawn_texts();
+    concrv(x.data(), y.data(), 101, 2.5f);
+    const std::size_t labels = drawn_texts().size();
+    double length = 0;
+    for (const Piece &p : pieces(3)) length += std::hypot(p.x2 - p.x1, p.y2 - p.y1);
+    endgrf();
+    return std::make_pair(labels, length);
+  };
+  const auto [n1, l1] = drawn_length(0.5f);
+  const auto [n2, l2] = drawn_length(1.5f);
+  ASSERT_EQ(n1, 1u);
+  ASSERT_EQ(n2, 1u);
+  EXPECT_NEAR(l1, 1000 - (200 + 36), 0.05);
+  EXPECT_NEAR(l2, 1000 - (200 + 108), 0.05);
+}
+
+TEST_F(Contours, SettersRefuseValuesOutOfRange) {
+  struct Case {
+    std::function<void()> call;
+    const char *routine;
+  };
+  const Case cases[] = {
+      {[] { conang(400); }, "conang"},  {[] { conang(-1); }, "conang"},      {[] { conang(NAN); }, "conang"},
+      {[] { congap(-0.1f); }, "congap"}, {[] { congap(NAN); }, "congap"},     {[] { conmod(0.5f, 1.0f); }, "conmod"},
+      {[] { conmod(-1, 2); }, "conmod"}, {[] { conmod(NAN, 2); }, "conmod"}, {[] { conclr(nullptr, 257); }, "conclr"},
+      {[] { conclr(nullptr, -1); }, "conclr"}, {[] { zscale(1, 1); }, "zscale"}, {[] { zscale(NAN, 1); }, "zscale"},
+      {[] { shdmod("SMOO", "CONT"); }, "shdmod"}, {[] { shdmod("POLY", "SURF"); }, "shdmod"},
+      {[] { shdmod("CELL", "LINE"); }, "shdmod"},
+  };
+  // The elements the setters store.
+  const auto settings = [] {
+    std::vector<double> v(g_xvray + xv::contour_label_distance, g_xvray + xv::contour_label_line_gap + 1);
+    for (const int i : {iv::z_scale_set, iv::contour_shading_mode, iv::surface_shading_mode, iv::contour_colour_count})
+      v.push_back(g_ivray[i]);
+    v.push_back(g_xvray[xv::zscale_range]);
+    v.push_back(g_xvray[xv::zscale_range + 1]);
+    return v;
+  };
+  for (const Case &c : cases) {
+    const std::vector<double> before = settings();
+    const std::string out = capture_stdout(c.call);
+    EXPECT_NE(out.find(std::string("Warning   2: Incorrect parameter in ") + c.routine), std::string::npos) << out;
+    EXPECT_EQ(settings(), before) << c.routine;
+  }
+  // Accepted values are stored.
+  conang(30);
+  congap(0);
+  conmod(0, 2);
+  zscale(5, -1);
+  shdmod("POLY", "CONT");
+  shdmod("SMOO", "SURF");
+  EXPECT_EQ(g_xvray[xv::contour_label_angle_tolerance], 30);
+  EXPECT_EQ(g_xvray[xv::contour_label_line_gap], 0);
+  EXPECT_EQ(g_xvray[xv::contour_label_margin_factor], 0);
+  EXPECT_EQ(g_xvray[xv::contour_label_max_path_ratio], 2);
+  EXPECT_EQ(g_xvray[xv::zscale_range], 5);
+  EXPECT_EQ(g_xvray[xv::zscale_range + 1], -1);
+  EXPECT_EQ(g_ivray[iv::z_scale_set], 1);
+  EXPECT_EQ(g_ivray[iv::contour_shading_mode], 1);
+  EXPECT_EQ(g_ivray[iv::surface_shading_mode], 1);
+  reset("ZSCALE");
+  reset("CONMOD");
+  reset("CONGAP");
+  EXPECT_EQ(g_ivray[iv::z_scale_set], 0);
+  EXPECT_EQ(g_xvray[xv::contour_label_line_gap], 0.5f);
+  EXPECT_EQ(g_xvray[xv::contour_label_margin_factor], 0.5f);
+  EXPECT_EQ(g_xvray[xv::contour_label_max_path_ratio], 1.5f);
+}
+
+// ---- contour points ---------------------------------------------------------------
+
+struct Stored {
+  int nlins = -1;
+  std::vector<Line> lines;  // split by nptray
+  std::string out;          // messages
+};
+
+Stored contour_points(const Grid &g, float level, int maxpts, int maxray) {
+  std::vector<float> xs(static_cast<std::size_t>(std::max(maxpts, 0)) + 1, -99.0f), ys = xs;
+  std::vector<int> counts(static_cast<std::size_t>(std::max(maxray, 0)) + 1, -99);
+  Stored s;
+  s.out = capture_stdout([&] {
+    conpts(g.x.data(), static_cast<int>(g.x.size()), g.y.data(), static_cast<int>(g.y.size()), g.z.data(), level,
+           xs.data(), ys.data(), maxpts, counts.data(), maxray, &s.nlins);
+  });
+  // Nothing beyond the arrays' ends is written.
+  EXPECT_EQ(xs.back(), -99.0f);
+  EXPECT_EQ(counts.back(), -99);
+  std::size_t k = 0;
+  for (int l = 0; l < s.nlins; ++l) {
+    Line line;
+    for (int m = 0; m < counts[static_cast<std::size_t>(l)]; ++m, ++k) line.push_back({xs[k], ys[k]});
+    s.lines.push_back(line);
+  }
+  return s;
+}
+
+std::size_t point_count(const std::vector<Line> &lines) {
+  std::size_t n = 0;
+  for (const Line &l : lines) n += l.size();
+  return n;
+}
+
+class ContourPoints : public ContourOracle {};
+
+// Before tavini: the lines of the tracer as points, line by line, and on
+// the random and the wavy grid the crossed edges of find_contours at the
+// oracle's points.
+TEST_F(ContourPoints, LinesAreTheTracersAndMatchFindContours) {
+  ASSERT_EQ(getlev(), 0);
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+  Grid random = index_grid(90, 70);
+  for (float &v : random.z) v = value(rng);
+  // Index coordinates below 128: the stored floats keep 1e-5 of a cell.
+  Grid wavy = index_grid(120, 120);
+  for (std::size_t i = 0; i < 120; ++i)
+    for (std::size_t j = 0; j < 120; ++j) {
+      const double x = -2 + 4 * i / 119.0, y = -2 + 4 * j / 119.0;
+      wavy.z[i * 120 + j] = static_cast<float>(std::sin(3 * x) * std::cos(2 * y) + 0.3 * std::sin(7 * x * y));
+    }
+  for (const auto &[g, level] : {std::pair<const Grid &, float>{random, 0.2f}, {wavy, -0.3f}}) {
+    const Stored s = contour_points(g, level, 1000000, 100000);
+    EXPECT_EQ(s.out, "");
+    const std::vector<Line> traced = trace(g, level);
+    ASSERT_EQ(s.lines.size(), traced.size());
+    for (std::size_t l = 0; l < traced.size(); ++l) {
+      ASSERT_EQ(s.lines[l].size(), traced[l].size());
+      for (std::size_t k = 0; k < traced[l].size(); ++k) {
+        EXPECT_EQ(s.lines[l][k].x, static_cast<float>(traced[l][k].x));
+        EXPECT_EQ(s.lines[l][k].y, static_cast<float>(traced[l][k].y));
+      }
+    }
+    EXPECT_EQ(g_ivray[iv::contour_point_count], static_cast<int>(point_count(traced)));
+    std::vector<OracleLine> want;
+    if (!oracle(g, level, &want)) GTEST_SKIP() << "python3-skimage is not installed";
+    std::map<EdgeKey, P> theirs, ours;
+    for (const OracleLine &l : want)
+      for (const P &p : l.points) {
+        EdgeKey key;
+        if (edge_of(p, &key)) theirs[key] = p;
+      }
+    for (const Line &l : s.lines)
+      for (const P &p : l) {
+        EdgeKey key;
+        if (edge_of(p, &key)) ours[key] = p;
+      }
+    ASSERT_GT(theirs.size(), 100u);
+    EXPECT_EQ(ours.size(), theirs.size());
+    for (const auto &[key, p] : theirs) {
+      const auto it = ours.find(key);
+      if (it == ours.end()) {
+        ADD_FAILURE() << "no point on the edge of " << p.x << " " << p.y;
+        continue;
+      }
+      EXPECT_NEAR(it->second.x, p.x, 1e-5);
+      EXPECT_NEAR(it->second.y, p.y, 1e-5);
+    }
+  }
+}
+
+// The overflows: each warning once per call; points beyond maxpts are
+// dropped, the points of lines beyond maxray go to the last entry, and
+// nothing is stored without room.
+TEST_F(ContourPoints, OverflowsAreReportedOnce) {
+  // Two bumps: two closed lines at level 0.5.
+  Grid g = make_grid(21, 11, [](double x, double y) {
+    return std::exp(-(std::pow(x - 5, 2) + std::pow(y - 5, 2)) / 4) + std::exp(-(std::pow(x - 15, 2) + std::pow(y - 5, 2)) / 4);
+  });
+  const std::vector<Line> all = trace(g, 0.5f);
+  ASSERT_EQ(all.size(), 2u);
+  const std::size_t first = all[0].size(), second = all[1].size();
+  const std::string lines_warning = " <<<< Warning 101: Overflow - Too many contour lines in conpts!\n";
+  const std::string points_warning = " <<<< Warning 101: Overflow - Too many contour points in conpts!\n";
+  struct Case {
+    const char *name;
+    float level;
+    int maxpts, maxray;
+    int nlins;
+    std::vector<std::size_t> counts;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"no crossing", 5.0f, 100, 10, 0, {}, ""},
+      {"room for all", 0.5f, 1000, 10, 2, {first, second}, ""},
+      {"maxpts inside the first line", 0.5f, 5, 10, 2, {5, 0}, points_warning},
+      {"maxray 1", 0.5f, 1000, 1, 1, {first + second}, lines_warning},
+      {"maxray 0", 0.5f, 1000, 0, 0, {}, lines_warning},
+      {"maxray -3", 0.5f, 1000, -3, 0, {}, lines_warning},
+      {"maxpts 0", 0.5f, 0, 10, 2, {0, 0}, points_warning},
+      {"both", 0.5f, 7, 1, 1, {7}, points_warning + lines_warning},
+  };
+  for (const Case &c : cases) {
+    const Stored s = contour_points(g, c.level, c.maxpts, c.maxray);
+    EXPECT_EQ(s.nlins, c.nlins) << c.name;
+    std::vector<std::size_t> counts;
+    for (const Line &l : s.lines) counts.push_back(l.size());
+    EXPECT_EQ(counts, c.counts) << c.name;
+    EXPECT_EQ(s.out, c.out) << c.name;
+  }
+  // The stored points are the first ones of the lines in order.
+  const Stored s = contour_points(g, 0.5f, 5, 10);
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(s.lines[0][k].x, static_cast<float>(all[0][k].x));
+  // A grid smaller than 2 x 2: warning 2 and nlins 0.
+  int nlins = 7;
+  float px[4], py[4];
+  int counts[2];
+  EXPECT_EQ(capture_stdout([&] { conpts(g.x.data(), 1, g.y.data(), 11, g.z.data(), 0.5f, px, py, 4, counts, 2, &nlins); }),
+            " <<<< Warning   2: Incorrect parameter in conpts!   (   1)\n");
+  EXPECT_EQ(nlins, 0);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -27,6 +28,7 @@ const std::string kContours = std::string(TAV_EXAMPLES_DIR) + "/contours";
 const std::string kBarsAndFigures = std::string(TAV_EXAMPLES_DIR) + "/bars_and_figures";
 const std::string kPiesAndLines = std::string(TAV_EXAMPLES_DIR) + "/pies_and_lines";
 const std::string kFormulas = std::string(TAV_EXAMPLES_DIR) + "/formulas";
+const std::string kShadedContours = std::string(TAV_EXAMPLES_DIR) + "/shaded_contours";
 
 // The layout of colours_and_patterns on its page DA4P, plot units.
 constexpr int kMargin = 150, kLeft = 400, kWidth = 1536;
@@ -372,6 +374,21 @@ TEST_F(Examples, BarsAndFigures) {
   EXPECT_GT(count[0x00FF00u], 2000);
   EXPECT_GT(count[0x0000FFu], 2000);
   EXPECT_GT(count[0x00FFFFu], 5000);
+}
+
+// The shaded contours example; on its rendered PostScript page the bands of
+// the first ten levels show in their colours of the rainbow table over the
+// Z scale 0..1.05 (colours 1..254).
+TEST_F(Examples, ShadedContours) {
+  const std::string file = check_postscript_and_png(kShadedContours, dir_);
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  std::map<uint32_t, int> count = colour_counts(file, dir_);
+  const std::vector<uint32_t> table = rain();
+  for (int k = 0; k < 10; ++k) {
+    const double level = static_cast<double>(0.12f + 0.08f * static_cast<float>(k));
+    const int index = static_cast<int>(std::trunc(level * (254.0 / static_cast<double>(1.05f)) + 1.0));
+    EXPECT_GT(count[table[static_cast<std::size_t>(index)]], 200) << "level " << k << " colour " << index;
+  }
 }
 
 }  // namespace
