@@ -718,6 +718,26 @@ TAV_API void curvmp(const float *xray, const float *yray, int n);
    degree along the projection, the default). */
 TAV_API void mapmod(const char *mode);
 
+/* Coasts ("COAS"), borders ("POLI") or both ("ALL") of one continent ("ASIA",
+   "AUST", "EURO", "NORT", "SOUT", "AFRI", "ANTA") or of all ("ALL") from the
+   installed map data; level 2 or 3. */
+TAV_API void map(const char *continent, const char *what);
+/* Outlines (arealx) and/or fills (current pattern) the continent or lake
+   polygons "ALL", "ANTA", "AFRI", "EURA", "AUST", "EURO", "NORT", "SOUT",
+   "LAKE" of the installed map data; level 2 or 3. */
+TAV_API void shdmap(const char *part);
+/* Fills the n European countries inray[i] (1 Austria .. 32 United Kingdom,
+   alphabetical EU, EFTA and UK states) with pattern ipray[i] and colour
+   icray[i], each a legend entry; level 2 or 3. */
+TAV_API void shdeur(const int *inray, const int *ipray, const int *icray, int n);
+/* Coastlines of the whole map from the base of mapbas; level 2 or 3. */
+TAV_API void world(void);
+/* Coastline base of world: "TAVR" (the library's own files, default),
+   "GSHL", "GSHI", "GSHH", "GSHF" (GSHHS files of 36-byte record headers). */
+TAV_API void mapbas(const char *keyword);
+/* Levels of GSHHS records that world draws: "ALL", "LAND" (1), "LAKE" (2). */
+TAV_API void maplev(const char *keyword);
+
 /* ---- Curves ------------------------------------------------------------ */
 
 /* Plots n user points in the current axis system as lines in the mode of
