@@ -226,7 +226,8 @@ void grafmp(float xa, float xe, float xorg, float xstp, float ya, float ye, floa
     }
   }
   if (circle) {
-    frammp();
+    // nograf: nothing drawn, the frame neither.
+    if (drawing_off == 0) frammp();
     g_ivray[iv::axis_drawing_off] = drawing_off;
   }
 }

@@ -1,0 +1,265 @@
+// Map axes, grids and map curves: ticks where PROJ's meridians cross the
+// frame, azimuthal clipping that restarts lines, the subdivision of map
+// lines, thick map curves, grid checks and the circular frame of wide
+// azimuthal maps as ghostscript sees it.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "axis_support.h"
+#include "maps/maps.h"
+#include "render_support.h"
+#include "tavrin.h"
+
+using namespace tav;
+using namespace tavtest;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class MapLines : public AxisTest {
+ protected:
+  // Polylines of recorded plot points: each move starts one.
+  std::vector<std::vector<std::pair<double, double>>> polylines() {
+    qqstrk();
+    std::vector<std::vector<std::pair<double, double>>> out;
+    for (const auto &p : points_) {
+      const bool same = !out.empty() && out.back().back() == std::make_pair<double, double>(p.x, p.y);
+      if (p.pen == 3 && !same) out.push_back({});
+      if (p.pen == 3 && same) continue;
+      if (out.empty()) out.push_back({});
+      out.back().push_back({p.x, p.y});
+    }
+    points_.clear();
+    std::vector<std::vector<std::pair<double, double>>> drawn;
+    for (auto &l : out) {
+      if (l.size() >= 2) drawn.push_back(l);
+    }
+    return drawn;
+  }
+};
+
+// The ticks of the bottom axis of a conical map stand where PROJ's
+// meridians, densely projected and placed as grafmp places the map, cross
+// the bottom edge; a meridian that does not reach the edge gets none.
+TEST_F(MapLines, ConicalTicksWhereProjMeridiansCrossTheFrame) {
+  const std::string tool = find_tool("proj");
+  if (tool.empty()) GTEST_SKIP() << "proj (Debian proj-bin) is not installed";
+  ticks(1, "XY");
+  labels("NONE", "XY");
+  projct("CONF");
+  grafmp(-30, 50, -30, 10, 30, 70, 30, 10);
+  ASSERT_EQ(getlev(), 2);
+  const int major = std::abs(g_ivray[iv::tick_length_major]);
+  std::vector<int> bottom;
+  for (const Segment &s : drawn_segments()) {
+    const bool at_edge = s.y1 == 1799 || s.y2 == 1799;
+    if (s.x1 == s.x2 && at_edge && std::abs(s.y2 - s.y1) <= major) bottom.push_back(s.x1);
+  }
+  std::sort(bottom.begin(), bottom.end());
+
+  // PROJ: lcc with the default parallels at a quarter and three quarters.
+  std::ostringstream in;
+  in.precision(10);
+  in << "10 30\n10 70\n";
+  for (int lon = -30; lon <= 50; lon += 10) {
+    for (int k = 0; k <= 1700; ++k) in << lon << " " << -80 + k * 0.1 << "\n";
+  }
+  { std::ofstream(dir_ + "/in.txt") << in.str(); }
+  const ProcessResult r =
+      run_program({"/bin/sh", "-c", tool + " -f %.12f +R=1 +proj=lcc +lat_1=40 +lat_2=60 +lon_0=10 < in.txt"}, dir_);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  std::istringstream out(r.out);
+  std::vector<std::pair<double, double>> xy;
+  for (double x, y; out >> x >> y;) xy.push_back({x, y});
+  ASSERT_EQ(xy.size(), 2u + 9 * 1701);
+  const double t = xy[0].second, u = xy[1].second;
+  const double s = 1399.0 / std::fabs(u - t), x0 = 494 + 990, y0 = 1799 - 700, shift = (t + u) / 2;
+  std::vector<int> expected;
+  for (int m = 0; m < 9; ++m) {
+    for (int k = 1; k <= 1700; ++k) {
+      const auto &a = xy[2 + m * 1701 + k - 1], &b = xy[2 + m * 1701 + k];
+      const double ya = y0 - (a.second - shift) * s, yb = y0 - (b.second - shift) * s;
+      if (ya >= 1799 && yb <= 1799) {
+        const double xa = a.first * s + x0, xb = b.first * s + x0;
+        const double x = xa + (xb - xa) * (1799 - ya) / (yb - ya);
+        if (x >= 494 && x <= 2473) expected.push_back(static_cast<int>(std::lround(x)));
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(bottom.size(), expected.size());
+  ASSERT_GE(expected.size(), 5u);
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(bottom[i], expected[i], 1) << i;
+}
+
+// Labels of a Mollweide map: a label where each parallel meets the left
+// edge and none where it does not; the outer meridians never reach the
+// bottom edge of an elliptical map.
+TEST_F(MapLines, EllipticalLabelsOnlyWhereLinesMeetTheEdge) {
+  measure_texts(20);
+  labels("FLOA", "XY");
+  labdig(-1, "XY");
+  projct("MOLL");
+  axslen(2000, 1000);
+  grafmp(-180, 180, -180, 60, -90, 90, -90, 30);
+  std::vector<std::string> texts;
+  for (const DrawnText &t : drawn_texts()) texts.push_back(t.text);
+  // Without rectangular axes on elliptical maps (circular clipping class):
+  EXPECT_TRUE(texts.empty());
+  endgrf();
+  // Drawn explicitly: the X axis at the bottom edge gets only the labels of
+  // meridians that reach it (none: the map's lowest point is the pole).
+  fresh_plot_state();
+  measure_texts(20);
+  labels("FLOA", "XY");
+  labdig(-1, "XY");
+  projct("MOLL");
+  nograf();
+  axslen(2000, 1000);
+  grafmp(-180, 180, -180, 60, -90, 90, -90, 30);
+  drawn_texts();
+  xaxmap(-180, 180, -180, 60, "", 0, 1799);
+  EXPECT_TRUE(drawn_texts().empty());
+  // The Y axis at the centre line meets every parallel.
+  yaxmap(-90, 90, -90, 30, "", 1, 494 + 1000);
+  std::vector<std::string> labels;
+  for (const DrawnText &t : drawn_texts()) labels.push_back(t.text);
+  EXPECT_EQ(labels, (std::vector<std::string>{"-90", "-60", "-30", "0", "30", "60", "90"}));
+}
+
+// INTE subdivides a map line into steps of about one degree; STRA draws one
+// segment; both end at the same point.
+TEST_F(MapLines, MapLineModes) {
+  nograf();
+  projct("MERC");
+  grafmp(-180, 180, -180, 90, -80, 80, -80, 40);
+  const float x[] = {0, 10}, y[] = {0, 0};
+  curvmp(x, y, 2);
+  auto lines = polylines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].size(), 11u);
+  mapmod("STRA");
+  curvmp(x, y, 2);
+  lines = polylines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].size(), 2u);
+  const std::string out = capture_stdout([] { mapmod("GREA"); });
+  EXPECT_NE(out.find("Warning   2"), std::string::npos);
+  EXPECT_EQ(g_ivray[iv::map_line_mode], 0);
+  // Bad data: NaN points are skipped, a huge step is bounded.
+  mapmod("INTE");
+  const float bx[] = {0, NAN, 1e9f, 10}, by[] = {0, 0, 0, 0};
+  const std::string report = capture_stdout([&] { curvmp(bx, by, 4); });
+  EXPECT_NE(report.find("out of axis scaling"), std::string::npos) << report;
+  lines = polylines();
+  std::size_t total = 0;
+  for (const auto &l : lines) total += l.size();
+  EXPECT_LE(total, 3u * 3601u);
+}
+
+// A thick map curve: passes with the parallel offsets 0 and +1.
+TEST_F(MapLines, ThickMapCurve) {
+  nograf();
+  projct("MERC");
+  mapmod("STRA");
+  grafmp(-180, 180, -180, 90, -80, 80, -80, 40);
+  thkcrv(2);
+  const float x[] = {0, 10}, y[] = {0, 0};
+  curvmp(x, y, 2);
+  const auto lines = polylines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NEAR(std::fabs(lines[1][0].second - lines[0][0].second), 1.0, 1e-3);
+  EXPECT_EQ(g_xvray[xv::stroke_parallel_offset], 0.0f);
+}
+
+// On a wide azimuthal map a curve leaving the visible extent is cut at the
+// extent circle on each point's azimuth and resumes with a new line.
+TEST_F(MapLines, AzimuthalClippingRestartsLines) {
+  nograf();
+  projct("STER");
+  mappol(0, 90);
+  mapsph(60);
+  grafmp(-180, 180, -180, 90, -90, 90, -90, 30);
+  const double cx = g_xvray[xv::x_plot_origin], cy = g_xvray[xv::y_plot_origin];
+  const double radius = (std::min(g_ivray[iv::axis_length], g_ivray[iv::axis_length + 1]) - 1) / 2.0;
+  const float x[] = {0, 0, 90, 90}, y[] = {60, 0, 0, 60};
+  curvmp(x, y, 4);
+  const auto lines = polylines();
+  ASSERT_EQ(lines.size(), 2u);
+  const auto dist = [&](const std::pair<double, double> &p) { return std::hypot(p.first - cx, p.second - cy); };
+  EXPECT_NEAR(dist(lines[0].back()), radius, 0.5);
+  EXPECT_NEAR(dist(lines[1].front()), radius, 0.5);
+  EXPECT_LT(dist(lines[0].front()), radius);
+  EXPECT_LT(dist(lines[1].back()), radius);
+  // Meridian 0 runs straight down from the pole, meridian 90 to the right.
+  EXPECT_NEAR(lines[0].back().first, cx, 0.5);
+  EXPECT_GT(lines[0].back().second, cy);
+  EXPECT_NEAR(lines[1].front().second, cy, 0.5);
+  EXPECT_GT(lines[1].front().first, cx);
+}
+
+// gridmp: every parallel and meridian of a plain map at the steps; too many
+// lines give warning 2 and none in that direction.
+TEST_F(MapLines, GridLines) {
+  nograf();
+  projct("CYLI");
+  grafmp(-180, 180, -180, 90, -90, 90, -90, 30);
+  gridmp(1, 1);
+  // The outer parallels and meridians lie on the frame, outside the
+  // clipping window of the axis area.
+  const auto lines = polylines();
+  EXPECT_EQ(lines.size(), 5u + 3u);
+  gridmp(-1, 2);
+  EXPECT_EQ(polylines().size(), 11u);
+  const std::string out = capture_stdout([] { gridmp(100000, 0); });
+  EXPECT_NE(out.find("Warning   2"), std::string::npos) << out;
+  EXPECT_TRUE(polylines().empty());
+}
+
+// The circular frame of a wide azimuthal map: ghostscript's bounding box of
+// the page is the circle of radius m/2 around the map centre.
+TEST_F(MapLines, CircularFrameBoundingBox) {
+  if (!have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  const std::string file = dir_ + "/tavrin.psc";
+  double cx = 0, cy = 0;
+  int m = 0;
+  fresh_state();
+  capture_stdout([&] {
+    metafl("POST");
+    setpag("DA4P");
+    tavini();
+    axspos(300, 2000);
+    axslen(1200, 1000);
+    projct("AZIM");
+    mappol(20, 40);
+    grafmp(-180, 180, -180, 90, -90, 90, -90, 30);
+    cx = std::lround(g_xvray[xv::x_plot_origin]);
+    cy = std::lround(g_xvray[xv::y_plot_origin]);
+    m = 1000;
+    endgrf();
+    tavfin();
+  });
+  const PsBox header = header_box(read_file(file));
+  ASSERT_TRUE(header.valid);
+  const BboxRun run = ghostscript_bboxes(file, dir_);
+  ASSERT_EQ(run.pages.size(), 1u) << run.messages;
+  const PsBox &ink = run.pages[0];
+  const double pw = 2099, ph = 2969;
+  const double pt = (header.x1 - header.x0) / pw;
+  EXPECT_NEAR(cx, 300 + 600, 1);
+  EXPECT_NEAR(cy, 2000 - 500, 1);
+  const double r = m / 2.0;
+  EXPECT_NEAR(ink.x0, header.x0 + (cx - r) * pt, 1.0);
+  EXPECT_NEAR(ink.x1, header.x0 + (cx + r) * pt, 1.0);
+  EXPECT_NEAR(ink.y0, header.y0 + (ph - (cy + r)) * pt, 1.0);
+  EXPECT_NEAR(ink.y1, header.y0 + (ph - (cy - r)) * pt, 1.0);
+}
+
+}  // namespace
