@@ -257,6 +257,7 @@ void shaded_map(int selection) {
 void gshhs_world(int base) {
   const int filter = g_ivray[iv::coastline_level];
   sclpax(0);
+  const double far_limit = far_cos_limit();
   for (const WrapPass &p : wrap_passes()) {
     std::FILE *f = sopnfl(kFirstGshhsFile + base);
     if (f == nullptr) break;
@@ -276,6 +277,10 @@ void gshhs_world(int base) {
       const bool used = filter == 0 || filter == level;
       double previous = 0.0;
       bool first = true;
+      // The pen stands at a far point (outside the clipping circle), not
+      // yet projected when unprojected is set.
+      bool pen_far = false, unprojected = false;
+      double far_lon = 0.0, far_lat = 0.0;
       for (int32_t i = 0; i < n; ++i) {
         int32_t x = 0, y = 0;
         if (!words.next(&x) || !words.next(&y)) {
@@ -287,15 +292,30 @@ void gshhs_world(int base) {
         double lon = x * 1e-6;
         if (lon > 180.0) lon -= 360.0;
         const double lat = y * 1e-6;
+        const double gl = lon + p.dlon, gf = p.f * lat + p.d;
+        const bool start = first || std::fabs(lon - previous) > 15.0;
+        first = false;
+        previous = lon;
+        const bool far = far_limit > -2.0 && azimuthal_cos(gl, gf) < far_limit;
+        if (far && (start || pen_far)) {
+          pen_far = unprojected = true;
+          far_lon = gl;
+          far_lat = gf;
+          continue;
+        }
         double px = 0, py = 0;
-        map_point(lon + p.dlon, p.f * lat + p.d, &px, &py);
-        if (first || std::fabs(lon - previous) > 15.0) {
+        if (!start && unprojected) {
+          map_point(far_lon, far_lat, &px, &py);
+          strtqq(narrow(px), narrow(py));
+        }
+        map_point(gl, gf, &px, &py);
+        if (start) {
           strtqq(narrow(px), narrow(py));
         } else {
           connqq(narrow(px), narrow(py));
         }
-        first = false;
-        previous = lon;
+        pen_far = far;
+        unprojected = false;
       }
     }
   }
@@ -303,6 +323,23 @@ void gshhs_world(int base) {
 }
 
 }  // namespace
+
+double far_cos_limit() {
+  if (map_class() != kMapAzimuthal || g_ivray[iv::projection_circle_clip] != flag_value::on ||
+      g_ivray[iv::circular_clipping] != flag_value::on || g_ivray[iv::dash_element_count] != 1 ||
+      g_ivray[iv::transform_initialised] == flag_value::on || g_ivray[iv::plane3d_active] == flag_value::on) {
+    return -2.0;
+  }
+  const double s = g_xvray[xv::y_plot_factor];
+  const double dx = static_cast<double>(g_xvray[xv::x_plot_origin]) + g_ivray[iv::origin_shift] - g_xvray[xv::clip_circle];
+  const double dy =
+      static_cast<double>(g_xvray[xv::y_plot_origin]) + g_ivray[iv::origin_shift + 1] - g_xvray[xv::clip_circle + 1];
+  const double reach = std::fabs(static_cast<double>(g_xvray[xv::clip_circle + 2])) + std::hypot(dx, dy) + 2.0;
+  if (!(s > 0.0) || !std::isfinite(reach)) return -2.0;
+  const double c = azimuthal_distance_of_radius(reach / s);
+  if (!(c < 3.14159265358979323846)) return -2.0;
+  return std::cos(c);
+}
 
 }  // namespace tav
 

@@ -40,6 +40,12 @@ struct AzimuthalPoint {
 AzimuthalPoint azipxy(double lon, double lat);
 // The projected radius of angular distance c on the unit sphere.
 double aziprj(double c);
+// The cosine of the angular distance of a point from azimuthal_centre
+// (cheaper than azipxy).
+double azimuthal_cos(double lon, double lat);
+// The angular distance whose projected radius is rho on the unit sphere, or
+// a value of pi or more when no distance projects that far.
+double azimuthal_distance_of_radius(double rho);
 // The angular radius of the visible part of an azimuthal map: the extent,
 // and at most 85 degrees for the gnomonic projection.
 double azimuthal_clip_extent();
@@ -61,6 +67,16 @@ void map_point(double lon, double lat, double *xp, double *yp);
 // The plot position of an azimuthal point of azimuth alpha at angular
 // distance c.
 void azimuthal_plot(double alpha, double c, double *xp, double *yp);
+
+// On a wide azimuthal map under circular clipping, where the clipper drops
+// every segment with both ends outside the circle: the cosine of the
+// angular distance (azimuthal_cos) below which a point projects outside the
+// clipping circle (with a margin of two plot units), so that long lines need
+// not project the points between which nothing is drawn. -2 (no point is
+// far) on other maps, with dashed lines (whose phase walks along invisible
+// parts too), and under the affine plot transform or a 3-D plane. Read
+// while the axis clipping (sclpax) is in force.
+double far_cos_limit();
 
 // ---- the map pen ----------------------------------------------------------------
 

@@ -228,6 +228,32 @@ double aziprj(double c) {
   }
 }
 
+double azimuthal_cos(double lon, double lat) {
+  const double lon0 = g_xvray[xv::azimuthal_centre], lat0 = g_xvray[xv::azimuthal_centre + 1];
+  if (lat0 == 90.0f) return std::sin(lat * kRad);
+  if (lat0 == -90.0f) return -std::sin(lat * kRad);
+  const double f = lat * kRad, f0 = lat0 * kRad;
+  return std::clamp(std::cos(std::fabs(lon0 - lon) * kRad) * std::cos(f) * std::cos(f0) + std::sin(f) * std::sin(f0),
+                    -1.0, 1.0);
+}
+
+double azimuthal_distance_of_radius(double rho) {
+  if (!(rho >= 0.0)) return kPi;
+  switch (g_ivray[iv::projection_code]) {
+    case map_code::gnom:
+      return std::atan(rho);
+    case map_code::orth:
+      if (rho <= 1.0) return std::asin(rho);
+      return rho < 2.0 ? kPi - std::asin(2.0 - rho) : kPi;
+    case map_code::ster:
+      return 2.0 * std::atan(rho / 2.0);
+    case map_code::lamb:
+      return rho < 2.0 ? 2.0 * std::asin(rho / 2.0) : kPi;
+    default:
+      return rho;
+  }
+}
+
 double azimuthal_clip_extent() {
   const double e = g_xvray[xv::azimuthal_extent];
   if (g_ivray[iv::projection_code] == map_code::gnom) return std::min(e, 85.0 * kRad);

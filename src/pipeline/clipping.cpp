@@ -128,8 +128,10 @@ void clip_circle(double px, double py, double qx, double qy) {
   const double r = g_xvray[xv::clip_circle + 2];
   const double ax = px - cx, ay = py - cy;
   const double bx = qx - cx, by = qy - cy;
-  const bool p_in = std::hypot(ax, ay) <= r;
-  const bool q_in = std::hypot(bx, by) <= r;
+  // Squared distances: no overflow guard needed for plot coordinates, and
+  // infinite or NaN ends count as outside.
+  const bool p_in = r >= 0.0 && ax * ax + ay * ay <= r * r;
+  const bool q_in = r >= 0.0 && bx * bx + by * by <= r * r;
   if (p_in && q_in) {
     segment_output(narrow(px), narrow(py), narrow(qx), narrow(qy));
     return;

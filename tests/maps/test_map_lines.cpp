@@ -262,4 +262,57 @@ TEST_F(MapLines, CircularFrameBoundingBox) {
   EXPECT_NEAR(ink.y1, header.y0 + (ph - (cy - r)) * pt, 1.0);
 }
 
+// Long lines skip projecting points far outside the clipping circle of a
+// wide azimuthal map: every point counted as far does project outside the
+// circle, so the segments between far points, which the clipper drops,
+// are all that is left out; dashed lines and maps without the circle get no
+// far points.
+TEST_F(MapLines, FarPointsLieOutsideTheClippingCircle) {
+  struct Case {
+    const char *keyword;
+    float lon, lat, extent;
+  };
+  const Case cases[] = {{"STER", 0, 90, 90},  {"STER", 30, -90, 60}, {"ORTH", -60, 35, 90}, {"ORTH", 10, 10, 40},
+                        {"GNOM", 10, 50, 90}, {"AZIM", 100, 20, 90}, {"LAMB", -150, 90, 90}, {"LAMB", 0, 0, 30}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.keyword);
+    fresh_plot_state();
+    nograf();
+    projct(c.keyword);
+    mappol(c.lon, c.lat);
+    mapsph(c.extent);
+    grafmp(-180, 180, -180, 90, -90, 90, -90, 30);
+    sclpax(0);
+    const double limit = far_cos_limit();
+    ASSERT_GT(limit, -2.0);
+    const double cx = g_xvray[xv::clip_circle], cy = g_xvray[xv::clip_circle + 1];
+    const double r = g_xvray[xv::clip_circle + 2];
+    int far = 0;
+    for (int lon = -180; lon <= 180; lon += 3) {
+      for (int lat = -90; lat <= 90; lat += 3) {
+        if (azimuthal_cos(lon, lat) >= limit) continue;
+        ++far;
+        float x = 0, y = 0;
+        pos2pt(lon, lat, &x, &y);
+        EXPECT_GT(std::hypot(x - cx, y - cy), r + 1.0) << lon << " " << lat;
+      }
+    }
+    EXPECT_GT(far, 100);
+    sclpax(1);
+    // Dashed lines walk their pattern along invisible parts too.
+    dash();
+    sclpax(0);
+    EXPECT_EQ(far_cos_limit(), -2.0);
+    sclpax(1);
+    endgrf();
+  }
+  fresh_plot_state();
+  nograf();
+  projct("STER");
+  grafmp(-20, 40, -20, 20, 20, 70, 20, 10);
+  sclpax(0);
+  EXPECT_EQ(far_cos_limit(), -2.0);
+  sclpax(1);
+}
+
 }  // namespace
