@@ -226,8 +226,7 @@ void grafmp(float xa, float xe, float xorg, float xstp, float ya, float ye, floa
     }
   }
   if (circle) {
-    // nograf: nothing drawn, the frame neither.
-    if (drawing_off == 0) frammp();
+    frammp();
     g_ivray[iv::axis_drawing_off] = drawing_off;
   }
 }

@@ -187,6 +187,7 @@ TEST_F(MapLines, AzimuthalClippingRestartsLines) {
   mappol(0, 90);
   mapsph(60);
   grafmp(-180, 180, -180, 90, -90, 90, -90, 30);
+  polylines();  // the circular frame
   const double cx = g_xvray[xv::x_plot_origin], cy = g_xvray[xv::y_plot_origin];
   const double radius = (std::min(g_ivray[iv::axis_length], g_ivray[iv::axis_length + 1]) - 1) / 2.0;
   const float x[] = {0, 0, 90, 90}, y[] = {60, 0, 0, 60};
