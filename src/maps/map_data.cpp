@@ -258,6 +258,11 @@ void gshhs_world(int base) {
   const int filter = g_ivray[iv::coastline_level];
   sclpax(0);
   const double far_limit = far_cos_limit();
+  // About a pole, cos c is the sine of the latitude (negated about the
+  // south pole): a latitude limit, no trigonometry per point.
+  const float lat0 = g_xvray[xv::azimuthal_centre + 1];
+  const double polar = lat0 == 90.0f ? 1.0 : lat0 == -90.0f ? -1.0 : 0.0;
+  const double far_lat_limit = far_limit > -2.0 ? std::asin(far_limit) * 180.0 / 3.14159265358979323846 : 0.0;
   for (const WrapPass &p : wrap_passes()) {
     std::FILE *f = sopnfl(kFirstGshhsFile + base);
     if (f == nullptr) break;
@@ -296,7 +301,8 @@ void gshhs_world(int base) {
         const bool start = first || std::fabs(lon - previous) > 15.0;
         first = false;
         previous = lon;
-        const bool far = far_limit > -2.0 && azimuthal_cos(gl, gf) < far_limit;
+        const bool far =
+            far_limit > -2.0 && (polar != 0.0 ? polar * gf < far_lat_limit : azimuthal_cos(gl, gf) < far_limit);
         if (far && (start || pen_far)) {
           pen_far = unprojected = true;
           far_lon = gl;

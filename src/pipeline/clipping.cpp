@@ -169,9 +169,11 @@ void clip_circle(double px, double py, double qx, double qy) {
 
 int jqqclp(float x, float y) {
   if (g_ivray[iv::circular_clipping] == flag_value::on) {
-    const double d = std::hypot(x - static_cast<double>(g_xvray[xv::clip_circle]),
-                                y - static_cast<double>(g_xvray[xv::clip_circle + 1]));
-    return d <= g_xvray[xv::clip_circle + 2] ? 0 : 1;
+    // Squared distances (as the circle clipper compares them).
+    const double dx = x - static_cast<double>(g_xvray[xv::clip_circle]);
+    const double dy = y - static_cast<double>(g_xvray[xv::clip_circle + 1]);
+    const double r = g_xvray[xv::clip_circle + 2];
+    return r >= 0.0 && dx * dx + dy * dy <= r * r ? 0 : 1;
   }
   const int32_t *w = &g_ivray[iv::clip_window];
   const double dx = x, dy = y;

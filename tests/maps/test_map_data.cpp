@@ -305,6 +305,52 @@ TEST_F(MapData, GshhsRecords) {
   EXPECT_NE(out4.find("read error"), std::string::npos) << out4;
 }
 
+// world from GSHHS on polar azimuthal maps: a parallel just inside the
+// disc is drawn whole, one just outside it not at all (long lines do not
+// project the points far outside the disc).
+TEST_F(MapData, GshhsOnPolarDiscs) {
+  const auto parallel = [](int id, double lat) {
+    std::vector<int32_t> w = {id, 37, 1, 0, 0, 0, 0, 0, 0};
+    for (int k = 0; k <= 36; ++k) {
+      const double lon = -180 + 10 * k;
+      w.push_back(static_cast<int32_t>(std::lround((lon < 0 ? lon + 360 : lon) * 1e6)));
+      w.push_back(static_cast<int32_t>(std::lround(lat * 1e6)));
+    }
+    return w;
+  };
+  write("gshhs_l.b", join({parallel(0, 2), parallel(1, -2), parallel(2, 60), parallel(3, -60)}));
+  mapbas("GSHL");
+  for (const float pole : {90.0f, -90.0f}) {
+    SCOPED_TRACE(pole);
+    endgrf();
+    nograf();
+    projct("STER");
+    mappol(0, pole);
+    grafmp(-180, 180, -180, 90, -90, 90, -90, 30);
+    qqstrk();
+    points_.clear();
+    world();
+    qqstrk();
+    const double cx = g_xvray[xv::clip_circle], cy = g_xvray[xv::clip_circle + 1];
+    int segments = 0;
+    double nearest = 1e9, farthest = 0;
+    for (std::size_t i = 1; i < points_.size(); ++i) {
+      if (points_[i].pen != 2) continue;
+      ++segments;
+      const double d = std::hypot(points_[i].x - cx, points_[i].y - cy);
+      nearest = std::min(nearest, d);
+      farthest = std::max(farthest, d);
+    }
+    // Two parallels of 36 steps each, 2 and 60 degrees from the equator on
+    // the side of the pole.
+    EXPECT_GE(segments, 70);  // -180 is stored as 180: a break after the first point
+    EXPECT_LE(segments, 80);
+    EXPECT_LT(farthest, g_xvray[xv::clip_circle + 2]);
+    EXPECT_GT(farthest, 0.9 * g_xvray[xv::clip_circle + 2]);
+    EXPECT_LT(nearest, 0.3 * g_xvray[xv::clip_circle + 2]);
+  }
+}
+
 // shdeur: each listed country in its own pattern and colour with a legend
 // entry; colour and pattern restored afterwards.
 TEST_F(MapData, EuropeanCountries) {
