@@ -51,25 +51,45 @@ class MapLines : public AxisTest {
 TEST_F(MapLines, ConicalTicksWhereProjMeridiansCrossTheFrame) {
   const std::string tool = find_tool("proj");
   if (tool.empty()) GTEST_SKIP() << "proj (Debian proj-bin) is not installed";
+  measure_texts(20);
   ticks(1, "XY");
-  labels("NONE", "XY");
+  labels("FLOA", "XY");
+  labdig(-1, "XY");
+  setgrf("LABELS", "LABELS", "TICKS", "TICKS");
   projct("CONF");
   grafmp(-30, 50, -30, 10, 30, 70, 30, 10);
   ASSERT_EQ(getlev(), 2);
   const int major = std::abs(g_ivray[iv::tick_length_major]);
-  std::vector<int> bottom;
+  std::vector<int> bottom, left;
   for (const Segment &s : drawn_segments()) {
-    const bool at_edge = s.y1 == 1799 || s.y2 == 1799;
-    if (s.x1 == s.x2 && at_edge && std::abs(s.y2 - s.y1) <= major) bottom.push_back(s.x1);
+    if (s.x1 == s.x2 && (s.y1 == 1799 || s.y2 == 1799) && std::abs(s.y2 - s.y1) <= major) bottom.push_back(s.x1);
+    if (s.y1 == s.y2 && (s.x1 == 494 || s.x2 == 494) && std::abs(s.x2 - s.x1) <= major) left.push_back(s.y1);
   }
   std::sort(bottom.begin(), bottom.end());
+  std::sort(left.begin(), left.end());
+  // Label centres: along X the middle of the text, along Y (horizontal
+  // labels) the middle of the text's height.
+  std::vector<int> bottom_labels, left_labels;
+  const int h = g_ivray[iv::character_height];
+  for (const DrawnText &t : drawn_texts()) {
+    const int w = 20 * static_cast<int>(t.text.size());
+    if (t.y > 1799) bottom_labels.push_back(t.x + w / 2);
+    if (t.x < 494) left_labels.push_back(t.y + h / 2);
+  }
+  std::sort(bottom_labels.begin(), bottom_labels.end());
+  std::sort(left_labels.begin(), left_labels.end());
 
-  // PROJ: lcc with the default parallels at a quarter and three quarters.
+  // PROJ: lcc with the default parallels at a quarter and three quarters;
+  // the meridians -30..50 from -80 to 89.9 and the parallels 30..70 from
+  // -180 to 180, every tenth of a degree.
   std::ostringstream in;
   in.precision(10);
   in << "10 30\n10 70\n";
   for (int lon = -30; lon <= 50; lon += 10) {
-    for (int k = 0; k <= 1700; ++k) in << lon << " " << -80 + k * 0.1 << "\n";
+    for (int k = 0; k <= 1699; ++k) in << lon << " " << -80 + k * 0.1 << "\n";
+  }
+  for (int lat = 30; lat <= 70; lat += 10) {
+    for (int k = 0; k <= 3600; ++k) in << -180 + k * 0.1 << " " << lat << "\n";
   }
   { std::ofstream(dir_ + "/in.txt") << in.str(); }
   const ProcessResult r =
@@ -78,25 +98,49 @@ TEST_F(MapLines, ConicalTicksWhereProjMeridiansCrossTheFrame) {
   std::istringstream out(r.out);
   std::vector<std::pair<double, double>> xy;
   for (double x, y; out >> x >> y;) xy.push_back({x, y});
-  ASSERT_EQ(xy.size(), 2u + 9 * 1701);
+  ASSERT_EQ(xy.size(), 2u + 9 * 1700 + 5 * 3601);
   const double t = xy[0].second, u = xy[1].second;
   const double s = 1399.0 / std::fabs(u - t), x0 = 494 + 990, y0 = 1799 - 700, shift = (t + u) / 2;
-  std::vector<int> expected;
+  const auto plot = [&](std::size_t i) {
+    return std::make_pair(xy[i].first * s + x0, y0 - (xy[i].second - shift) * s);
+  };
+  std::vector<int> meridians, parallels;
   for (int m = 0; m < 9; ++m) {
-    for (int k = 1; k <= 1700; ++k) {
-      const auto &a = xy[2 + m * 1701 + k - 1], &b = xy[2 + m * 1701 + k];
-      const double ya = y0 - (a.second - shift) * s, yb = y0 - (b.second - shift) * s;
-      if (ya >= 1799 && yb <= 1799) {
-        const double xa = a.first * s + x0, xb = b.first * s + x0;
-        const double x = xa + (xb - xa) * (1799 - ya) / (yb - ya);
-        if (x >= 494 && x <= 2473) expected.push_back(static_cast<int>(std::lround(x)));
+    for (int k = 1; k < 1700; ++k) {
+      const auto a = plot(2 + m * 1700 + k - 1), b = plot(2 + m * 1700 + k);
+      if (a.second >= 1799 && b.second <= 1799) {
+        const double x = a.first + (b.first - a.first) * (1799 - a.second) / (b.second - a.second);
+        if (x >= 494 && x <= 2473) meridians.push_back(static_cast<int>(std::lround(x)));
         break;
       }
     }
   }
-  ASSERT_EQ(bottom.size(), expected.size());
-  ASSERT_GE(expected.size(), 5u);
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(bottom[i], expected[i], 1) << i;
+  for (int p = 0; p < 5; ++p) {
+    for (int k = 1; k <= 3600; ++k) {
+      const std::size_t base = 2 + 9 * 1700 + p * 3601;
+      const auto a = plot(base + k - 1), b = plot(base + k);
+      if (a.first <= 494 && b.first >= 494) {
+        const double y = a.second + (b.second - a.second) * (494 - a.first) / (b.first - a.first);
+        if (y >= 400 && y <= 1799) parallels.push_back(static_cast<int>(std::lround(y)));
+        break;
+      }
+    }
+  }
+  std::sort(parallels.begin(), parallels.end());
+  ASSERT_GE(meridians.size(), 5u);
+  ASSERT_GE(parallels.size(), 3u);
+  ASSERT_EQ(bottom.size(), meridians.size());
+  ASSERT_EQ(bottom_labels.size(), meridians.size());
+  for (std::size_t i = 0; i < meridians.size(); ++i) {
+    EXPECT_NEAR(bottom[i], meridians[i], 1) << i;
+    EXPECT_NEAR(bottom_labels[i], meridians[i], 1) << i;
+  }
+  ASSERT_EQ(left.size(), parallels.size());
+  ASSERT_EQ(left_labels.size(), parallels.size());
+  for (std::size_t i = 0; i < parallels.size(); ++i) {
+    EXPECT_NEAR(left[i], parallels[i], 1) << i;
+    EXPECT_NEAR(left_labels[i], parallels[i], 1) << i;
+  }
 }
 
 // Labels of a Mollweide map: a label where each parallel meets the left
