@@ -1,16 +1,16 @@
 #!/bin/sh
 # Times world on a coastline file of the GSHHS layout with 2,000,000 points
 # (2000 rings of 1000 points, written by this script), on a plain (CYLI) and
-# a polar stereographic (STER) map, into PostScript, against PLplot drawing
-# the same lines with plline (Debian's PLplot has no shapefile support for
-# plmap; bench/bench_maps_plplot.c reads the same file and projects the
-# points itself), and prints a Markdown table: median wall time and peak
-# memory of each pair and the ratio tavrin / PLplot.
+# a polar stereographic (STER) map, into PostScript, against PLplot's plmap
+# on the same lines written as a shapefile of polylines (broken where world
+# breaks them; with a stereographic mapform on STER), and prints a Markdown
+# table: median wall time and peak memory of each pair and the ratio
+# tavrin / PLplot.
 #
 # Usage: sh bench/run_maps.sh [RUNS]        (default 5 runs per program)
 # Environment: BUILD_DIR (default build-bench).
 # Needs: cmake, a C compiler, pkg-config, python3, GNU time (/usr/bin/time)
-# and PLplot (Debian: time libplplot-dev).
+# and PLplot built with shapefile support (Debian: time libplplot-dev).
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -38,9 +38,10 @@ mkdir -p "$out/tavrin/map"
 data="$out/tavrin/map/gshhs_i.b"
 # 2000 closed rings of 1000 points each, wavy circles of 2 degrees radius
 # spread over the globe (level 1), in the 36-byte record layout.
-python3 - "$data" <<'PY'
+python3 - "$data" "$out/lines" <<'PY'
 import math, struct, sys
 out = bytearray()
+parts = []
 for rec in range(2000):
     clon = -175 + (rec * 37) % 350
     clat = -80 + (rec * 53) % 160
@@ -51,9 +52,40 @@ for rec in range(2000):
         pts.append((clon + rr * math.cos(t), clat + rr * math.sin(t)))
     pts.append(pts[0])
     out += struct.pack(">8i2h", rec, len(pts), 1, 0, 0, 0, 0, 0, 0, 0)
+    line = []
     for lon, lat in pts:
         out += struct.pack(">2i", int(round((lon + 360 if lon < 0 else lon) * 1e6)), int(round(lat * 1e6)))
+        # The shapefile gets the lines world draws: longitudes in
+        # -180..180, broken at jumps of more than 15 degrees.
+        x = round((lon + 360 if lon < 0 else lon) * 1e6) * 1e-6
+        x = x - 360 if x > 180 else x
+        if line and abs(x - line[-1][0]) > 15:
+            parts.append(line)
+            line = []
+        line.append((x, round(lat * 1e6) * 1e-6))
+    parts.append(line)
 open(sys.argv[1], "wb").write(out)
+
+# A shapefile (.shp and .shx) of polyline records, one part each.
+def header(length_words, box):
+    return struct.pack(">7i", 9994, 0, 0, 0, 0, 0, length_words) + struct.pack("<2i4d4d", 1000, 3, *box, 0, 0, 0, 0)
+records = []
+for line in parts:
+    xs = [p[0] for p in line]
+    ys = [p[1] for p in line]
+    content = struct.pack("<i4d2i", 3, min(xs), min(ys), max(xs), max(ys), 1, len(line)) + struct.pack("<i", 0)
+    content += b"".join(struct.pack("<2d", x, y) for x, y in line)
+    records.append(content)
+box = (-180.0, -90.0, 180.0, 90.0)
+shp = bytearray()
+shx = bytearray()
+offset = 50
+for n, content in enumerate(records, start=1):
+    shp += struct.pack(">2i", n, len(content) // 2) + content
+    shx += struct.pack(">2i", offset, len(content) // 2)
+    offset += 4 + len(content) // 2
+open(sys.argv[2] + ".shp", "wb").write(header(50 + len(shp) // 2, box) + shp)
+open(sys.argv[2] + ".shx", "wb").write(header(50 + len(shx) // 2, box) + shx)
 PY
 cd "$out"
 . "$root/bench/timing.sh"
@@ -66,7 +98,7 @@ for proj in CYLI STER; do
   i=0
   while [ "$i" -lt "$runs" ]; do
     TAVRIN="$out/tavrin" measure "$build/bench/bench_maps" "$proj" "$out/ours.ps" >>"$out/ours.txt"
-    measure "$build/bench/bench_maps_plplot" "$proj" "$data" "$out/peer.ps" >>"$out/peer.txt"
+    measure "$build/bench/bench_maps_plplot" "$proj" "$out/lines" "$out/peer.ps" >>"$out/peer.txt"
     i=$((i + 1))
   done
   our_us=$(cut -d' ' -f1 "$out/ours.txt" | median)
