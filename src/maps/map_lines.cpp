@@ -118,7 +118,8 @@ bool too_many_lines(double lo, double hi, double step, int length) {
   return false;
 }
 
-// A line of constant latitude (along = true) or longitude from lo to hi.
+// A parallel (latitude fixed) or a meridian (longitude fixed) from lo to hi:
+// one projected step on flat maps, else a step at every whole degree.
 void grid_line(double fixed, double lo, double hi, bool parallel, bool one_step) {
   const auto at = [&](double v, double *lon, double *lat) {
     *lon = parallel ? v : fixed;
@@ -152,11 +153,6 @@ void grid_direction(double or_, double step, double lo, double hi, double from, 
     if (v < lo - 1e-6 * step) break;
     if (v <= hi + 1e-6 * step) grid_line(v, from, to, parallel, one_step);
   }
-}
-
-void draw_map_axis(float a, float e, float or_, float step, int length, const char *name, int side, int nx, int ny,
-                   int axis) {
-  daxmap(a, e, or_, step, length, name, side, nx, ny, axis);
 }
 
 }  // namespace
@@ -256,14 +252,14 @@ void xaxmap(float a, float e, float or_, float step, const char *cname, int ndir
   if (jqqlev(2, 3, "xaxmap") != 0) return;
   const int length = g_ivray[iv::axis_length];
   if (!map_axis_checks(a, e, or_, step, length, 1)) return;
-  draw_map_axis(a, e, or_, step, length, cname == nullptr ? "" : cname, ndir, g_ivray[iv::axis_position], ny, 1);
+  daxmap(a, e, or_, step, length, cname == nullptr ? "" : cname, ndir, g_ivray[iv::axis_position], ny, 1);
 }
 
 void yaxmap(float a, float e, float or_, float step, const char *cname, int ndir, int nx) {
   if (jqqlev(2, 3, "yaxmap") != 0) return;
   const int length = g_ivray[iv::axis_length + 1];
   if (!map_axis_checks(a, e, or_, step, length, 2)) return;
-  draw_map_axis(a, e, or_, step, length, cname == nullptr ? "" : cname, ndir, nx, g_ivray[iv::axis_position + 1], 2);
+  daxmap(a, e, or_, step, length, cname == nullptr ? "" : cname, ndir, nx, g_ivray[iv::axis_position + 1], 2);
 }
 
 void gridmp(int ixgrd, int iygrd) {
