@@ -19,6 +19,7 @@
 #include "pipeline/area_fill.h"
 #include "pipeline/colour.h"
 #include "pipeline/pipeline.h"
+#include "plot2d/axes.h"
 #include "plot2d/curves.h"
 #include "tavrin.h"
 
@@ -262,6 +263,17 @@ void gshhs_world(int base) {
   // south pole): a latitude limit, no trigonometry per point.
   const float lat0 = g_xvray[xv::azimuthal_centre + 1];
   const double polar = lat0 == 90.0f ? 1.0 : lat0 == -90.0f ? -1.0 : 0.0;
+  // Plain maps: the linear mappings of the axes, made once.
+  const bool plain = g_ivray[iv::projection_code] == map_code::cyli;
+  const AxisMapping map_x(kAxisX), map_y(kAxisY);
+  const auto project = [&](double lon, double lat, double *px, double *py) {
+    if (plain) {
+      *px = map_x(lon);
+      *py = map_y(lat);
+    } else {
+      map_point(lon, lat, px, py);
+    }
+  };
   const double far_lat_limit = far_limit > -2.0 ? std::asin(far_limit) * 180.0 / 3.14159265358979323846 : 0.0;
   for (const WrapPass &p : wrap_passes()) {
     std::FILE *f = sopnfl(kFirstGshhsFile + base);
@@ -311,10 +323,10 @@ void gshhs_world(int base) {
         }
         double px = 0, py = 0;
         if (!start && unprojected) {
-          map_point(far_lon, far_lat, &px, &py);
+          project(far_lon, far_lat, &px, &py);
           strtqq(narrow(px), narrow(py));
         }
-        map_point(gl, gf, &px, &py);
+        project(gl, gf, &px, &py);
         if (start) {
           strtqq(narrow(px), narrow(py));
         } else {
