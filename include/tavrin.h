@@ -676,6 +676,68 @@ TAV_API void rlconn(float x, float y);
 /* Draws the title lines above or below the axis system; level 2 or 3. */
 TAV_API void title(void);
 
+/* ---- Maps ---------------------------------------------------------------- */
+
+/* Selects the map projection of the next grafmp: "CYLI" (plain degrees),
+   "MERC", "EXAC", "CORR", "UTM", "OBLI", "EQUA" (cylindrical), "MOLL", "AITO",
+   "HAMM", "WINK", "SANS", "ELLI" (elliptical), "CONF", "ALBE", "POLY", "CONI"
+   (conical), "GNOM", "ORTH", "STER", "AZIM", "LAMB" (azimuthal); level 1 only. */
+TAV_API void projct(const char *keyword);
+/* Centre of wide azimuthal maps: longitude -180.1..180.1, latitude
+   -90.1..90.1; level 1 only. */
+TAV_API void mappol(float lon, float lat);
+/* Standard parallels of the next conical map, both in one hemisphere;
+   level 1 only. */
+TAV_API void mapref(float lower, float upper);
+/* Angular radius (0 < angle <= 90 degrees) of wide azimuthal maps; level 1
+   only. */
+TAV_API void mapsph(float angle);
+/* Opens a map axis system (level 1 -> 2) in degrees of longitude (X) and
+   latitude (Y) for the projection of projct and draws its axes with labels
+   where meridians and parallels meet the frame, or a circular frame. */
+TAV_API void grafmp(float xa, float xe, float xorg, float xstep, float ya, float ye, float yorg, float ystep);
+/* Plot coordinates of a longitude and latitude in the current map system. */
+TAV_API void pos2pt(float x, float y, float *xp, float *yp);
+/* The plot x of pos2pt. */
+TAV_API float x2dpos(float x, float y);
+/* The plot y of pos2pt. */
+TAV_API float y2dpos(float x, float y);
+/* Draws a map X axis from a to e at plot height ny, ticks and labels where
+   the meridians meet it; ndir 1 puts them above; level 2 or 3. */
+TAV_API void xaxmap(float a, float e, float org, float step, const char *cname, int ndir, int ny);
+/* Draws a map Y axis from a to e at plot x nx, ticks and labels where the
+   parallels meet it; ndir 1 puts them left; level 2 or 3. */
+TAV_API void yaxmap(float a, float e, float org, float step, const char *cname, int ndir, int nx);
+/* Grid of meridians every X label step / ixgrd and parallels every Y label
+   step / iygrd (none for 0 or less); level 2 or 3. */
+TAV_API void gridmp(int ixgrd, int iygrd);
+/* Draws n longitude/latitude points as a map curve with the attributes of
+   curve; level 2 or 3. */
+TAV_API void curvmp(const float *xray, const float *yray, int n);
+/* Map lines "STRA" (straight in the plot) or "INTE" (in steps of about one
+   degree along the projection, the default). */
+TAV_API void mapmod(const char *mode);
+
+/* Coasts ("COAS"), borders ("POLI") or both ("ALL") of one continent ("ASIA",
+   "AUST", "EURO", "NORT", "SOUT", "AFRI", "ANTA") or of all ("ALL") from the
+   installed map data; level 2 or 3. */
+TAV_API void map(const char *continent, const char *what);
+/* Outlines (arealx) and/or fills (current pattern) the continent or lake
+   polygons "ALL", "ANTA", "AFRI", "EURA", "AUST", "EURO", "NORT", "SOUT",
+   "LAKE" of the installed map data; level 2 or 3. */
+TAV_API void shdmap(const char *part);
+/* Fills the n European countries inray[i] (1 Austria .. 32 United Kingdom,
+   alphabetical EU, EFTA and UK states) with pattern ipray[i] and colour
+   icray[i], each a legend entry; level 2 or 3. */
+TAV_API void shdeur(const int *inray, const int *ipray, const int *icray, int n);
+/* Coastlines of the whole map from the base of mapbas; level 2 or 3. */
+TAV_API void world(void);
+/* Coastline base of world: "TAVR" (the library's own files, default),
+   "GSHL", "GSHI", "GSHH", "GSHF" (GSHHS files of 36-byte record headers). */
+TAV_API void mapbas(const char *keyword);
+/* Levels of GSHHS records that world draws: "ALL", "LAND" (1), "LAKE" (2). */
+TAV_API void maplev(const char *keyword);
+
 /* ---- Curves ------------------------------------------------------------ */
 
 /* Plots n user points in the current axis system as lines in the mode of

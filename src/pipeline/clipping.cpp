@@ -128,8 +128,10 @@ void clip_circle(double px, double py, double qx, double qy) {
   const double r = g_xvray[xv::clip_circle + 2];
   const double ax = px - cx, ay = py - cy;
   const double bx = qx - cx, by = qy - cy;
-  const bool p_in = std::hypot(ax, ay) <= r;
-  const bool q_in = std::hypot(bx, by) <= r;
+  // Squared distances: no overflow guard needed for plot coordinates, and
+  // infinite or NaN ends count as outside.
+  const bool p_in = r >= 0.0 && ax * ax + ay * ay <= r * r;
+  const bool q_in = r >= 0.0 && bx * bx + by * by <= r * r;
   if (p_in && q_in) {
     segment_output(narrow(px), narrow(py), narrow(qx), narrow(qy));
     return;
@@ -167,9 +169,11 @@ void clip_circle(double px, double py, double qx, double qy) {
 
 int jqqclp(float x, float y) {
   if (g_ivray[iv::circular_clipping] == flag_value::on) {
-    const double d = std::hypot(x - static_cast<double>(g_xvray[xv::clip_circle]),
-                                y - static_cast<double>(g_xvray[xv::clip_circle + 1]));
-    return d <= g_xvray[xv::clip_circle + 2] ? 0 : 1;
+    // Squared distances (as the circle clipper compares them).
+    const double dx = x - static_cast<double>(g_xvray[xv::clip_circle]);
+    const double dy = y - static_cast<double>(g_xvray[xv::clip_circle + 1]);
+    const double r = g_xvray[xv::clip_circle + 2];
+    return r >= 0.0 && dx * dx + dy * dy <= r * r ? 0 : 1;
   }
   const int32_t *w = &g_ivray[iv::clip_window];
   const double dx = x, dy = y;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -87,18 +88,28 @@ void sswapq(char *a, char *b, char *tmp, std::size_t size);
 
 // ---- axes and ticks ------------------------------------------------------------
 
+// Where the ticks and labels of a map axis stand, in place of the linear
+// positions: at(v, &u) gives the offset u along the axis from its start
+// (upwards along a Y axis) of the tick or label of value v, false when it
+// has none. line: whether the axis line is drawn.
+struct AxisPlacement {
+  std::function<bool(double, double *)> at;
+  bool line = true;
+};
+
 // Draws one axis from its start (x, y) (left end of an X axis, bottom end of
 // a Y axis): line, ticks, labels and name, each in the colour of its part.
 // side 1 puts ticks, labels and name above an X axis or left of a Y axis,
 // side 0 below or right. axis 1 is an X axis, 2 a Y axis. crossed: the axis
 // belongs to a crossed system drawn by graf (the name is placed from the
 // user origin, the label at 0 left out).
+// place: the positions of a map axis (nullptr: linear positions).
 void daxis(float a, float e, float or_, float step, int length, const char *name, int side, int x, int y, int scaling,
-           int axis, bool crossed);
+           int axis, bool crossed, const AxisPlacement *place = nullptr);
 // Draws the ticks of an axis; minor and major are the signed tick lengths,
 // n the tick intervals per label interval.
 void markx(float a, float e, float or_, float step, int length, int minor, int major, int n, int x, int y, int scaling,
-           int tickpos, int axis);
+           int tickpos, int axis, const AxisPlacement *place = nullptr);
 // Gives the label and name distances and the tick lengths their signs for an
 // axis drawn on side with tick position tickpos; settic(0, 0) makes them all
 // positive.
@@ -114,7 +125,7 @@ void rvline(int x1, int y1, int x2, int y2);
 // Draws the labels of an axis (arguments as for daxis) and returns how far
 // they reach across the axis (0 without labels).
 int labelx(float a, float e, float or_, float step, int length, int side, int x, int y, int scaling, int axis,
-           bool crossed);
+           bool crossed, const AxisPlacement *place = nullptr);
 // The text of the label with value v (an exponent on logarithmic axes) and
 // index i (0-based from the first label) of axis 1, 2 or 3.
 std::string glabxy(float v, double i, int scaling, int axis);

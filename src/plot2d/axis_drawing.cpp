@@ -195,7 +195,7 @@ void sgrafp(int side, int flag) {
 }
 
 void markx(float a, float e, float or_, float step, int length, int minor, int major, int n, int x, int y, int scaling,
-           int tickpos, int axis) {
+           int tickpos, int axis, const AxisPlacement *place) {
   if (n < 1) return;
   if (!std::isfinite(a) || !std::isfinite(e) || !std::isfinite(or_) || !std::isfinite(step) || step == 0.0f || e == a)
     return;
@@ -233,6 +233,15 @@ void markx(float a, float e, float or_, float step, int length, int minor, int m
   const int limit = std::max(length, 2);
   const double offset = (static_cast<double>(or_) - a) * r;
 
+  if (place != nullptr) {
+    // Map axes: a tick where each meridian or parallel meets the edge.
+    if (static_cast<double>(i0) + i1 > 10.0 * limit) return;
+    for (double i = -i0; i <= i1; ++i) {
+      double u = 0.0;
+      if (place->at(or_ + i * dp, &u)) ticks.tick(ticks.position(u), std::fmod(i, p) == 0.0);
+    }
+    return;
+  }
   const int label_step = g_ivray[iv::date_label_step + ax];
   if (dates && label_step >= 1 && label_step <= 5) {
     calendar_ticks(ticks, a, e, or_, r, d, i0, i1, length, ax);
@@ -289,7 +298,7 @@ void markx(float a, float e, float or_, float step, int length, int minor, int m
 }
 
 void daxis(float a, float e, float or_, float step, int length, const char *name, int side, int x, int y, int scaling,
-           int axis, bool crossed) {
+           int axis, bool crossed, const AxisPlacement *place) {
   const int ax = axis == 2 ? 1 : 0;
   const int32_t *colours = g_control.axis_colours[ax];
   const int remembered = g_ivray[iv::current_colour];
@@ -297,7 +306,7 @@ void daxis(float a, float e, float or_, float step, int length, const char *name
   const SignedDistances restore;
   settic(side, tickpos);
 
-  if (g_ivray[iv::axis_line_drawn + ax] != 0) {
+  if (g_ivray[iv::axis_line_drawn + ax] != 0 && (place == nullptr || place->line)) {
     in_colour(colours[0], remembered, [&] {
       if (axis == 1) {
         lineqq(x, y, saturating_int(int64_t{x} + length - 1), y);
@@ -308,11 +317,11 @@ void daxis(float a, float e, float or_, float step, int length, const char *name
   }
   in_colour(colours[1], remembered, [&] {
     markx(a, e, or_, step, length, g_ivray[iv::tick_length_minor], g_ivray[iv::tick_length_major],
-          g_ivray[iv::ticks_between_labels + ax], x, y, scaling, tickpos, axis);
+          g_ivray[iv::ticks_between_labels + ax], x, y, scaling, tickpos, axis, place);
   });
   int extent = 0;
   in_colour(colours[2], remembered,
-            [&] { extent = labelx(a, e, or_, step, length, side, x, y, scaling, axis, crossed); });
+            [&] { extent = labelx(a, e, or_, step, length, side, x, y, scaling, axis, crossed, place); });
   in_colour(colours[3], remembered, [&] {
     int nx = x, ny = y;
     int64_t part = length;

@@ -261,7 +261,7 @@ int maxnuy(float e, float or_, float step, int axis, bool crossed) {
 }
 
 int labelx(float a, float e, float or_, float step, int length, int side, int x, int y, int scaling, int axis,
-           bool crossed) {
+           bool crossed, const AxisPlacement *place) {
   const int ax = axis_slot(axis);
   const int type = g_ivray[iv::label_type + ax];
   if (type == kNone) return 0;
@@ -324,7 +324,8 @@ int labelx(float a, float e, float or_, float step, int length, int side, int x,
     if ((type == kExp || type == kFexp) && std::fabs(v) < 1e-7 && std::fabs(v) < 0.5 * std::fabs(step)) v = 0.0;
     if (crossed && std::fabs(v) < g_xvray[xv::zero_tolerance]) continue;
     const std::string text = glabxy(narrow(v), user_label_index(i, n, ax), scaling, axis);
-    const double along = ((centred ? v + 0.5 * step : v) - a) * r;
+    double along = ((centred ? v + 0.5 * step : v) - a) * r;
+    if (place != nullptr && !place->at(centred ? v + 0.5 * step : v, &along)) continue;
     const int64_t w = nlmess(text.c_str());
     const double centre_width = exponents && !whole_width ? ten_width : static_cast<double>(w);
     int64_t nx = 0, ny = 0;

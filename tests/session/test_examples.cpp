@@ -29,6 +29,7 @@ const std::string kBarsAndFigures = std::string(TAV_EXAMPLES_DIR) + "/bars_and_f
 const std::string kPiesAndLines = std::string(TAV_EXAMPLES_DIR) + "/pies_and_lines";
 const std::string kFormulas = std::string(TAV_EXAMPLES_DIR) + "/formulas";
 const std::string kShadedContours = std::string(TAV_EXAMPLES_DIR) + "/shaded_contours";
+const std::string kMaps = std::string(TAV_EXAMPLES_DIR) + "/maps";
 
 // The layout of colours_and_patterns on its page DA4P, plot units.
 constexpr int kMargin = 150, kLeft = 400, kWidth = 1536;
@@ -389,6 +390,22 @@ TEST_F(Examples, ShadedContours) {
     const int index = static_cast<int>(std::trunc(level * (254.0 / static_cast<double>(1.05f)) + 1.0));
     EXPECT_GT(count[table[static_cast<std::size_t>(index)]], 200) << "level " << k << " colour " << index;
   }
+}
+
+// The maps example with the installed outline data; on its rendered
+// PostScript page the coasts (blue), the borders (red) and the countries
+// filled by shdeur show.
+TEST_F(Examples, Maps) {
+  tavtest::install_map_data(tavrin_dir_);
+  const std::string file = check_postscript_and_png(kMaps, dir_);
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  std::map<uint32_t, int> count = colour_counts(file, dir_);
+  int coloured = 0;
+  for (const auto &c : count) {
+    const int r = c.first >> 16, g = (c.first >> 8) & 255, b = c.first & 255;
+    if (std::max({r, g, b}) - std::min({r, g, b}) > 100) coloured += c.second;
+  }
+  EXPECT_GT(coloured, 20000);
 }
 
 }  // namespace

@@ -149,6 +149,15 @@ ProcessResult run_fresh(const std::string &scenario, const std::string &dir) {
   return run_program({self_program(), "--fresh", scenario}, dir);
 }
 
+void install_map_data(const std::string &dir) {
+  const std::filesystem::path target = std::filesystem::path(dir) / "map";
+  std::filesystem::create_directories(target);
+  for (const auto &entry : std::filesystem::directory_iterator(std::string(TAV_SOURCE_DIR) + "/data/map")) {
+    std::filesystem::copy_file(entry.path(), target / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
 void TavTest::SetUp() {
   old_cwd_ = std::filesystem::current_path().string();
   const char *tmp = std::getenv("TMPDIR");

@@ -52,6 +52,10 @@ struct OracleResult {
 // numbers.
 OracleResult numerics_oracle(const std::string &task, const std::vector<double> &input, const std::string &dir);
 
+// Copies the library's map outline data (data/map of the source tree) into
+// the "map" folder of the installation directory dir.
+void install_map_data(const std::string &dir);
+
 // Test fixture: private temp directory as working directory, TAVRIN inside
 // it, DISPLAY unset, fresh library state.
 class TavTest : public ::testing::Test {
