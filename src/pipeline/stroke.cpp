@@ -276,7 +276,8 @@ float qqatan(float dy, float dx) {
 
 bool proj3d(float *x, float *y) {
   const Homogeneous h = plane_image(*x, *y);
-  if (h.w == 0.0 || !std::isfinite(h.w)) return false;
+  // Points at or behind the plane of the eye have no image.
+  if (!(h.w > 0.0) || !std::isfinite(h.w)) return false;
   const float px = narrow(h.x / h.w);
   const float py = narrow(h.y / h.w);
   if (!finite2(px, py)) return false;
