@@ -124,7 +124,9 @@ void qqstrk() {
   std::copy_n(g_yplray, count, ys);
 
   int outside = jqqclp(xs[0], ys[0]);
-  if (outside == 0) xjdraw(xs[0], ys[0], 3);
+  // The hidden-line stage moves to each segment it starts itself.
+  const bool hidden = g_ivray[iv::hidden_line_mode] == flag_value::on;
+  if (outside == 0 && !(hidden && count > 1)) xjdraw(xs[0], ys[0], 3);
   for (int i = 1; i < count; ++i) {
     // Once a point was outside, every later segment of this flush is clipped.
     if (outside != 0 || (outside = jqqclp(xs[i], ys[i])) != 0) {

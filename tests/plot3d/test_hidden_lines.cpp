@@ -55,14 +55,15 @@ class HiddenLines : public tavtest::PipelineTest {
 
 TEST_F(HiddenLines, FirstStrokeIsVisibleAndItsRetraceHidden) {
   EXPECT_EQ(stroke({{0, 100}, {50, 120}}), (std::vector<Draw>{{0, 100, 3}, {50, 120, 2}}));
-  // The end column was left to a following segment: only it shows.
-  EXPECT_EQ(stroke({{0, 100}, {50, 120}}), (std::vector<Draw>{{0, 100, 3}, {50, 120, 3}, {50, 120, 2}}));
+  // The end column was left to a following segment: only it shows. Hidden
+  // parts cost no moves on the device.
+  EXPECT_EQ(stroke({{0, 100}, {50, 120}}), (std::vector<Draw>{{50, 120, 3}, {50, 120, 2}}));
   // Above and below the first stroke: visible; crossing it: cut where it dips under.
   EXPECT_EQ(stroke({{0, 90}, {40, 90}}), (std::vector<Draw>{{0, 90, 3}, {40, 90, 2}}));
   EXPECT_EQ(stroke({{0, 130}, {40, 130}}), (std::vector<Draw>{{0, 130, 3}, {40, 130, 2}}));
   // Between both: hidden up to column 40, which only the first stroke
   // recorded (at 116).
-  EXPECT_EQ(stroke({{0, 110}, {40, 110}}), (std::vector<Draw>{{0, 110, 3}, {40, 110, 3}, {40, 110, 2}}));
+  EXPECT_EQ(stroke({{0, 110}, {40, 110}}), (std::vector<Draw>{{40, 110, 3}, {40, 110, 2}}));
 }
 
 TEST_F(HiddenLines, AVerticalSegmentRecordsNothingInItsOwnColumn) {
@@ -72,7 +73,7 @@ TEST_F(HiddenLines, AVerticalSegmentRecordsNothingInItsOwnColumn) {
   // The following segment records the column when it leaves it.
   hidlin("ON");
   stroke({{30, 100}, {30, 200}, {40, 200}});
-  EXPECT_EQ(stroke({{30, 200}, {30, 200}}), (std::vector<Draw>{{30, 200, 3}, {30, 200, 3}}));
+  EXPECT_TRUE(stroke({{30, 200}, {30, 200}}).empty());
 }
 
 TEST_F(HiddenLines, VisibleSides) {
@@ -95,9 +96,9 @@ TEST_F(HiddenLines, Passes) {
   EXPECT_EQ(pieces(stroke({{0, 100}, {40, 100}})).size(), 1u);
   // Pass 2 records without drawing.
   set_surface_pass(2);
-  EXPECT_EQ(stroke({{0, 100}, {40, 100}}), (std::vector<Draw>{{0, 100, 3}}));
+  EXPECT_TRUE(stroke({{0, 100}, {40, 100}}).empty());
   set_surface_pass(1);
-  EXPECT_EQ(stroke({{0, 100}, {39, 100}}), (std::vector<Draw>{{0, 100, 3}, {39, 100, 3}}));
+  EXPECT_TRUE(stroke({{0, 100}, {39, 100}}).empty());
 }
 
 TEST_F(HiddenLines, SideColoursSwitchOnlyWhenTheSideChanges) {
@@ -106,18 +107,18 @@ TEST_F(HiddenLines, SideColoursSwitchOnlyWhenTheSideChanges) {
   g_ivray[iv::surface_saved_colour] = 7;
   g_ivray[iv::hidden_line_state] = 0;
   // An empty horizon: every point is above, in the top colour, switched once.
-  EXPECT_EQ(stroke({{0, 100}, {10, 100}}), (std::vector<Draw>{{0, 100, 3}, {0, 0, 103}, {10, 100, 2}}));
+  EXPECT_EQ(stroke({{0, 100}, {10, 100}}), (std::vector<Draw>{{0, 0, 103}, {0, 100, 3}, {10, 100, 2}}));
   // Below it: the underside colour up to column 9; column 10, which the
   // first stroke left unrecorded, is empty: the top colour again, and the
   // run drawn so far keeps its colour.
   EXPECT_EQ(stroke({{0, 120}, {10, 120}}),
-            (std::vector<Draw>{{0, 120, 3}, {0, 0, 104}, {9, 120, 2}, {0, 0, 103}, {10, 120, 2}}));
+            (std::vector<Draw>{{0, 0, 104}, {0, 120, 3}, {9, 120, 2}, {0, 0, 103}, {10, 120, 2}}));
   // Above everything while the top colour is in force: no switch.
   EXPECT_EQ(stroke({{0, 80}, {12, 80}}), (std::vector<Draw>{{0, 80, 3}, {12, 80, 2}}));
   // -1 stands for the colour saved when the surface started.
   surclr(-1, 4);
   g_ivray[iv::hidden_line_state] = 0;
-  EXPECT_EQ(stroke({{0, 60}, {5, 60}}), (std::vector<Draw>{{0, 60, 3}, {0, 0, 107}, {5, 60, 2}}));
+  EXPECT_EQ(stroke({{0, 60}, {5, 60}}), (std::vector<Draw>{{0, 0, 107}, {0, 60, 3}, {5, 60, 2}}));
   const std::string out = capture_stdout([] { surclr(3, 256); });
   EXPECT_NE(out.find("Incorrect parameter"), std::string::npos);
   EXPECT_EQ(g_ivray[iv::surface_bottom_colour], 4);
