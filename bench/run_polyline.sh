@@ -4,9 +4,11 @@
 # "pngcairo"), then a plot of a million data points in an axis system with
 # names and a title (tavrin: graf, name, titlin and curve; PLplot: plenv,
 # pllab and plline), then 21 contour levels of a 1000 x 1000 grid (tavrin:
-# graf and contur; PLplot: plenv and plcont with pltr1) and the bands
+# graf and contur; PLplot: plenv and plcont with pltr1), the bands
 # between them filled on a 500 x 500 grid (tavrin: one conshd in the
-# default CELL mode; PLplot: plshades with plfill and pltr1), and prints a
+# default CELL mode; PLplot: plshades with plfill and pltr1), then a
+# hidden-line mesh surface of a 200 x 200 grid (tavrin: graf3d, view3d and
+# surfce; PLplot: plw3d, plbox3 and plmesh), and prints a
 # Markdown table for each: median wall time
 # and peak memory of each pair, the ratios tavrin / PLplot, and the output
 # file sizes.
@@ -14,7 +16,8 @@
 # Usage: sh bench/run_polyline.sh [RUNS]        (default 5 runs per program)
 # Environment: BUILD_DIR (default build-bench), POINTS (default 1000000),
 # GRID (nodes per side of the contour grid, default 1000), SHADE_GRID (of
-# the shaded grid, default 500).
+# the shaded grid, default 500), MESH (nodes per side of the mesh grid,
+# default 200).
 # Needs: cmake, a C compiler, pkg-config, GNU time (/usr/bin/time) and PLplot
 # with its cairo driver (Debian: time libplplot-dev plplot-driver-cairo).
 set -e
@@ -24,6 +27,7 @@ runs=${1:-5}
 points=${POINTS:-1000000}
 grid=${GRID:-1000}
 shade_grid=${SHADE_GRID:-500}
+mesh=${MESH:-200}
 build=${BUILD_DIR:-build-bench}
 case $build in /*) ;; *) build="$root/$build" ;; esac
 
@@ -114,6 +118,12 @@ echo "Shaded contours of 21 levels on a $shade_grid x $shade_grid grid (conshd a
 echo
 kind=shade
 points=$shade_grid
+table
+echo
+echo "Mesh surface with hidden lines of a $mesh x $mesh grid (graf3d, view3d and surfce against plw3d, plbox3 and plmesh), median of $runs runs."
+echo
+kind=mesh
+points=$mesh
 table
 rm -f "$out/rss.txt" "$out/stderr.txt" "$out/ours.txt" "$out/peer.txt"
 echo
