@@ -909,6 +909,55 @@ TAV_API void getres(int *nb, int *nh);
 /* Colour plots leave out rectangles of colour 0. */
 TAV_API void nobgd(void);
 
+/* ---- Error bars and histograms ----------------------------------------- */
+
+/* The current symbol at n (1..32000) user points with an error bar from e1 below (left) to e2 above (right), vertical for bartyp "VERT", else horizontal; level 2 or 3. */
+TAV_API void errbar(const float *x, const float *y, const float *e1, const float *e2, int n);
+/* The distinct values of x (n > 0) ascending into xh, their counts into yh and their number into nh; xh and yh must hold n values; NaN last, each counted once. */
+TAV_API void histog(const float *x, int n, float *xh, float *yh, int *nh);
+
+/* ---- Emblem ------------------------------------------------------------ */
+
+/* Draws the emblem in corner ncor (1 lower left, 2 lower right, 3 upper right, 4 upper left) or at the position of qolpos; level 1..3. */
+TAV_API void qorvpl(int ncor);
+/* Emblem colours: figure c1, background c2 (0: no background square), both within the colour table. */
+TAV_API void qolclr(int c1, int c2);
+/* The same as qolclr. */
+TAV_API void colqol(int c1, int c2);
+/* Upper left corner of the emblem in plot coordinates; qorvpl then ignores its corner. */
+TAV_API void qolpos(int nx, int ny);
+/* The same as qolpos. */
+TAV_API void qolcor(int nx, int ny);
+/* Edge length of the emblem in plot units (1..10000; default 300). */
+TAV_API void qolsiz(int n);
+/* Angle of the emblem in degrees, counter-clockwise about its centre (default 0). */
+TAV_API void qolang(float angle);
+/* The emblem's figure is outlined only, not filled. */
+TAV_API void nofill(void);
+
+/* ---- Gridding of scattered data ----------------------------------------- */
+
+/* Grids n scattered points onto nx x ny (> 1 each) nodes of the axis range into zmat (row-major, i over x) by inverse-distance weights; an exact hit fixes a node, unreached nodes get zval; imat and wmat are nx x ny work matrices; level 2 or 3. */
+TAV_API void getmat(const float *xray, const float *yray, const float *zray, int n, float *zmat, int nx, int ny,
+                    float zval, int *imat, float *wmat);
+/* Window of getmat in grid steps (ix, iy > 0; default 2, 2) and weight exponent w (> 0; default 2). */
+TAV_API void mdfmat(int ix, int iy, float w);
+
+/* ---- Quick plots -------------------------------------------------------- */
+
+/* A whole plot in one call: a curve through n points, axes scaled from the data, the title lines set before; opens the library when needed (the screen when no device was chosen) and always ends it. */
+TAV_API void qplot(const float *x, const float *y, int n);
+/* A quick plot of n points as symbols only (as qplot). */
+TAV_API void qplsca(const float *x, const float *y, int n);
+/* A quick pie chart of n values, filled segments outlined with their values outside (as qplot). */
+TAV_API void qplpie(const float *x, int n);
+/* A quick bar graph of n values at positions 1..n, at most 100 (warning 101 beyond), with the values above the bars (as qplot). */
+TAV_API void qplbar(const float *y, int n);
+/* A quick colour plot of the n x m matrix z (row-major) with its colour bar (as qplot). */
+TAV_API void qplclr(const float *z, int n, int m);
+/* Quick contour plot of the n x m matrix z: nlev (<= 0: warning 101 and 8) labelled levels evenly from its minimum to its maximum (as qplot). */
+TAV_API void qplcon(const float *z, int n, int m, int nlev);
+
 /* ---- Defaults ---------------------------------------------------------- */
 
 /* Restores the defaults of the option group named by the first four letters
