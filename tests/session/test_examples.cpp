@@ -26,6 +26,7 @@ const std::string kCurves = std::string(TAV_EXAMPLES_DIR) + "/curves";
 const std::string kContours = std::string(TAV_EXAMPLES_DIR) + "/contours";
 const std::string kBarsAndFigures = std::string(TAV_EXAMPLES_DIR) + "/bars_and_figures";
 const std::string kPiesAndLines = std::string(TAV_EXAMPLES_DIR) + "/pies_and_lines";
+const std::string kDataAndEmblem = std::string(TAV_EXAMPLES_DIR) + "/data_and_emblem";
 
 // The layout of colours_and_patterns on its page DA4P, plot units.
 constexpr int kMargin = 150, kLeft = 400, kWidth = 1536;
@@ -367,6 +368,20 @@ TEST_F(Examples, BarsAndFigures) {
   EXPECT_GT(count[0x00FF00u], 2000);
   EXPECT_GT(count[0x0000FFu], 2000);
   EXPECT_GT(count[0x00FFFFu], 5000);
+}
+
+// The error bars, histogram, gridding and emblem example; on its rendered
+// PostScript page the red error bars and contour lines, the blue bars and
+// contour lines, the green histogram and emblem figures and the yellow
+// emblem backgrounds show.
+TEST_F(Examples, DataAndEmblem) {
+  const std::string file = check_postscript_and_png(kDataAndEmblem, dir_);
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  std::map<uint32_t, int> count = colour_counts(file, dir_);
+  EXPECT_GT(count[0xFF0000u], 300);
+  EXPECT_GT(count[0x0000FFu], 300);
+  EXPECT_GT(count[0x00FF00u], 5000);
+  EXPECT_GT(count[0xFFFF00u], 5000);
 }
 
 }  // namespace
