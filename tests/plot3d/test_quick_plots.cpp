@@ -1,7 +1,8 @@
 // Quick plots end to end: on TAVMET each one writes the same bytes as a
 // program making its calls one by one; every file device takes each of them
 // and its reader accepts the file (ghostscript, qpdf, pngcheck, tiffinfo,
-// netpbm's pamfile, plotutils' tek2plot); the count warnings, the bar range
+// netpbm's pamfile, plotutils' tek2plot) and each draws into a window of
+// an Xvfb read back through xwd; the count warnings, the bar range
 // of values at or below zero, and a quick plot into a page the caller
 // opened.
 #include <unistd.h>
@@ -13,10 +14,13 @@
 #include <vector>
 
 #include "core/internal.h"
+#include "devices/device.h"
+#include "devices/x11_driver.h"
 #include "fresh.h"
 #include "render_support.h"
 #include "support.h"
 #include "tavrin.h"
+#include "x_server.h"
 
 using namespace tav;
 using tavtest::capture_stdout;
@@ -285,6 +289,38 @@ TEST_F(QuickPlots, AfterTaviniDrawsIntoTheOpenPageAndEnds) {
   EXPECT_GT(both.size(), alone.size() + 200);
   // One page: the metafile holds one page header line.
   EXPECT_EQ(both.find("      29.7      21.0\n", 1), std::string::npos);
+}
+
+// Each quick plot into a window the caller opened under Xvfb with the end
+// mode NONE (tavfin returns at once and keeps the window): the library is
+// ended and the window, read back through xwd, shows the plot.
+TEST_F(QuickPlots, DrawIntoAWindowUnderXvfb) {
+  if (!tavtest::have_x_server()) GTEST_SKIP() << "Xvfb and the X tools are not installed";
+  tavtest::XServer server;
+  ASSERT_TRUE(server.ok());
+  for (const QuickCase &c : quick_cases()) {
+    SCOPED_TRACE(c.name);
+    tavtest::fresh_state();
+    unsigned long id = 0;
+    capture_stdout([&] {
+      metafl("XWIN");
+      tavini();
+      winmod("NONE");
+      id = static_cast<unsigned long>(static_cast<unsigned>(getxid("WIND")));
+      c.quick();
+    });
+    EXPECT_EQ(g_ivray[iv::plot_level], 0);
+    const tavtest::Rgb shown = tavtest::window_pixels(id, dir_);
+    ASSERT_GT(shown.width, 100);
+    int drawn = 0;
+    const unsigned background = shown.rgb(shown.width / 2, 2);
+    for (int y = 0; y < shown.height; ++y)
+      for (int x = 0; x < shown.width; ++x) drawn += shown.rgb(x, y) != background;
+    // The page border alone is some 2900 pixels.
+    EXPECT_GT(drawn, 5000) << drawn;
+    set_current_device(nullptr);
+    x11::close_display();
+  }
 }
 
 }  // namespace
