@@ -30,8 +30,9 @@ void grid_range(int axis, float *a, float *e) {
     *e = r[1];
     return;
   }
-  const float *p = g_ivray[iv::axis3d_active] == flag_value::on ? &g_xvray[xv::axis_params_3d + 4 * axis]
-                                                                : &g_xvray[axis == 0 ? xv::x_axis_params : xv::y_axis_params];
+  const float *p = g_ivray[iv::axis3d_active] == flag_value::on
+                       ? &g_xvray[xv::axis_params_3d + 4 * axis]
+                       : &g_xvray[axis == 0 ? xv::x_axis_params : xv::y_axis_params];
   *a = p[0];
   *e = p[1];
   if (g_ivray[iv::axis_scaling + axis] == axis_scaling_value::logarithmic) {
@@ -65,8 +66,7 @@ void getmat(const float *xray, const float *yray, const float *zray, int n, floa
     warnin(2);
     return;
   }
-  if (xray == nullptr || yray == nullptr || zray == nullptr || zmat == nullptr || imat == nullptr ||
-      wmat == nullptr) {
+  if (xray == nullptr || yray == nullptr || zray == nullptr || zmat == nullptr || imat == nullptr || wmat == nullptr) {
     warnin(2);
     return;
   }

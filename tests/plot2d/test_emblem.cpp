@@ -271,8 +271,8 @@ TEST_F(EmblemPages, PostScriptAgreesWithThePngWithinAPixel) {
     map.height = png.height;
     // A resolution that gives one rendered pixel per raster pixel.
     map.dpi = 72.0 * png.width / (map.box.x1 - map.box.x0);
-    const Image gs = tavtest::render_page("tavrin.psc", dir_, "ppmraw", static_cast<int>(std::lround(map.dpi)),
-                                          dir_ + "/page.ppm");
+    const Image gs =
+        tavtest::render_page("tavrin.psc", dir_, "ppmraw", static_cast<int>(std::lround(map.dpi)), dir_ + "/page.ppm");
     ASSERT_FALSE(gs.empty());
     map.dpi = std::lround(map.dpi);
     // Drawn: not the background (black raster, white paper).
@@ -303,8 +303,8 @@ TEST_F(EmblemPages, PostScriptAgreesWithThePngWithinAPixel) {
         }
         if (gs_ink(x, y)) {
           ++gs_pixels_drawn;
-          gs_missed += !near([&](double u, double v) { return png_ink(static_cast<int>(u), static_cast<int>(v)); },
-                             x, y);
+          gs_missed +=
+              !near([&](double u, double v) { return png_ink(static_cast<int>(u), static_cast<int>(v)); }, x, y);
         }
       }
     }

@@ -108,8 +108,7 @@ TEST_F(ErrorBars, NonFiniteValuesDropThePointOrTheBar) {
   errbar(x, y, e1, e2, 4);
   const std::vector<Segment> drawn = drawn_segments();
   const int cx = px(8), lo = py(4), hi = py(6);
-  std::vector<Segment> want = {bar(cx, lo, cx, hi), bar(cx - 12, lo, cx + 12, lo),
-                               bar(cx - 12, hi, cx + 12, hi)};
+  std::vector<Segment> want = {bar(cx, lo, cx, hi), bar(cx - 12, lo, cx + 12, lo), bar(cx - 12, hi, cx + 12, hi)};
   std::sort(want.begin(), want.end());
   EXPECT_EQ(bars_only(drawn, {{px(4), py(5)}, {px(6), py(5)}, {px(8), py(5)}}), want);
 }

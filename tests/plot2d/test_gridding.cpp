@@ -96,9 +96,9 @@ struct OracleCase {
 // relative.
 TEST_F(Gridding, AgreesWithTheNumpyVersion) {
   const OracleCase cases[] = {
-      {"default window", 2, 2, 2.0f, 17, 13, 0},     {"window 1 x 3, exponent 1", 1, 3, 1.0f, 9, 21, 0},
-      {"exponent 3.5", 2, 2, 3.5f, 12, 12, 0},        {"sursze range", 3, 2, 2.0f, 15, 11, 1},
-      {"3-D axis system", 2, 1, 2.0f, 10, 14, 2},     {"logarithmic X", 2, 2, 2.0f, 16, 9, 3},
+      {"default window", 2, 2, 2.0f, 17, 13, 0},  {"window 1 x 3, exponent 1", 1, 3, 1.0f, 9, 21, 0},
+      {"exponent 3.5", 2, 2, 3.5f, 12, 12, 0},    {"sursze range", 3, 2, 2.0f, 15, 11, 1},
+      {"3-D axis system", 2, 1, 2.0f, 10, 14, 2}, {"logarithmic X", 2, 2, 2.0f, 16, 9, 3},
   };
   std::mt19937 gen(124);
   for (const OracleCase &c : cases) {
@@ -143,8 +143,8 @@ TEST_F(Gridding, AgreesWithTheNumpyVersion) {
     }
     const Grid g = grid(x, y, z, c.nx, c.ny, 1234.5f);
 
-    std::vector<double> input = {c.p, double(c.wx), double(c.wy), double(c.nx), double(c.ny), xa, xe, ya, ye,
-                                 1234.5, double(x.size())};
+    std::vector<double> input = {c.p, double(c.wx), double(c.wy), double(c.nx), double(c.ny),    xa,
+                                 xe,  ya,           ye,           1234.5,       double(x.size())};
     for (size_t k = 0; k < x.size(); ++k) {
       input.push_back(x[k]);
       input.push_back(y[k]);
@@ -179,8 +179,8 @@ TEST_F(Gridding, RefusalsLeaveEverythingUnchanged) {
   EXPECT_NE(out.find("Warning   2"), std::string::npos) << out;
   EXPECT_EQ(zm[0], -99.0f);
 
-  for (const auto &[ix, iy, w] : {std::tuple{0, 2, 2.0f}, std::tuple{2, -1, 2.0f}, std::tuple{2, 2, 0.0f},
-                                  std::tuple{2, 2, NAN}}) {
+  for (const auto &[ix, iy, w] :
+       {std::tuple{0, 2, 2.0f}, std::tuple{2, -1, 2.0f}, std::tuple{2, 2, 0.0f}, std::tuple{2, 2, NAN}}) {
     out = capture_stdout([&] { mdfmat(ix, iy, w); });
     EXPECT_NE(out.find("Warning   2"), std::string::npos) << out;
     EXPECT_EQ(g_ivray[iv::matrix_fill_neighbourhood], 2);

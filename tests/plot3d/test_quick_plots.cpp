@@ -1,7 +1,8 @@
 // Quick plots end to end: on TAVMET each one writes the same bytes as a
 // program making its calls one by one; every file device takes each of them
 // and its reader accepts the file (ghostscript, qpdf, pngcheck, tiffinfo,
-// netpbm's pamfile, plotutils' tek2plot) and each draws into a window of
+// netpbm's pamfile, plotutils' tek2plot, the CGM element walker, hp2xx,
+// wmf2gd) and each draws into a window of
 // an Xvfb read back through xwd; the count warnings, the bar range
 // of values at or below zero, and a quick plot into a page the caller
 // opened.
@@ -214,9 +215,13 @@ TEST_F(QuickPlots, EveryDeviceWritesAFileItsReaderTakes) {
       {"TIFF", "tavrin.tif", "tiffinfo", {}},
       {"PPM", "tavrin.ppm", "pamfile", {}},
       {"TEKT", "tavrin.tek", "tek2plot", {"-T", "svg"}},
+      {"CGM", "tavrin.cgm", "/usr/bin/python3", {std::string(TAV_SOURCE_DIR) + "/tests/tools/read_cgm.py"}},
+      {"HPGL", "tavrin.hpg", "hp2xx", {"-m", "svg", "-f", "-"}},
+      {"WMF", "tavrin.wmf", "wmf2gd", {"-t", "png", "-o", "w.png"}},
   };
   for (const Device &dev : devices) {
-    const std::string tool = tavtest::find_tool(dev.tool);
+    const std::string tool =
+        dev.tool[0] == '/' ? (access(dev.tool, X_OK) == 0 ? dev.tool : "") : tavtest::find_tool(dev.tool);
     if (tool.empty()) {
       ADD_FAILURE() << dev.tool << " is not installed (tools/setup-debian.sh installs it)";
       continue;
@@ -237,6 +242,8 @@ TEST_F(QuickPlots, EveryDeviceWritesAFileItsReaderTakes) {
       const std::string said = r.out + r.err;
       if (std::string(dev.tool) == "qpdf") {
         EXPECT_NE(said.find("No syntax or stream encoding errors"), std::string::npos) << said;
+      } else if (std::string(dev.tool) == "hp2xx") {
+        EXPECT_NE(said.find("HPGL command(s) ignored: 0\n"), std::string::npos) << said;
       } else {
         EXPECT_EQ(said.find("rror"), std::string::npos) << said;
       }
@@ -249,7 +256,8 @@ TEST_F(QuickPlots, EveryDeviceWritesAFileItsReaderTakes) {
 TEST_F(QuickPlots, CountWarningsAndTheBarRange) {
   std::vector<float> many(150, 2.0f);
   std::string out;
-  plot("TAVM", "tavrin.met", [&] { qplbar(many.data(), 150); }, &out);
+  plot(
+      "TAVM", "tavrin.met", [&] { qplbar(many.data(), 150); }, &out);
   EXPECT_NE(out.find("Warning 101: too many points in qplbar"), std::string::npos) << out;
   EXPECT_EQ(g_ivray[iv::plot_level], 0);
   // The X axis was scaled over the first 100 bars.
@@ -257,16 +265,19 @@ TEST_F(QuickPlots, CountWarningsAndTheBarRange) {
   EXPECT_GE(g_xvray[xv::x_axis_params + 1], 100.5f);
 
   const float low[3] = {-1.0f, 0.0f, -3.0f};
-  plot("TAVM", "tavrin.met", [&] { qplbar(low, 3); }, &out);
+  plot(
+      "TAVM", "tavrin.met", [&] { qplbar(low, 3); }, &out);
   EXPECT_NE(out.find("Warning  25"), std::string::npos) << out;
   EXPECT_EQ(g_xvray[xv::y_axis_params], -1.0f);
   EXPECT_EQ(g_xvray[xv::y_axis_params + 1], 1.0f);
 
   const Data &d = data();
   std::string out_zero;
-  const std::string zero = plot("TAVM", "tavrin.met", [&] { qplcon(d.z.data(), kNx, kNy, 0); }, &out_zero);
+  const std::string zero = plot(
+      "TAVM", "tavrin.met", [&] { qplcon(d.z.data(), kNx, kNy, 0); }, &out_zero);
   EXPECT_NE(out_zero.find("Warning 101: bad number of levels in qplcon"), std::string::npos) << out_zero;
-  const std::string eight = plot("TAVM", "tavrin.met", [&] { qplcon(d.z.data(), kNx, kNy, 8); }, &out);
+  const std::string eight = plot(
+      "TAVM", "tavrin.met", [&] { qplcon(d.z.data(), kNx, kNy, 8); }, &out);
   EXPECT_TRUE(zero == eight);
 }
 
@@ -285,7 +296,8 @@ TEST_F(QuickPlots, AfterTaviniDrawsIntoTheOpenPageAndEnds) {
       },
       &out);
   EXPECT_EQ(g_ivray[iv::plot_level], 0);
-  const std::string alone = plot("TAVM", "tavrin.met", [&] { qplot(d.x.data(), d.y.data(), kPoints); }, &out);
+  const std::string alone = plot(
+      "TAVM", "tavrin.met", [&] { qplot(d.x.data(), d.y.data(), kPoints); }, &out);
   EXPECT_GT(both.size(), alone.size() + 200);
   // One page: the metafile holds one page header line.
   EXPECT_EQ(both.find("      29.7      21.0\n", 1), std::string::npos);

@@ -25,8 +25,8 @@ def fail(text):
 
 def parse(path):
     text = open(path).read()
-    table = re.search(r"kEmblem = \{\{(.*?)\}\};", text, re.S)
-    subs = re.search(r"kSubOutlines = \{\{(.*?)\}\};", text, re.S)
+    table = re.search(r"kEmblem = \{(.*?)\};", text, re.S)
+    subs = re.search(r"kSubOutlines = \{(.*?)\};", text, re.S)
     if not table or not subs:
         fail("table or sub-outlines not found")
     strip = lambda s: re.sub(r"//[^\n]*", "", s)
