@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/device_codes.h"
 #include "core/internal.h"
+#include "pipeline/area_fill.h"
 #include "pipeline_support.h"
 #include "render_support.h"
 #include "tavrin.h"
@@ -139,6 +141,24 @@ TEST_F(Emblem, ColoursEmptyBackgroundAndOutlines) {
   const size_t outlines = flush().size();
   EXPECT_LT(outlines * 3, figure_only);
   EXPECT_GE(outlines, 69u + 7u * 7u);
+}
+
+// The fills scan every 2 plot units, every unit on screens and every 0.4
+// on WMF: the scan lines walked grow by 2 and 5.
+TEST_F(Emblem, ScanSpacingByDevice) {
+  qolsiz(400);
+  const auto lines_on = [this](int code) {
+    g_ivray[iv::device_code] = code;
+    const long long before = scan_lines_walked();
+    qorvpl(4);
+    flush();
+    return static_cast<double>(scan_lines_walked() - before);
+  };
+  const double paper = lines_on(device::postscript);
+  EXPECT_GT(paper, 300);
+  EXPECT_NEAR(lines_on(1) / paper, 2.0, 0.05);
+  EXPECT_NEAR(lines_on(device::wmf) / paper, 5.0, 0.1);
+  EXPECT_NEAR(lines_on(device::tavmet) / paper, 1.0, 1e-9);
 }
 
 TEST_F(Emblem, SettersRefuseBadValues) {

@@ -178,6 +178,21 @@ TEST_F(Histograms, CountsDistinctValuesAndRefusesNoValues) {
   EXPECT_EQ(yo[0], -7);
 }
 
+// A million values of ten distinct ones are counted at once (a sort of
+// quadratic cost in the repeats would take minutes).
+TEST_F(Histograms, AMillionValuesOfTenDistinctOnes) {
+  std::vector<float> x(1000000);
+  for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>((i * 7) % 10);
+  std::vector<float> xh(x.size()), yh(x.size());
+  int nh = 0;
+  histog(x.data(), static_cast<int>(x.size()), xh.data(), yh.data(), &nh);
+  ASSERT_EQ(nh, 10);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(xh[i], static_cast<float>(i));
+    EXPECT_EQ(yh[i], 100000.0f);
+  }
+}
+
 // Random values with many repeats, signed zeros, infinities and NaNs
 // against numpy.unique: the same distinct values in the same order with
 // the same counts; every NaN comes last as a value of its own.
