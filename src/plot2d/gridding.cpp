@@ -5,13 +5,17 @@
 // and nodes no point reaches get a fill value. mdfmat sets the window and
 // the exponent.
 //
-// The nodes are computed in float, distances and weights in double. Points
-// with a coordinate or value that is not finite are left out. The window
+// The nodes are computed in float, distances, weights and their sums in
+// double; a weight is limited to 1e250, so that the sums of any number of
+// points stay finite (a point a hair's breadth from a node under a large
+// exponent simply dominates it). Points with a coordinate or value that is
+// not finite are left out. The window
 // bounds are limited in double before they become integers, so points far
 // outside the range cost nothing and convert safely.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "core/internal.h"
 #include "core/numerics.h"
@@ -19,6 +23,8 @@
 
 namespace tav {
 namespace {
+
+constexpr double kMaxWeight = 1e250;
 
 // The grid range of one axis (0 X, 1 Y): the user range of sursze, the 3-D
 // axis system's limits or the 2-D axis system's, ten to the power of the
@@ -84,6 +90,7 @@ void getmat(const float *xray, const float *yray, const float *zray, int n, floa
   std::fill(zmat, zmat + nodes, 0.0f);
   std::fill(imat, imat + nodes, 0);
   std::fill(wmat, wmat + nodes, 0.0f);
+  std::vector<double> zsum(nodes, 0.0), wsum(nodes, 0.0);
 
   const int wx = g_ivray[iv::matrix_fill_neighbourhood];
   const int wy = g_ivray[iv::matrix_fill_neighbourhood + 1];
@@ -110,10 +117,10 @@ void getmat(const float *xray, const float *yray, const float *zray, int n, floa
           continue;
         }
         if (imat[at] == -1) continue;
-        const double w = 1.0 / std::pow(std::sqrt(d2), p);
+        const double w = std::min(1.0 / std::pow(std::sqrt(d2), p), kMaxWeight);
         ++imat[at];
-        zmat[at] = narrow(zmat[at] + w * z);
-        wmat[at] = narrow(wmat[at] + w);
+        zsum[at] += w * z;
+        wsum[at] += w;
       }
     }
   }
@@ -121,7 +128,8 @@ void getmat(const float *xray, const float *yray, const float *zray, int n, floa
     if (imat[at] == 0) {
       zmat[at] = zval;
     } else if (imat[at] > 0) {
-      zmat[at] = narrow(static_cast<double>(zmat[at]) / wmat[at]);
+      zmat[at] = narrow(zsum[at] / wsum[at]);
+      wmat[at] = narrow(wsum[at]);
     }
   }
 }

@@ -202,4 +202,17 @@ TEST_F(Gridding, HugeWindowsAndFarPointsConvertSafely) {
   }
 }
 
+// Under a large exponent a point a hair's breadth from a node gets a
+// weight beyond the float range; the node still takes a finite mean that
+// the near point dominates.
+TEST_F(Gridding, HugeWeightsStayFinite) {
+  open();
+  mdfmat(2, 2, 40.0f);
+  const std::vector<float> x = {std::nextafter(3.0f, 4.0f), 3.5f}, y = {4.0f, 4.0f}, z = {6.0f, -2.0f};
+  const Grid g = grid(x, y, z, 11, 11, 0.0f);
+  EXPECT_EQ(g.used[3 * 11 + 4], 2);
+  EXPECT_FLOAT_EQ(g.z[3 * 11 + 4], 6.0f);
+  for (size_t k = 0; k < g.z.size(); ++k) EXPECT_TRUE(std::isfinite(g.z[k])) << k;
+}
+
 }  // namespace
