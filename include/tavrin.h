@@ -62,6 +62,37 @@ TAV_API void swapi2(short *array, int count);
 /* Reverses the byte order of each of count 32-bit words in place. */
 TAV_API void swapi4(int *array, int count);
 
+/* ---- User binary files ------------------------------------------------- */
+
+/* Opens a file into slot 0..99: mode 0 reading, 1 writing (a new or emptied
+   file), 2 appending; writing and appending never follow a symbolic link.
+   0 opened; 1 not opened; 2 slot in use; -1 bad slot or mode (warning 2). */
+TAV_API int openfl(const char *name, int slot, int mode);
+/* Closes a slot: 0 closed; -1 after warning 2 for a slot that is not open. */
+TAV_API int closfl(int slot);
+/* Reads up to count bytes of a slot into buffer: the number read; -1 for a
+   slot that is not open or a negative count. */
+TAV_API int readfl(int slot, unsigned char *buffer, int count);
+/* Writes count bytes of buffer to a slot: the number written; -1 for a slot
+   that is not open or a negative count. */
+TAV_API int writfl(int slot, const unsigned char *buffer, int count);
+/* Moves a slot's position by offset bytes: 0, or -1 on failure or for a
+   slot that is not open. */
+TAV_API int skipfl(int slot, int offset);
+/* Moves a slot's position to offset bytes from the start: 0, or -1 on
+   failure or for a slot that is not open. */
+TAV_API int posifl(int slot, int offset);
+/* A slot's position in bytes; -1 for a slot that is not open or a position
+   beyond the int range. */
+TAV_API int tellfl(int slot);
+
+/* ---- Print command ----------------------------------------------------- */
+
+/* After tavfin: hands the plot file to the program of its device family
+   ("tavdrv", "tavhpj", "tavdot", found through PATH) with the device text and
+   "DELE" or "KEEP", or with device "NONE" deletes it ("DELE") or keeps it. */
+TAV_API void symfil(const char *device, const char *option);
+
 /* ---- Dates -------------------------------------------------------------- */
 
 /* Sets the base date of day numbers. */
