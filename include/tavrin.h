@@ -823,6 +823,45 @@ TAV_API void circsp(int n);
 /* Figures and areas are no longer outlined, only filled. */
 TAV_API void noarln(void);
 
+/* ---- Figures in user coordinates -------------------------------------- */
+
+/* A line between two user points (dash pattern and thickness apply). */
+TAV_API void rline(float x1, float y1, float x2, float y2);
+/* An elliptic arc about a user point: radii a along X, b along Y in user
+   units, angles and the turn in degrees. */
+TAV_API void rlarc(float xm, float ym, float a, float b, int alpha, int beta, int theta);
+/* A circle about a user point, its radius r measured along X. */
+TAV_API void rlcirc(float xm, float ym, float r);
+/* An ellipse about a user point with radii a along X and b along Y. */
+TAV_API void rlell(float xm, float ym, float a, float b);
+/* A pie sector about a user point, radius r along X, from alpha to beta. */
+TAV_API void rlpie(float xm, float ym, float r, int alpha, int beta);
+/* A rectangle with the upper left corner (x, y) and width w and height h in
+   user units (negative sizes extend left or up). */
+TAV_API void rlrec(float x, float y, float w, float h);
+/* A rectangle with rounded corners (roundness k 0..9) in user units. */
+TAV_API void rlrnd(float x, float y, float w, float h, int k);
+/* An arrow between two user points with the arrow code of vector. */
+TAV_API void rlvec(float x1, float y1, float x2, float y2, int code);
+/* A polygon of n (2..2000) user points, outlined and filled as areaf does. */
+TAV_API void rlarea(const float *x, const float *y, int n);
+/* Plot symbol n (0..21) at a user point. */
+TAV_API void rlsymb(int n, float x, float y);
+/* A text at a user point; 999, 999 continues after the last text. */
+TAV_API void rlmess(const char *text, float x, float y);
+/* A number at a user point, as number draws it; 999, 999 continues. */
+TAV_API void rlnumb(float value, int ndig, float x, float y);
+/* n arrows from (x1, y1) to (x2, y2) in user coordinates with one code. */
+TAV_API void field(const float *x1, const float *y1, const float *x2, const float *y2, int n, int code);
+
+/* ---- Sectors ----------------------------------------------------------- */
+
+/* Fills the annulus sector about the plot point (nx, ny) between radii nr1
+   and nr2 from alpha to beta degrees with colour ncol (0..255). */
+TAV_API void sector(int nx, int ny, int nr1, int nr2, float alpha, float beta, int ncol);
+/* The same about a user point, radii r1 and r2 measured along X. */
+TAV_API void rlsec(float xm, float ym, float r1, float r2, float alpha, float beta, int ncol);
+
 /* ---- Bar graphs -------------------------------------------------------- */
 
 /* Draws n (1..32000) bars at the positions x from y1 to y2 in the axis system (level 2 or 3); TICK and AXIS write into x and y1. */
