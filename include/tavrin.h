@@ -62,6 +62,37 @@ TAV_API void swapi2(short *array, int count);
 /* Reverses the byte order of each of count 32-bit words in place. */
 TAV_API void swapi4(int *array, int count);
 
+/* ---- User binary files ------------------------------------------------- */
+
+/* Opens a file into slot 0..99: mode 0 reading, 1 writing (a new or emptied
+   file), 2 appending; writing and appending never follow a symbolic link.
+   0 opened; 1 not opened; 2 slot in use; -1 bad slot or mode (warning 2). */
+TAV_API int openfl(const char *name, int slot, int mode);
+/* Closes a slot: 0 closed; -1 after warning 2 for a slot that is not open. */
+TAV_API int closfl(int slot);
+/* Reads up to count bytes of a slot into buffer: the number read; -1 for a
+   slot that is not open or a negative count. */
+TAV_API int readfl(int slot, unsigned char *buffer, int count);
+/* Writes count bytes of buffer to a slot: the number written; -1 for a slot
+   that is not open or a negative count. */
+TAV_API int writfl(int slot, const unsigned char *buffer, int count);
+/* Moves a slot's position by offset bytes: 0, or -1 on failure or for a
+   slot that is not open. */
+TAV_API int skipfl(int slot, int offset);
+/* Moves a slot's position to offset bytes from the start: 0, or -1 on
+   failure or for a slot that is not open. */
+TAV_API int posifl(int slot, int offset);
+/* A slot's position in bytes; -1 for a slot that is not open or a position
+   beyond the int range. */
+TAV_API int tellfl(int slot);
+
+/* ---- Print command ----------------------------------------------------- */
+
+/* After tavfin: hands the plot file to the program of its device family
+   ("tavdrv", "tavhpj", "tavdot", found through PATH) with the device text and
+   "DELE" or "KEEP", or with device "NONE" deletes it ("DELE") or keeps it. */
+TAV_API void symfil(const char *device, const char *option);
+
 /* ---- Dates -------------------------------------------------------------- */
 
 /* Sets the base date of day numbers. */
@@ -791,6 +822,45 @@ TAV_API void connpt(float x, float y);
 TAV_API void circsp(int n);
 /* Figures and areas are no longer outlined, only filled. */
 TAV_API void noarln(void);
+
+/* ---- Figures in user coordinates -------------------------------------- */
+
+/* A line between two user points (dash pattern and thickness apply). */
+TAV_API void rline(float x1, float y1, float x2, float y2);
+/* An elliptic arc about a user point: radii a along X, b along Y in user
+   units, angles and the turn in degrees. */
+TAV_API void rlarc(float xm, float ym, float a, float b, int alpha, int beta, int theta);
+/* A circle about a user point, its radius r measured along X. */
+TAV_API void rlcirc(float xm, float ym, float r);
+/* An ellipse about a user point with radii a along X and b along Y. */
+TAV_API void rlell(float xm, float ym, float a, float b);
+/* A pie sector about a user point, radius r along X, from alpha to beta. */
+TAV_API void rlpie(float xm, float ym, float r, int alpha, int beta);
+/* A rectangle with the upper left corner (x, y) and width w and height h in
+   user units (negative sizes extend left or up). */
+TAV_API void rlrec(float x, float y, float w, float h);
+/* A rectangle with rounded corners (roundness k 0..9) in user units. */
+TAV_API void rlrnd(float x, float y, float w, float h, int k);
+/* An arrow between two user points with the arrow code of vector. */
+TAV_API void rlvec(float x1, float y1, float x2, float y2, int code);
+/* A polygon of n (2..2000) user points, outlined and filled as areaf does. */
+TAV_API void rlarea(const float *x, const float *y, int n);
+/* Plot symbol n (0..21) at a user point. */
+TAV_API void rlsymb(int n, float x, float y);
+/* A text at a user point; 999, 999 continues after the last text. */
+TAV_API void rlmess(const char *text, float x, float y);
+/* A number at a user point, as number draws it; 999, 999 continues. */
+TAV_API void rlnumb(float value, int ndig, float x, float y);
+/* n arrows from (x1, y1) to (x2, y2) in user coordinates with one code. */
+TAV_API void field(const float *x1, const float *y1, const float *x2, const float *y2, int n, int code);
+
+/* ---- Sectors ----------------------------------------------------------- */
+
+/* Fills the annulus sector about the plot point (nx, ny) between radii nr1
+   and nr2 from alpha to beta degrees with colour ncol (0..255). */
+TAV_API void sector(int nx, int ny, int nr1, int nr2, float alpha, float beta, int ncol);
+/* The same about a user point, radii r1 and r2 measured along X. */
+TAV_API void rlsec(float xm, float ym, float r1, float r2, float alpha, float beta, int ncol);
 
 /* ---- Bar graphs -------------------------------------------------------- */
 
