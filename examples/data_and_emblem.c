@@ -1,5 +1,5 @@
-/* Error bars, a histogram, scattered points gridded into contour lines, and
-   the emblem.
+/* Error bars, a histogram, scattered points gridded into contour lines,
+   figures and sectors by user coordinates, and the emblem.
    Usage: data_and_emblem [DEVICE]   (default "TAVM"; e.g. "POST", "PDF", "PNG")
 
    Upper left: measured points with vertical error bars of different
@@ -7,7 +7,9 @@
    Upper right: the values of 60 throws of two dice counted by histog and
    drawn as bars. Lower left: 300 scattered samples of a function with a
    peak and a trough, gridded by getmat onto 41 x 41 nodes and drawn as
-   labelled contour lines with the samples as symbols. Lower right: the
+   labelled contour lines with the samples as symbols. Lower right:
+   annulus sectors, rectangles, a circle, arrows and a text placed by user
+   coordinates (rlsec, rlrec, rlcirc, rlrnd, rlvec, field, rlmess), and the
    emblem turned by 20 degrees, outlined only without its background, and
    small with the default colours. */
 #include <math.h>
@@ -126,20 +128,51 @@ int main(int argc, char **argv) {
   height(28);
   endgrf();
 
+  /* Figures, arrows and annulus sectors placed by user coordinates. */
+  open_system(1650, 1950, 750, 800, "Figures by user coordinates");
+  graf(0.0f, 10.0f, 0.0f, 2.0f, 0.0f, 10.0f, 0.0f, 2.0f);
+  title();
+  for (i = 0; i < 6; ++i) {
+    rlsec(3.0f, 7.0f, 1.0f, 2.2f, 60.0f * (float)i, 60.0f * (float)i + 55.0f, i % 2 == 0 ? 50 : 250);
+  }
+  rlsec(3.0f, 7.0f, 0.0f, 0.8f, 0.0f, 360.0f, 150);
+  color("RED");
+  rlrec(6.0f, 9.0f, 3.0f, 2.5f);
+  rlcirc(7.5f, 7.75f, 0.8f);
+  color("BLUE");
+  rlrnd(1.0f, 3.8f, 3.5f, 2.5f, 5);
+  rlvec(1.5f, 2.5f, 3.5f, 1.5f, 1421);
+  {
+    float ax[5], ay[5], bx[5], by[5];
+    for (i = 0; i < 5; ++i) {
+      ax[i] = 6.0f + 0.7f * (float)i;
+      ay[i] = 1.0f;
+      bx[i] = ax[i] + 0.4f;
+      by[i] = 1.0f + 0.5f * (float)(i + 1);
+    }
+    color("GREEN");
+    field(ax, ay, bx, by, 5, 1211);
+  }
+  color("FORE");
+  height(24);
+  rlmess("rlmess", 6.0f, 5.6f);
+  height(28);
+  endgrf();
+
   /* The emblem: turned, outlined only, and small. */
-  qolsiz(500);
-  qolpos(1750, 1300);
+  qolsiz(330);
+  qolpos(2560, 1100);
   qolang(20.0f);
   qorvpl(1);
   nofill();
   qolclr(50, 0);
-  qolpos(2350, 1300);
+  qolpos(2560, 1480);
   qolang(0.0f);
   qorvpl(1);
   reset("NOFI");
   reset("COLQ");
   qolsiz(200);
-  qolpos(2700, 1830);
+  qolpos(2640, 1830);
   qorvpl(1);
 
   tavfin();
