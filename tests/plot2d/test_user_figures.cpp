@@ -136,7 +136,9 @@ TEST_F(UserFigures, RefusalsDrawNothing) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const std::string out = capture_stdout(c.call);
-    if (*c.warning != '\0') EXPECT_EQ(out, c.warning);
+    if (*c.warning != '\0') {
+      EXPECT_EQ(out, c.warning);
+    }
     EXPECT_TRUE(recorded().empty());
   }
 }
