@@ -78,6 +78,16 @@ TEST_F(UserFigures, StrokesOfThePlotCoordinateFigures) {
       {"rlvec", [] { rlvec(10, 100, 50, 600, 1421); }, [] { vector(300, 1200, 700, 700, 1421); }},
       {"rlsymb", [] { rlsymb(3, 50, 500); }, [] { symbol(3, 700, 800); }},
       {"rlarea", [&] { rlarea(ax, ay, 3); }, [&] { areaf(px, py, 3); }},
+      {"rlmess", [] { rlmess("Abc", 50, 500); }, [] { messag("Abc", 700, 800); }},
+      {"rlmess continued", [] {
+         rlmess("Abc", 50, 500);
+         rlmess("de", 999, 999);
+       },
+       [] {
+         messag("Abc", 700, 800);
+         messag("de", 999, 999);
+       }},
+      {"rlnumb", [] { rlnumb(3.25f, 2, 50, 500); }, [] { number(3.25f, 2, 700, 800); }},
       {"field", [] {
          const float x1[2] = {10, 20}, y1[2] = {100, 200}, x2[2] = {50, 60}, y2[2] = {600, 700};
          field(x1, y1, x2, y2, 2, 1421);
