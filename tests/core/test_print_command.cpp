@@ -134,6 +134,12 @@ TEST_F(PrintCommand, NoneDeletesOrKeepsTheFileItself) {
   EXPECT_EQ(capture_stdout([] { symfil("NONE", "DELE"); }),
             " <<<< Warning  22: The metafile is deleted before in symfil!\n");
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/args"));  // no program ran
+  // A file that cannot be deleted: warning 36 with its name, still the
+  // caller's.
+  finished_plot("POST", "gone.ps");
+  std::filesystem::remove("gone.ps");
+  EXPECT_EQ(capture_stdout([] { symfil("NONE", "DELE"); }), " <<<< Warning  36: File error in symfil!   (gone.ps)\n");
+  EXPECT_EQ(g_ivray[iv::plot_file_state], plot_file_state_value::closed);
 }
 
 TEST_F(PrintCommand, RefusalsRunNothing) {
