@@ -823,6 +823,32 @@ TAV_API void circsp(int n);
 /* Figures and areas are no longer outlined, only filled. */
 TAV_API void noarln(void);
 
+/* ---- Grids and stand-alone axes --------------------------------------- */
+
+/* A polar grid about the user origin: nrad circles per X label step out to
+   the X end farther from the origin, and nang rays; linear axes only. */
+TAV_API void grdpol(int nrad, int nang);
+/* A frame of the frame thickness around the axis area. */
+TAV_API void box2d(void);
+/* Lines through the user origin: both, the horizontal (y = 0), the vertical
+   (x = 0) one, where the axis range holds the origin. */
+TAV_API void axgit(void);
+TAV_API void xaxgit(void);
+TAV_API void yaxgit(void);
+/* Axes with ticks only through the user origin: both, the X, the Y axis. */
+TAV_API void cross(void);
+TAV_API void xcross(void);
+TAV_API void ycross(void);
+/* A linear X axis of length plot units from (x, y) to the right: scaling a..e,
+   first label or, step; side 0 ticks and labels below, 1 above. */
+TAV_API void xaxis(float a, float e, float or_, float step, int length, const char *name, int side, int x, int y);
+/* The same, logarithmic: a, e, or and step are exponents of ten. */
+TAV_API void xaxlg(float a, float e, float or_, float step, int length, const char *name, int side, int x, int y);
+/* A linear Y axis from (x, y) upwards; side 0 ticks and labels right, 1 left. */
+TAV_API void yaxis(float a, float e, float or_, float step, int length, const char *name, int side, int x, int y);
+/* The same, logarithmic. */
+TAV_API void yaxlg(float a, float e, float or_, float step, int length, const char *name, int side, int x, int y);
+
 /* ---- Figures in user coordinates -------------------------------------- */
 
 /* A line between two user points (dash pattern and thickness apply). */

@@ -91,21 +91,22 @@ class PrintCommand : public tavtest::TavTest {
 
 TEST_F(PrintCommand, ArgumentsArriveWholeAndInOrder) {
   struct Case {
-    const char *device, *table, *keyword, *option;
+    const char *device, *file, *table, *keyword, *option;
     std::vector<std::string> argv;
   };
   const Case cases[] = {
-      {"POST", "SMAL", "post", "nodelete", {"tavdrv", kAwkwardName, "POST", "KEEP", "smal"}},
-      {"POST", "TEMP", "Kyocera", "KEEP", {"tavdrv", kAwkwardName, "KYO1", "KEEP", "temp"}},
-      {"PDF", "RAIN", "-rf", "keep", {"tavdrv", kAwkwardName, "-RF", "KEEP", "rain", "REVERS"}},
-      {"PNG", "GREY", "png", "KEEP", {"tavhpj", kAwkwardName, "PNG", "KEEP", "grey"}},
-      {"JAVA", "VGA", "java", "KEEP", {"tavdot", kAwkwardName, "JAVA", "KEEP", "vga"}},
+      {"POST", kAwkwardName, "SMAL", "post", "nodelete", {"tavdrv", kAwkwardName, "POST", "KEEP", "smal"}},
+      {"POST", kAwkwardName, "TEMP", "Kyocera", "KEEP", {"tavdrv", kAwkwardName, "KYO1", "KEEP", "temp"}},
+      {"PDF", kAwkwardName, "RAIN", "-rf", "keep", {"tavdrv", kAwkwardName, "-RF", "KEEP", "rain", "REVERS"}},
+      {"PNG", kAwkwardName, "GREY", "png", "KEEP", {"tavhpj", kAwkwardName, "PNG", "KEEP", "grey"}},
+      {"JAVA", kAwkwardName, "VGA", "java", "KEEP", {"tavdot", kAwkwardName, "JAVA", "KEEP", "vga"}},
+      {"POST", "-rf *", "SMAL", "POST", "KEEP", {"tavdrv", "-rf *", "POST", "KEEP", "smal"}},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.device);
+    SCOPED_TRACE(std::string(c.device) + " " + c.file);
     std::filesystem::remove(dir_ + "/args");
-    std::filesystem::remove(kAwkwardName);
-    finished_plot(c.device, kAwkwardName);
+    std::filesystem::remove(c.file);
+    finished_plot(c.device, c.file);
     g_ivray[iv::colour_table] = jqqind(kColourTableKeywords, c.table) - 1;
     EXPECT_EQ(capture_stdout([&] { symfil(c.keyword, c.option); }), "");
     const auto runs = recorded_runs(dir_ + "/args");
@@ -133,6 +134,12 @@ TEST_F(PrintCommand, NoneDeletesOrKeepsTheFileItself) {
   EXPECT_EQ(capture_stdout([] { symfil("NONE", "DELE"); }),
             " <<<< Warning  22: The metafile is deleted before in symfil!\n");
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/args"));  // no program ran
+  // A file that cannot be deleted: warning 36 with its name, still the
+  // caller's.
+  finished_plot("POST", "gone.ps");
+  std::filesystem::remove("gone.ps");
+  EXPECT_EQ(capture_stdout([] { symfil("NONE", "DELE"); }), " <<<< Warning  36: File error in symfil!   (gone.ps)\n");
+  EXPECT_EQ(g_ivray[iv::plot_file_state], plot_file_state_value::closed);
 }
 
 TEST_F(PrintCommand, RefusalsRunNothing) {

@@ -78,6 +78,16 @@ TEST_F(UserFigures, StrokesOfThePlotCoordinateFigures) {
       {"rlvec", [] { rlvec(10, 100, 50, 600, 1421); }, [] { vector(300, 1200, 700, 700, 1421); }},
       {"rlsymb", [] { rlsymb(3, 50, 500); }, [] { symbol(3, 700, 800); }},
       {"rlarea", [&] { rlarea(ax, ay, 3); }, [&] { areaf(px, py, 3); }},
+      {"rlmess", [] { rlmess("Abc", 50, 500); }, [] { messag("Abc", 700, 800); }},
+      {"rlmess continued", [] {
+         rlmess("Abc", 50, 500);
+         rlmess("de", 999, 999);
+       },
+       [] {
+         messag("Abc", 700, 800);
+         messag("de", 999, 999);
+       }},
+      {"rlnumb", [] { rlnumb(3.25f, 2, 50, 500); }, [] { number(3.25f, 2, 700, 800); }},
       {"field", [] {
          const float x1[2] = {10, 20}, y1[2] = {100, 200}, x2[2] = {50, 60}, y2[2] = {600, 700};
          field(x1, y1, x2, y2, 2, 1421);
@@ -136,7 +146,9 @@ TEST_F(UserFigures, RefusalsDrawNothing) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const std::string out = capture_stdout(c.call);
-    if (*c.warning != '\0') EXPECT_EQ(out, c.warning);
+    if (*c.warning != '\0') {
+      EXPECT_EQ(out, c.warning);
+    }
     EXPECT_TRUE(recorded().empty());
   }
 }
@@ -264,15 +276,17 @@ TEST_F(SectorRecords, RefusalsByTable) {
   EXPECT_EQ(ps.find(" sec "), std::string::npos);
 }
 
-// One sector through PostScript's native "sec" rendered by ghostscript and
-// through the raster device's polygon scan fill: each covers
+// One sector through PostScript's native "sec" rendered by ghostscript,
+// through PDF's polygon rendered by pdftoppm and through the raster
+// device's polygon scan fill: each covers
 // pi (r2^2 - r1^2) span / 360 within 2 %, and the two agree on 98 % of the
-// samples.
+// samples with the raster.
 TEST_F(SectorRecords, RenderedAreaAndAgreement) {
   if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
   const int cx = 1000, cy = 1400, r1 = 250, r2 = 600;
   const double alpha = 20, beta = 250;
   float s = 0.0f;
+  int page_height = 0;
   const auto draw = [&](const char *device) {
     tavtest::fresh_state();
     capture_stdout([&] {
@@ -280,6 +294,7 @@ TEST_F(SectorRecords, RenderedAreaAndAgreement) {
       setpag("DA4P");
       tavini();
       s = g_xvray[xv::device_scale_factor];
+      page_height = g_ivray[iv::page_size + 1];
       sector(cx, cy, r1, r2, static_cast<float>(alpha), static_cast<float>(beta), 255);
       tavfin();
     });
@@ -296,8 +311,23 @@ TEST_F(SectorRecords, RenderedAreaAndAgreement) {
   ASSERT_FALSE(ps.empty());
   const tavtest::PageMap map{tavtest::header_box(tavtest::read_file(path)), 2099, 2969, dpi};
   ASSERT_TRUE(map.box.valid);
+  // PDF has no native sector: the polygon, rendered by pdftoppm at dpi,
+  // the page's points the plot units times the device scale, measured from
+  // the bottom of the paper.
+  tavtest::Image pdf;
+  float pdf_scale = 0.0f;
+  const std::string pdftoppm = tavtest::find_tool("pdftoppm");
+  if (!pdftoppm.empty()) {
+    draw("PDF");
+    pdf_scale = s;
+    const auto r = tavtest::run_program({pdftoppm, "-r", std::to_string(dpi), "-gray", "-singlefile", "tavrin.pdf", "sector"},
+                                        dir_);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    pdf = tavtest::read_pnm(tavtest::read_file(dir_ + "/sector.pgm"));
+    EXPECT_FALSE(pdf.empty());
+  }
   const int background = raster.level(0, 0);
-  long samples = 0, agree = 0, in_ps = 0, in_raster = 0;
+  long samples = 0, agree = 0, in_ps = 0, in_raster = 0, in_pdf = 0, agree_pdf = 0;
   const int step = 2;
   for (int y = cy - r2 - 20; y <= cy + r2 + 20; y += step) {
     for (int x = cx - r2 - 20; x <= cx + r2 + 20; x += step) {
@@ -311,6 +341,14 @@ TEST_F(SectorRecords, RenderedAreaAndAgreement) {
       agree += r == p;
       in_raster += r;
       in_ps += p;
+      if (!pdf.empty()) {
+        const double to_pixels = pdf_scale * dpi / 72.0;
+        const int fc = static_cast<int>((x + 0.5) * to_pixels);
+        const int fr = static_cast<int>(pdf.height - (page_height - y - 0.5) * to_pixels);
+        const bool f = fc >= 0 && fr >= 0 && fc < pdf.width && fr < pdf.height && pdf.level(fc, fr) < 128;
+        in_pdf += f;
+        agree_pdf += f == r;
+      }
     }
   }
   const double area = 3.14159265358979 * (double(r2) * r2 - double(r1) * r1) * (beta - alpha) / 360.0;
@@ -318,6 +356,10 @@ TEST_F(SectorRecords, RenderedAreaAndAgreement) {
   EXPECT_NEAR(in_ps * per_sample, area, 0.02 * area);
   EXPECT_NEAR(in_raster * per_sample, area, 0.02 * area);
   EXPECT_GT(static_cast<double>(agree) / samples, 0.98) << agree << " of " << samples;
+  if (!pdf.empty()) {
+    EXPECT_NEAR(in_pdf * per_sample, area, 0.02 * area);
+    EXPECT_GT(static_cast<double>(agree_pdf) / samples, 0.98) << agree_pdf << " of " << samples;
+  }
 }
 
 }  // namespace
