@@ -1,5 +1,6 @@
 /* Error bars, a histogram, scattered points gridded into contour lines,
-   figures and sectors by user coordinates, and the emblem.
+   a polar grid with figures and sectors by user coordinates, and the
+   emblem.
    Usage: data_and_emblem [DEVICE]   (default "TAVM"; e.g. "POST", "PDF", "PNG")
 
    Upper left: measured points with vertical error bars of different
@@ -7,9 +8,11 @@
    Upper right: the values of 60 throws of two dice counted by histog and
    drawn as bars. Lower left: 300 scattered samples of a function with a
    peak and a trough, gridded by getmat onto 41 x 41 nodes and drawn as
-   labelled contour lines with the samples as symbols. Lower right:
-   annulus sectors, rectangles, a circle, arrows and a text placed by user
-   coordinates (rlsec, rlrec, rlcirc, rlrnd, rlvec, field, rlmess), and the
+   labelled contour lines with the samples as symbols. Lower right: a polar
+   grid, a frame and crossing axes through the origin (grdpol, box2d,
+   cross) under annulus sectors, rectangles, a circle, arrows and a text
+   placed by user coordinates (rlsec, rlrec, rlcirc, rlrnd, rlvec, field,
+   rlmess), and the
    emblem turned by 20 degrees, outlined only without its background, and
    small with the default colours. */
 #include <math.h>
@@ -128,34 +131,41 @@ int main(int argc, char **argv) {
   height(28);
   endgrf();
 
-  /* Figures, arrows and annulus sectors placed by user coordinates. */
+  /* Figures, arrows and annulus sectors placed by user coordinates over a
+     polar grid, a frame and crossing axes through the origin. */
   open_system(1650, 1950, 750, 800, "Figures by user coordinates");
-  graf(0.0f, 10.0f, 0.0f, 2.0f, 0.0f, 10.0f, 0.0f, 2.0f);
+  graf(-5.0f, 5.0f, -4.0f, 2.0f, -5.0f, 5.0f, -4.0f, 2.0f);
   title();
-  for (i = 0; i < 6; ++i) {
-    rlsec(3.0f, 7.0f, 1.0f, 2.2f, 60.0f * (float)i, 60.0f * (float)i + 55.0f, i % 2 == 0 ? 50 : 250);
-  }
-  rlsec(3.0f, 7.0f, 0.0f, 0.8f, 0.0f, 360.0f, 150);
+  setclr(100);
+  dash();
+  grdpol(2, 12);
+  solid();
+  color("FORE");
+  box2d();
+  cross();
+  for (i = 0; i < 6; ++i)
+    rlsec(-2.0f, 2.0f, 1.0f, 2.2f, 60.0f * (float)i, 60.0f * (float)i + 55.0f, i % 2 == 0 ? 50 : 250);
+  rlsec(-2.0f, 2.0f, 0.0f, 0.8f, 0.0f, 360.0f, 150);
   color("RED");
-  rlrec(6.0f, 9.0f, 3.0f, 2.5f);
-  rlcirc(7.5f, 7.75f, 0.8f);
+  rlrec(1.0f, 4.0f, 3.0f, 2.5f);
+  rlcirc(2.5f, 2.75f, 0.8f);
   color("BLUE");
-  rlrnd(1.0f, 3.8f, 3.5f, 2.5f, 5);
-  rlvec(1.5f, 2.5f, 3.5f, 1.5f, 1421);
+  rlrnd(-4.2f, -1.0f, 3.4f, 2.4f, 5);
+  rlvec(-3.7f, -2.8f, -1.5f, -3.6f, 1421);
   {
     float ax[5], ay[5], bx[5], by[5];
     for (i = 0; i < 5; ++i) {
-      ax[i] = 6.0f + 0.7f * (float)i;
-      ay[i] = 1.0f;
+      ax[i] = 1.0f + 0.7f * (float)i;
+      ay[i] = -4.2f;
       bx[i] = ax[i] + 0.4f;
-      by[i] = 1.0f + 0.5f * (float)(i + 1);
+      by[i] = -4.2f + 0.5f * (float)(i + 1);
     }
     color("GREEN");
     field(ax, ay, bx, by, 5, 1211);
   }
   color("FORE");
   height(24);
-  rlmess("rlmess", 6.0f, 5.6f);
+  rlmess("rlmess", 1.0f, 0.7f);
   height(28);
   endgrf();
 
