@@ -53,7 +53,15 @@ std::FILE *stream_of(int fd, const char *mode) {
 // Reading follows symbolic links; writing and appending never do.
 std::FILE *open_user_file(const char *name, int mode) {
   switch (mode) {
-    case 0: return stream_of(open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC), "rb");
+    case 0: {
+      const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      struct stat st {};
+      if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {  // a directory has no bytes to read
+        close(fd);
+        return nullptr;
+      }
+      return stream_of(fd, "rb");
+    }
     case 1:
       return stream_of(open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666), "wb");
     default: {

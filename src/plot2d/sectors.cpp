@@ -38,10 +38,6 @@ bool native_sector_lands_alike(double xc, double yc, int r2) {
 
 // The checks and the drawing of sector, under the routine name in force.
 void draw_sector(int nx, int ny, int nr1, int nr2, float alpha, float beta, int ncol) {
-  if (!std::isfinite(alpha) || !std::isfinite(beta)) {
-    warnin(2);
-    return;
-  }
   if (nr2 < 1) {
     warni1(51, nr2);
     if (nr1 < 0) warni1(1, nr1);
@@ -49,6 +45,10 @@ void draw_sector(int nx, int ny, int nr1, int nr2, float alpha, float beta, int 
   }
   if (nr1 < 0) {
     warni1(1, nr1);
+    return;
+  }
+  if (!std::isfinite(alpha) || !std::isfinite(beta)) {
+    warnin(2);
     return;
   }
   if (static_cast<double>(beta) - alpha < g_xvray[xv::zero_tolerance]) {

@@ -194,9 +194,10 @@ TAV_FRESH_CASE(symfil_under_strace) {
 TEST_F(PrintCommand, StraceShowsOneExecveAndNoShell) {
   const std::string strace = tavtest::find_tool("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
-  const auto r = tavtest::run_program(
-      {strace, "-f", "-e", "trace=execve", "-o", dir_ + "/trace", tavtest::self_program(), "--fresh", "symfil_under_strace"},
-      dir_);
+  // LeakSanitizer cannot run under ptrace: no leak check in a sanitizer build.
+  const auto r = tavtest::run_program({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", strace, "-f", "-e", "trace=execve",
+                                       "-o", dir_ + "/trace", tavtest::self_program(), "--fresh", "symfil_under_strace"},
+                                      dir_);
   ASSERT_EQ(r.exit_status, 0) << r.err;
   std::ifstream trace(dir_ + "/trace");
   std::string line;

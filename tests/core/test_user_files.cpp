@@ -59,6 +59,8 @@ TEST_F(UserFiles, OpenResultsAndWarningsByTable) {
       {"present", 6, 3, -1, " <<<< Warning   2: Incorrect parameter in OPENFL!   (   3)\n"},
       {"present", 6, -1, -1, " <<<< Warning   2: Incorrect parameter in OPENFL!   (  -1)\n"},
       {"missing", 6, 0, 1, ""},
+      {".", 6, 0, 1, ""},  // a directory
+      {".", 6, 1, 1, ""},
       {"no/such/dir/x", 6, 1, 1, ""},
       {"no/such/dir/x", 6, 2, 1, ""},
       {"new", 99, 1, 0, ""},

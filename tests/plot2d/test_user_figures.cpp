@@ -267,6 +267,7 @@ TEST_F(SectorRecords, RefusalsByTable) {
       {20, 10, 0, 90, 1, " <<<< Warning   7: First radius greater than second radius in sector!\n"},
       {0, 10, 0, 90, -3, " <<<< Warning   2: Incorrect parameter in sector!   (  -3)\n"},
       {0, 10, NAN, 90, 1, " <<<< Warning   2: Incorrect parameter in sector!\n"},
+      {0, 0, NAN, 90, 1, " <<<< Warning  51: Non positive parameter in sector!   (   0)\n"},  // radii first
   };
   const std::string ps = plot("POST", "DA4P", [&] {
     for (const Case &c : cases) {
