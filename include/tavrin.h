@@ -62,6 +62,37 @@ TAV_API void swapi2(short *array, int count);
 /* Reverses the byte order of each of count 32-bit words in place. */
 TAV_API void swapi4(int *array, int count);
 
+/* ---- User binary files ------------------------------------------------- */
+
+/* Opens a file into slot 0..99: mode 0 reading, 1 writing (a new or emptied
+   file), 2 appending; writing and appending never follow a symbolic link.
+   0 opened; 1 not opened; 2 slot in use; -1 bad slot or mode (warning 2). */
+TAV_API int openfl(const char *name, int slot, int mode);
+/* Closes a slot: 0 closed; -1 after warning 2 for a slot that is not open. */
+TAV_API int closfl(int slot);
+/* Reads up to count bytes of a slot into buffer: the number read; -1 for a
+   slot that is not open or a negative count. */
+TAV_API int readfl(int slot, unsigned char *buffer, int count);
+/* Writes count bytes of buffer to a slot: the number written; -1 for a slot
+   that is not open or a negative count. */
+TAV_API int writfl(int slot, const unsigned char *buffer, int count);
+/* Moves a slot's position by offset bytes: 0, or -1 on failure or for a
+   slot that is not open. */
+TAV_API int skipfl(int slot, int offset);
+/* Moves a slot's position to offset bytes from the start: 0, or -1 on
+   failure or for a slot that is not open. */
+TAV_API int posifl(int slot, int offset);
+/* A slot's position in bytes; -1 for a slot that is not open or a position
+   beyond the int range. */
+TAV_API int tellfl(int slot);
+
+/* ---- Print command ----------------------------------------------------- */
+
+/* After tavfin: hands the plot file to the program of its device family
+   ("tavdrv", "tavhpj", "tavdot", found through PATH) with the device text and
+   "DELE" or "KEEP", or with device "NONE" deletes it ("DELE") or keeps it. */
+TAV_API void symfil(const char *device, const char *option);
+
 /* ---- Dates -------------------------------------------------------------- */
 
 /* Sets the base date of day numbers. */
@@ -899,6 +930,71 @@ TAV_API void circsp(int n);
 /* Figures and areas are no longer outlined, only filled. */
 TAV_API void noarln(void);
 
+/* ---- Grids and stand-alone axes --------------------------------------- */
+
+/* A polar grid about the user origin: nrad circles per X label step out to
+   the X end farther from the origin, and nang rays; linear axes only. */
+TAV_API void grdpol(int nrad, int nang);
+/* A frame of the frame thickness around the axis area. */
+TAV_API void box2d(void);
+/* Lines through the user origin: both, the horizontal (y = 0), the vertical
+   (x = 0) one, where the axis range holds the origin. */
+TAV_API void axgit(void);
+TAV_API void xaxgit(void);
+TAV_API void yaxgit(void);
+/* Axes with ticks only through the user origin: both, the X, the Y axis. */
+TAV_API void cross(void);
+TAV_API void xcross(void);
+TAV_API void ycross(void);
+/* A linear X axis of length plot units from (x, y) to the right: scaling a..e,
+   first label or, step; side 0 ticks and labels below, 1 above. */
+TAV_API void xaxis(float a, float e, float or_, float step, int length, const char *name, int side, int x, int y);
+/* The same, logarithmic: a, e, or and step are exponents of ten. */
+TAV_API void xaxlg(float a, float e, float or_, float step, int length, const char *name, int side, int x, int y);
+/* A linear Y axis from (x, y) upwards; side 0 ticks and labels right, 1 left. */
+TAV_API void yaxis(float a, float e, float or_, float step, int length, const char *name, int side, int x, int y);
+/* The same, logarithmic. */
+TAV_API void yaxlg(float a, float e, float or_, float step, int length, const char *name, int side, int x, int y);
+
+/* ---- Figures in user coordinates -------------------------------------- */
+
+/* A line between two user points (dash pattern and thickness apply). */
+TAV_API void rline(float x1, float y1, float x2, float y2);
+/* An elliptic arc about a user point: radii a along X, b along Y in user
+   units, angles and the turn in degrees. */
+TAV_API void rlarc(float xm, float ym, float a, float b, int alpha, int beta, int theta);
+/* A circle about a user point, its radius r measured along X. */
+TAV_API void rlcirc(float xm, float ym, float r);
+/* An ellipse about a user point with radii a along X and b along Y. */
+TAV_API void rlell(float xm, float ym, float a, float b);
+/* A pie sector about a user point, radius r along X, from alpha to beta. */
+TAV_API void rlpie(float xm, float ym, float r, int alpha, int beta);
+/* A rectangle with the upper left corner (x, y) and width w and height h in
+   user units (negative sizes extend left or up). */
+TAV_API void rlrec(float x, float y, float w, float h);
+/* A rectangle with rounded corners (roundness k 0..9) in user units. */
+TAV_API void rlrnd(float x, float y, float w, float h, int k);
+/* An arrow between two user points with the arrow code of vector. */
+TAV_API void rlvec(float x1, float y1, float x2, float y2, int code);
+/* A polygon of n (2..2000) user points, outlined and filled as areaf does. */
+TAV_API void rlarea(const float *x, const float *y, int n);
+/* Plot symbol n (0..21) at a user point. */
+TAV_API void rlsymb(int n, float x, float y);
+/* A text at a user point; 999, 999 continues after the last text. */
+TAV_API void rlmess(const char *text, float x, float y);
+/* A number at a user point, as number draws it; 999, 999 continues. */
+TAV_API void rlnumb(float value, int ndig, float x, float y);
+/* n arrows from (x1, y1) to (x2, y2) in user coordinates with one code. */
+TAV_API void field(const float *x1, const float *y1, const float *x2, const float *y2, int n, int code);
+
+/* ---- Sectors ----------------------------------------------------------- */
+
+/* Fills the annulus sector about the plot point (nx, ny) between radii nr1
+   and nr2 from alpha to beta degrees with colour ncol (0..255). */
+TAV_API void sector(int nx, int ny, int nr1, int nr2, float alpha, float beta, int ncol);
+/* The same about a user point, radii r1 and r2 measured along X. */
+TAV_API void rlsec(float xm, float ym, float r1, float r2, float alpha, float beta, int ncol);
+
 /* ---- Bar graphs -------------------------------------------------------- */
 
 /* Draws n (1..32000) bars at the positions x from y1 to y2 in the axis system (level 2 or 3); TICK and AXIS write into x and y1. */
@@ -1087,6 +1183,54 @@ TAV_API void surmat(const float *zmat, int ixdim, int iydim, int ixpts, int iypt
 TAV_API void surfun(float (*zfun)(float x, float y), int ixpts, float xdel, int iypts, float ydel);
 /* Lines of surfce: "BOTH", "XISO" (along X only) or "YISO" (along Y only). */
 TAV_API void suropt(const char *copt);
+/* ---- Error bars and histograms ----------------------------------------- */
+
+/* The current symbol at n (1..32000) user points with an error bar from e1 below (left) to e2 above (right), vertical for bartyp "VERT", else horizontal; level 2 or 3. */
+TAV_API void errbar(const float *x, const float *y, const float *e1, const float *e2, int n);
+/* The distinct values of x (n > 0) ascending into xh, their counts into yh and their number into nh; xh and yh must hold n values; NaN last, each counted once. */
+TAV_API void histog(const float *x, int n, float *xh, float *yh, int *nh);
+
+/* ---- Emblem ------------------------------------------------------------ */
+
+/* Draws the emblem in corner ncor (1 lower left, 2 lower right, 3 upper right, 4 upper left) or at the position of qolpos; level 1..3. */
+TAV_API void qorvpl(int ncor);
+/* Emblem colours: figure c1, background c2 (0: no background square), both within the colour table. */
+TAV_API void qolclr(int c1, int c2);
+/* The same as qolclr. */
+TAV_API void colqol(int c1, int c2);
+/* Upper left corner of the emblem in plot coordinates; qorvpl then ignores its corner. */
+TAV_API void qolpos(int nx, int ny);
+/* The same as qolpos. */
+TAV_API void qolcor(int nx, int ny);
+/* Edge length of the emblem in plot units (1..10000; default 300). */
+TAV_API void qolsiz(int n);
+/* Angle of the emblem in degrees, counter-clockwise about its centre (default 0). */
+TAV_API void qolang(float angle);
+/* The emblem's figure is outlined only, not filled. */
+TAV_API void nofill(void);
+
+/* ---- Gridding of scattered data ----------------------------------------- */
+
+/* Grids n scattered points onto nx x ny (> 1 each) nodes of the axis range into zmat (row-major, i over x) by inverse-distance weights; an exact hit fixes a node, unreached nodes get zval; imat and wmat are nx x ny work matrices; level 2 or 3. */
+TAV_API void getmat(const float *xray, const float *yray, const float *zray, int n, float *zmat, int nx, int ny,
+                    float zval, int *imat, float *wmat);
+/* Window of getmat in grid steps (ix, iy > 0; default 2, 2) and weight exponent w (> 0; default 2). */
+TAV_API void mdfmat(int ix, int iy, float w);
+
+/* ---- Quick plots -------------------------------------------------------- */
+
+/* A whole plot in one call: a curve through n points, axes scaled from the data, the title lines set before; opens the library when needed (the screen when no device was chosen) and always ends it. */
+TAV_API void qplot(const float *x, const float *y, int n);
+/* A quick plot of n points as symbols only (as qplot). */
+TAV_API void qplsca(const float *x, const float *y, int n);
+/* A quick pie chart of n values, filled segments outlined with their values outside (as qplot). */
+TAV_API void qplpie(const float *x, int n);
+/* A quick bar graph of n values at positions 1..n, at most 100 (warning 101 beyond), with the values above the bars (as qplot). */
+TAV_API void qplbar(const float *y, int n);
+/* A quick colour plot of the n x m matrix z (row-major) with its colour bar (as qplot). */
+TAV_API void qplclr(const float *z, int n, int m);
+/* Quick contour plot of the n x m matrix z: nlev (<= 0: warning 101 and 8) labelled levels evenly from its minimum to its maximum (as qplot). */
+TAV_API void qplcon(const float *z, int n, int m, int nlev);
 
 /* ---- Defaults ---------------------------------------------------------- */
 

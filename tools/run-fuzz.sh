@@ -1,10 +1,11 @@
 #!/bin/sh
-# Builds the libFuzzer harness of the plot file readers (tests/fuzz) with
-# clang under AddressSanitizer and UndefinedBehaviorSanitizer and runs it,
-# bounded, from the seed corpus tests/fuzz/corpus. New inputs go to a scratch
-# directory; a finding is left in build-fuzz/findings (add it to the corpus
-# once fixed, as a regression input). Skipped where clang++ is missing.
-# Environment: FUZZ_RUNS (default 20000).
+# Builds the libFuzzer harnesses (tests/fuzz) with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs each, bounded:
+# the plot file readers from the seed corpus tests/fuzz/corpus, and the user
+# files against their in-memory model from tests/fuzz/user_files_corpus. New
+# inputs go to a scratch directory; a finding is left in build-fuzz/findings
+# (add it to the corpus once fixed, as a regression input). Skipped where
+# clang++ is missing. Environment: FUZZ_RUNS (default 20000, for each).
 set -e
 cd "$(dirname "$0")/.."
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -14,11 +15,15 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON \
   -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF -DTAVRIN_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzz_plot_files
+cmake --build build-fuzz -j "$jobs" --target fuzz_plot_files fuzz_user_files
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/new" "$scratch/tavrin" build-fuzz/findings
+mkdir -p "$scratch/new" "$scratch/new-files" "$scratch/tavrin" build-fuzz/findings
 TAVRIN="$scratch/tavrin" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ./build-fuzz/fuzz_plot_files -runs="${FUZZ_RUNS:-20000}" -timeout=5 -rss_limit_mb=512 -close_fd_mask=1 \
   -artifact_prefix=build-fuzz/findings/ "$scratch/new" tests/fuzz/corpus
+TAVRIN="$scratch/tavrin" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ./build-fuzz/fuzz_user_files -runs="${FUZZ_RUNS:-20000}" -timeout=5 -rss_limit_mb=512 -close_fd_mask=1 \
+  -artifact_prefix=build-fuzz/findings/ "$scratch/new-files" tests/fuzz/user_files_corpus

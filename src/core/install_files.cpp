@@ -69,8 +69,8 @@ std::FILE *open_for_reading(const std::string &path, const char *mode) {
   return regular_file_stream(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), mode);
 }
 
-// Appends to an existing file, or creates it without following a symbolic
-// link.
+}  // namespace
+
 std::FILE *open_for_appending(const std::string &path) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -82,6 +82,8 @@ std::FILE *open_for_appending(const std::string &path) {
   }
   return nullptr;
 }
+
+namespace {
 
 // State of gbyte2: one 80-byte record and the next word to deliver.
 struct WordRecord {

@@ -30,6 +30,11 @@ bool data_path_fits(int number);
 // gives warning 36. Only regular files are opened.
 std::FILE *sopnfl(int number);
 
+// Appends to an existing regular file, or creates it (mode 0666 before the
+// umask), never through a symbolic link, closed on exec; nullptr when it
+// cannot be opened.
+std::FILE *open_for_appending(const std::string &path);
+
 // Reads count big-endian 32-bit integers into buffer. Returns 1 when the end
 // of the stream was reached (also after a short read) or on a read error,
 // else 0. Words that could not be read are set to 0; words_read, when given,

@@ -133,6 +133,13 @@ class Device {
   // Fills a triangle in the current colour; false: the caller fills it as a
   // polygon.
   virtual bool fill_triangle(const float * /*x*/, const float * /*y*/) { return false; }
+  // Fills the annulus sector about the plot point (x, y) (origin shift
+  // applied) between radii r1 < r2 from alpha to beta degrees (counter-
+  // clockwise, at most a full turn) with colour index colour, natively.
+  virtual bool fill_sector(float /*x*/, float /*y*/, int /*r1*/, int /*r2*/, float /*alpha*/, float /*beta*/,
+                           int /*colour*/) {
+    return false;
+  }
   // One character (0..255, the library's character codes) of the hardware
   // font selected last: (x, y) is its origin on the baseline, width its
   // advance in plot units along the text direction, which is turned by angle
@@ -249,6 +256,9 @@ bool device_line_join(int join);
 bool device_miter_limit(float ratio);
 bool device_fill_path();
 bool device_fill_polygon(const float *x, const float *y, int n);
+// The native annulus sector of the current device (see Device::fill_sector);
+// false when the device has none.
+bool device_fill_sector(float x, float y, int r1, int r2, float alpha, float beta, int colour);
 // A filled triangle: as a triangle, else as a polygon; false when the
 // device did neither and the caller fills it in software.
 bool device_fill_triangle(const float *x, const float *y);

@@ -122,6 +122,12 @@ bool device_fill_polygon(const float *x, const float *y, int n) {
   return g_device->fill_polygon(x, y, n);
 }
 
+bool device_fill_sector(float x, float y, int r1, int r2, float alpha, float beta, int colour) {
+  if (g_device == nullptr || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(alpha) || !std::isfinite(beta))
+    return false;
+  return g_device->fill_sector(x, y, r1, r2, alpha, beta, colour);
+}
+
 bool device_fill_triangle(const float *x, const float *y) {
   if (g_device == nullptr || x == nullptr || y == nullptr || !finite_points(x, y, 3)) return false;
   return g_device->fill_triangle(x, y) || g_device->fill_polygon(x, y, 3);

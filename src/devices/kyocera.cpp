@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "core/internal.h"
+#include "core/numerics.h"
 #include "devices/device.h"
 #include "devices/dot_patterns.h"
 #include "devices/record_buffer.h"
@@ -26,6 +27,14 @@ int field_value(int v) { return std::clamp(v, kLowest, kHighest); }
 int dot(float v) { return field_value(round_device(v * g_xvray[xv::device_scale_factor])); }
 
 void put(const char *text, int n) { qqsbuf(text, n); }
+
+// The fill patterns of sectors, p = colour mod 10, 1..9: one byte per row,
+// the least significant bit leftmost as the printer's FPAT reads it.
+constexpr unsigned char kSectorPatterns[9][8] = {
+    {1, 0, 0, 0, 0, 0, 0, 0},      {1, 0, 0, 0, 16, 0, 0, 0},       {1, 0, 0, 4, 0, 0, 32, 0},
+    {1, 16, 0, 0, 2, 32, 0, 0},    {1, 8, 64, 0, 4, 0, 16, 128},    {1, 8, 64, 2, 16, 128, 4, 32},
+    {85, 0, 170, 0, 85, 0, 170, 0}, {85, 170, 85, 170, 85, 170, 85, 170}, {255, 255, 255, 255, 255, 255, 255, 255},
+};
 
 class KyoceraDevice final : public Device {
  public:
@@ -65,6 +74,25 @@ class KyoceraDevice final : public Device {
     put(item, 38);
     std::snprintf(item, sizeof item, "BLK %4d,%4d;", field_value(c - a + 1), field_value(d - b + 1));
     put(item, 14);
+  }
+
+  // An annulus sector filled with the dot pattern of the colour's last
+  // digit; a colour ending in 0 leaves the paper white.
+  bool fill_sector(float x, float y, int r1, int r2, float alpha, float beta, int colour) override {
+    const int p = colour % 10;
+    if (p <= 0) return true;
+    flush_pending_output();
+    char item[64];
+    std::snprintf(item, sizeof item, "MAP %4d,%4d; ", dot(x), dot(y));
+    put(item, 15);
+    const unsigned char *rows = kSectorPatterns[p - 1];
+    std::snprintf(item, sizeof item, "FPAT %3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d; ", rows[0], rows[1], rows[2], rows[3],
+                  rows[4], rows[5], rows[6], rows[7]);
+    put(item, 38);
+    std::snprintf(item, sizeof item, "ARC %4d,%4d,%4d,%4d;", dot(static_cast<float>(r1)), dot(static_cast<float>(r2)),
+                  field_value(90 - nintqq(beta)), field_value(90 - nintqq(alpha)));
+    put(item, 24);
+    return true;
   }
 
   // Monochrome: the dispatcher stores the index, boxes take their pattern

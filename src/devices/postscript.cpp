@@ -334,6 +334,23 @@ class PostScriptDevice final : public Device {
     return true;
   }
 
+  // An annulus sector through the prologue's sec procedure, in the colour
+  // of its table entry; a page across the paper turns the angles by 90.
+  bool fill_sector(float x, float y, int r1, int r2, float alpha, float beta, int colour) override {
+    ps_flush_run();
+    int ix, iy;
+    ps_device_point(x, y, &ix, &iy);
+    const float s = g_xvray[xv::device_scale_factor];
+    const float turn = landscape_mapping() ? 90.0f : 0.0f;
+    const int32_t entry = g_cycles[cy::colour_table_entries + (colour & 255)];
+    char item[160];
+    std::snprintf(item, sizeof item, "%5d %5d %5d %5d %8.2f %8.2f %3d %3d %3d sec ", ix, iy,
+                  round_device(static_cast<float>(r1) * s), round_device(static_cast<float>(r2) * s), alpha + turn,
+                  beta + turn, (entry >> 16) & 255, (entry >> 8) & 255, entry & 255);
+    put(item);
+    return true;
+  }
+
   // A filled triangle through the prologue's tri procedure.
   bool fill_triangle(const float *x, const float *y) override {
     ps_flush_run();

@@ -31,6 +31,7 @@ const std::string kFormulas = std::string(TAV_EXAMPLES_DIR) + "/formulas";
 const std::string kShadedContours = std::string(TAV_EXAMPLES_DIR) + "/shaded_contours";
 const std::string kMaps = std::string(TAV_EXAMPLES_DIR) + "/maps";
 const std::string kSurfacesMesh = std::string(TAV_EXAMPLES_DIR) + "/surfaces_mesh";
+const std::string kDataAndEmblem = std::string(TAV_EXAMPLES_DIR) + "/data_and_emblem";
 
 // The layout of colours_and_patterns on its page DA4P, plot units.
 constexpr int kMargin = 150, kLeft = 400, kWidth = 1536;
@@ -425,6 +426,20 @@ TEST_F(Examples, SurfacesMesh) {
     if ((c.first >> 16) == 0xFF && ((c.first >> 8) & 0xFF) > 0x60 && ((c.first >> 8) & 0xFF) < 0xC0 && (c.first & 0xFF) < 0x40)
       orange += c.second;
   EXPECT_GT(orange, 500);
+}
+
+// The error bars, histogram, gridding and emblem example; on its rendered
+// PostScript page the red error bars and contour lines, the blue bars and
+// contour lines, the green histogram and emblem figures and the yellow
+// emblem backgrounds show.
+TEST_F(Examples, DataAndEmblem) {
+  const std::string file = check_postscript_and_png(kDataAndEmblem, dir_);
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  std::map<uint32_t, int> count = colour_counts(file, dir_);
+  EXPECT_GT(count[0xFF0000u], 300);
+  EXPECT_GT(count[0x0000FFu], 300);
+  EXPECT_GT(count[0x00FF00u], 5000);
+  EXPECT_GT(count[0xFFFF00u], 5000);
 }
 
 }  // namespace

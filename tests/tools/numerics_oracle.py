@@ -24,6 +24,18 @@ other, and prints the results of each record in turn:
                                        "count closed", then count lines "i j"
                                        in grid index coordinates; exits with
                                        77 when scikit-image is missing
+  histog  n x1 ... xn               -> a line "count", then count lines
+                                       "bits number" from numpy.unique, bits
+                                       the float's bit pattern as an integer;
+                                       then "nan 1" for each NaN
+  getmat  p wx wy nx ny xa xe ya ye zval n x1 y1 z1 ... xn yn zn
+                                    -> nx * ny node values (node (i, j) at
+                                       i * ny + j): inverse-distance weights
+                                       1 / d^p of the points whose window of
+                                       wx, wy grid steps holds the node, an
+                                       exact hit fixing the node (the last one
+                                       wins), zval where no point reaches;
+                                       the nodes in single precision
 """
 import math
 import statistics
@@ -183,12 +195,69 @@ def contours(v):
             print(repr(float(i)), repr(float(j)))
 
 
+def histog(v):
+    import numpy
+    n = int(v[0])
+    x = numpy.array(v[1:1 + n], dtype=numpy.float32)
+    del v[:1 + n]
+    finite = x[~numpy.isnan(x)]
+    values, counts = numpy.unique(finite, return_counts=True)
+    nans = int(numpy.isnan(x).sum())
+    print(len(values) + nans)
+    for value, count in zip(values, counts):
+        print(int(numpy.array([value], dtype=numpy.float32).view(numpy.uint32)[0]), int(count))
+    for _ in range(nans):
+        print("nan 1")
+
+
+def getmat(v):
+    import numpy
+    f32 = numpy.float32
+    p, wx, wy, nx, ny = v[0], int(v[1]), int(v[2]), int(v[3]), int(v[4])
+    xa, xe, ya, ye, zval, n = f32(v[5]), f32(v[6]), f32(v[7]), f32(v[8]), f32(v[9]), int(v[10])
+    pts = numpy.array(v[11:11 + 3 * n], dtype=numpy.float32).reshape(n, 3)
+    del v[:11 + 3 * n]
+    dx = f32((xe - xa) / f32(nx - 1))
+    dy = f32((ye - ya) / f32(ny - 1))
+    gxn = (xa + numpy.arange(nx, dtype=numpy.float32) * dx).astype(numpy.float64)
+    gyn = (ya + numpy.arange(ny, dtype=numpy.float32) * dy).astype(numpy.float64)
+    col = numpy.arange(1, nx + 1)[:, None]
+    row = numpy.arange(1, ny + 1)[None, :]
+    wsum = numpy.zeros((nx, ny))
+    zsum = numpy.zeros((nx, ny))
+    count = numpy.zeros((nx, ny), dtype=numpy.int64)
+    hit = numpy.zeros((nx, ny), dtype=bool)
+    hitz = numpy.zeros((nx, ny))
+    for x, y, z in pts:
+        if not (numpy.isfinite(x) and numpy.isfinite(y) and numpy.isfinite(z)):
+            continue
+        gx = (float(x) - float(xa)) / float(dx) + 1.0
+        gy = (float(y) - float(ya)) / float(dy) + 1.0
+        # int() truncates toward zero, as the window bounds do
+        inside = ((col >= max(1, math.trunc(gx - wx) + 1)) & (col <= math.trunc(gx + wx)) &
+                  (row >= max(1, math.trunc(gy - wy) + 1)) & (row <= math.trunc(gy + wy)))
+        d2 = (float(x) - gxn)[:, None] ** 2 + (float(y) - gyn)[None, :] ** 2
+        exact = inside & (d2 == 0.0)
+        hit |= exact
+        hitz[exact] = float(z)
+        near = inside & (d2 != 0.0)
+        with numpy.errstate(divide="ignore"):
+            w = numpy.where(near, 1.0 / numpy.sqrt(numpy.where(near, d2, 1.0)) ** p, 0.0)
+        wsum += w
+        zsum += w * float(z)
+        count += near
+    out = numpy.where(count > 0, zsum / numpy.where(wsum > 0, wsum, 1.0), float(zval))
+    out = numpy.where(hit, hitz, out)
+    for value in out.reshape(-1):
+        print(repr(float(value)))
+
+
 def main():
     task, path = sys.argv[1], sys.argv[2]
     with open(path) as f:
         values = [float(w) for w in f.read().split()]
     task = {"bezier": bezier, "moment": moment, "trfco": trfco, "spline": spline, "knots": spline_with_knots,
-            "contours": contours}[task]
+            "contours": contours, "histog": histog, "getmat": getmat}[task]
     while values:
         task(values)
 

@@ -1,0 +1,103 @@
+// cmake --install into a temporary prefix: the shared object with its
+// soname links, the header, the pkg-config file, the CMake package and the
+// data directory; then the README's first program built both ways against
+// the installed library and run with TAVRIN set to <prefix>/tavrin.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+namespace fs = std::filesystem;
+using tavtest::read_file;
+using tavtest::run_program;
+
+namespace {
+
+// The first C program of the README (the block after "## A first program").
+std::string readme_first_program() {
+  const std::string readme = read_file(std::string(TAV_SOURCE_DIR) + "/README.md");
+  const std::size_t section = readme.find("## A first program");
+  if (section == std::string::npos) return "";
+  const std::size_t start = readme.find("```c\n", section);
+  if (start == std::string::npos) return "";
+  const std::size_t end = readme.find("```", start + 5);
+  return end == std::string::npos ? "" : readme.substr(start + 5, end - start - 5);
+}
+
+class Installation : public tavtest::TavTest {
+ protected:
+  // Runs a command line through sh in dir; expects exit status 0.
+  tavtest::ProcessResult sh(const std::string &command, const std::string &dir) {
+    const auto r = run_program({"/bin/sh", "-c", command}, dir);
+    EXPECT_EQ(r.exit_status, 0) << command << "\n" << r.out << r.err;
+    return r;
+  }
+  // Runs the program built as dir/name with the installed library and
+  // TAVRIN, and checks the PostScript file it wrote.
+  void run_first(const std::string &dir, const std::string &name, const std::string &prefix) {
+    fs::remove(dir + "/tavrin.psc");
+    sh("LD_LIBRARY_PATH='" + prefix + "/lib' TAVRIN='" + prefix + "/tavrin' ./" + name, dir);
+    EXPECT_EQ(read_file(dir + "/tavrin.psc").rfind("%!PS", 0), 0u) << name;
+  }
+};
+
+TEST_F(Installation, InstalledAsUsersExpect) {
+  if (tavtest::find_tool("pkg-config").empty()) GTEST_SKIP() << "pkg-config is not installed";
+  const std::string prefix = dir_ + "/prefix";
+  sh("cmake --install '" TAV_BINARY_DIR "' --prefix '" + prefix + "' >/dev/null", dir_);
+
+  // The library with its soname links, the header, pkg-config and CMake
+  // files, the data directory.
+  const std::string lib = prefix + "/lib/";
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lib + "libtavvf90.so.7.0.0")));
+  ASSERT_TRUE(fs::is_symlink(lib + "libtavvf90.so.7"));
+  EXPECT_EQ(fs::read_symlink(lib + "libtavvf90.so.7"), "libtavvf90.so.7.0.0");
+  ASSERT_TRUE(fs::is_symlink(lib + "libtavvf90.so"));
+  EXPECT_EQ(fs::read_symlink(lib + "libtavvf90.so"), "libtavvf90.so.7");
+  const auto soname = run_program({"/bin/sh", "-c", "readelf -d '" + lib + "libtavvf90.so.7.0.0'"}, dir_);
+  EXPECT_NE(soname.out.find("[libtavvf90.so.7]"), std::string::npos);
+  EXPECT_EQ(read_file(prefix + "/include/tavrin.h"), read_file(std::string(TAV_SOURCE_DIR) + "/include/tavrin.h"));
+  EXPECT_TRUE(fs::is_regular_file(lib + "pkgconfig/tavrin.pc"));
+  EXPECT_TRUE(fs::is_regular_file(lib + "cmake/tavrin/tavrinConfig.cmake"));
+  EXPECT_TRUE(fs::is_regular_file(lib + "cmake/tavrin/tavrinConfigVersion.cmake"));
+  ASSERT_TRUE(fs::is_directory(prefix + "/tavrin"));
+  // Every data file of the tree (map files under map/) lies in <prefix>/tavrin.
+  const fs::path data = fs::path(TAV_SOURCE_DIR) / "data";
+  if (fs::is_directory(data)) {
+    for (const auto &entry : fs::recursive_directory_iterator(data)) {
+      if (!entry.is_regular_file()) continue;
+      const fs::path relative = fs::relative(entry.path(), data);
+      EXPECT_EQ(read_file((fs::path(prefix) / "tavrin" / relative).string()), read_file(entry.path().string()))
+          << relative;
+    }
+  }
+
+  // The README's first program, built with pkg-config ...
+  const std::string program = readme_first_program();
+  ASSERT_NE(program.find("tavini"), std::string::npos);
+  std::ofstream(dir_ + "/first.c") << program;
+  sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && cc " TAV_PROGRAM_CFLAGS
+     " first.c $(pkg-config --cflags --libs tavrin) -o first_pc",
+     dir_);
+  run_first(dir_, "first_pc", prefix);
+
+  // ... and with find_package and the imported target.
+  fs::create_directories(dir_ + "/project");
+  fs::copy_file(dir_ + "/first.c", dir_ + "/project/first.c");
+  std::ofstream(dir_ + "/project/CMakeLists.txt")
+      << "cmake_minimum_required(VERSION 3.16)\nproject(first C)\nfind_package(tavrin 7 REQUIRED)\n"
+         "add_executable(first first.c)\ntarget_link_libraries(first PRIVATE tavrin::tavvf90)\n"
+         "file(WRITE ${CMAKE_BINARY_DIR}/data_dir.txt \"${TAVRIN_DATA_DIR}\")\n";
+  sh("cmake -S project -B project/build -DCMAKE_PREFIX_PATH='" + prefix + "' -DCMAKE_C_FLAGS='" TAV_PROGRAM_CFLAGS
+     "' >/dev/null && cmake --build project/build >/dev/null",
+     dir_);
+  EXPECT_EQ(fs::canonical(read_file(dir_ + "/project/build/data_dir.txt")), fs::canonical(prefix + "/tavrin"));
+  run_first(dir_ + "/project/build", "first", prefix);
+}
+
+}  // namespace
