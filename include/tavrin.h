@@ -909,6 +909,25 @@ TAV_API void getres(int *nb, int *nh);
 /* Colour plots leave out rectangles of colour 0. */
 TAV_API void nobgd(void);
 
+/* ---- Lighting, shaded surfaces, z-buffer and iso-surfaces ------------- */
+
+/* Lighting of shaded surfaces and iso-surfaces: "OFF" or "ON". */
+TAV_API void light(const char *copt);
+/* Switches light id (1..8): "OFF" or "ON". */
+TAV_API void litmod(int id, const char *copt);
+/* Position of light id (1..8): "ABS" box coordinates, "USER" user
+   coordinates or "ANGL" (horizontal angle, elevation in degrees, distance). */
+TAV_API void litpos(int id, float x, float y, float z, const char *copt);
+/* Intensity ("AMBI", "DIFF", "SPEC") or attenuation ("CONS", "LINE", "QUAD")
+   of light id (1..8); values >= 0. */
+TAV_API void litopt(int id, float value, const char *copt);
+/* Material reflection ("AMBI", "DIFF", "SPEC") or specular exponent ("EXPO")
+   of surfaces; values >= 0. */
+TAV_API void matopt(float value, const char *copt);
+/* The lit colour index (0..255) of a box point with a unit normal; the
+   current colour while lighting is off. */
+TAV_API int getlit(float xp, float yp, float zp, float xn, float yn, float zn);
+
 /* ---- Defaults ---------------------------------------------------------- */
 
 /* Restores the defaults of the option group named by the first four letters
