@@ -676,6 +676,10 @@ TAV_API void rlconn(float x, float y);
 /* Draws the title lines above or below the axis system; level 2 or 3. */
 TAV_API void title(void);
 
+/* Grid lines at the ticks: nx per X label interval, ny per Y label interval;
+   level 2 or 3. */
+TAV_API void grid(int nx, int ny);
+
 /* ---- Curves ------------------------------------------------------------ */
 
 /* Plots n user points in the current axis system as lines in the mode of
@@ -908,6 +912,59 @@ TAV_API void setres(int nb, int nh);
 TAV_API void getres(int *nb, int *nh);
 /* Colour plots leave out rectangles of colour 0. */
 TAV_API void nobgd(void);
+
+/* ---- 3-D axis systems and surfaces ------------------------------------ */
+
+/* Edge lengths of the 3-D box in box units (each > 0; default 2, 2, 2). */
+TAV_API void axis3d(float xl, float yl, float zl);
+/* View point: "ABS" box coordinates, "USER" user values (exponents on logarithmic axes) or "ANGL" (horizontal angle, elevation in degrees, distance). */
+TAV_API void view3d(float x, float y, float z, const char *copt);
+/* Point looked at: "ABS" box coordinates or "USER" user values (exponents on logarithmic axes); default the box centre. */
+TAV_API void vfoc3d(float x, float y, float z, const char *copt);
+/* Turns the picture by a degrees about the line of sight. */
+TAV_API void vup3d(float a);
+/* Full view angle in degrees (0 < a <= 180; default about 28.07). */
+TAV_API void vang3d(float a);
+/* Near (> 0) and far clipping distances of the view volume in box units; far <= 0 means none, far must lie beyond near. */
+TAV_API void vclp3d(float near_distance, float far_distance);
+/* Opens a 3-D axis system (the box seen from the view point) and draws its three axes; level 1 only. */
+TAV_API void graf3d(float xa, float xe, float xorg, float xstp, float ya, float ye, float yorg, float ystp, float za, float ze, float zorg, float zstp);
+/* Box coordinates of a user point (NaN before any graf3d). */
+TAV_API void pos3pt(float x, float y, float z, float *xb, float *yb, float *zb);
+/* Box x coordinate of a user point. */
+TAV_API float x3dpos(float x, float y, float z);
+/* Box y coordinate of a user point. */
+TAV_API float y3dpos(float x, float y, float z);
+/* Box z coordinate of a user point. */
+TAV_API float z3dpos(float x, float y, float z);
+/* Plot coordinates of a box point projected through the view. */
+TAV_API void abs3pt(float x, float y, float z, float *xp, float *yp);
+/* Plot coordinates of a user point projected through the view. */
+TAV_API void rel3pt(float x, float y, float z, float *xp, float *yp);
+/* Plot x coordinate of a user point projected through the view. */
+TAV_API float x3drel(float x, float y, float z);
+/* Plot y coordinate of a user point projected through the view. */
+TAV_API float y3drel(float x, float y, float z);
+/* Moves the 3-D pen to a box point. */
+TAV_API void strt3d(float x, float y, float z);
+/* Draws from the 3-D pen to a box point, clipped to the box or the view volume. */
+TAV_API void conn3d(float x, float y, float z);
+/* Clipping of 3-D lines: "WORL" at the box (default) or "EYE" at the view volume. */
+TAV_API void clip3d(const char *copt);
+/* A curve of n user points in the 3-D axis system with symbols and the curve attributes; level 3. */
+TAV_API void curv3d(const float *x, const float *y, const float *z, int n);
+/* An arrow (code as vector) between the projections of two box points; level 3. */
+TAV_API void vectr3(float x1, float y1, float z1, float x2, float y2, float z2, int ivec);
+/* Opens a box plane through three box points: 2-D drawing lands in it (level 1) until grffin. */
+TAV_API void grfini(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3);
+/* Closes the box plane opened by grfini; level 3 again. */
+TAV_API void grffin(void);
+/* Draws the 12 edges of the 3-D box; level 3. */
+TAV_API void box3d(void);
+/* Grid lines on the box walls behind the data: "ALL", "BACK" or "BOTT"; level 3. */
+TAV_API void grid3d(int ixgrid, int iygrid, const char *copt);
+/* The first labels at the corners of 3-D axes are drawn as the end-label settings say. */
+TAV_API void flab3d(void);
 
 /* ---- Lighting, shaded surfaces, z-buffer and iso-surfaces ------------- */
 

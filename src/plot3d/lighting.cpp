@@ -31,7 +31,7 @@ int light_index(int id) {
 
 // The user conversion of graf3d for the lights: (u - a) L / (e - a) - L/2
 // with the stored limits (exponents on logarithmic axes).
-double user_to_box(int axis, double u) {
+double stored_to_box(int axis, double u) {
   const AxisRecord r = read_axis_record(axis_record_3d(axis));
   const double len = g_xvray[xv::axis_box_lengths_3d + axis];
   return (u - r.lower) * len / (static_cast<double>(r.upper) - r.lower) - len / 2.0;
@@ -143,7 +143,7 @@ void litpos(int id, float x, float y, float z, const char *copt) {
   double box[3] = {x, y, z};
   if (type == 3) angle_to_box(x, y, z, box);
   if (type == 2) {
-    for (int k = 0; k < 3; ++k) box[k] = user_to_box(k, box[k]);
+    for (int k = 0; k < 3; ++k) box[k] = stored_to_box(k, box[k]);
     l.light_position[0][n] = x, l.light_position[1][n] = y, l.light_position[2][n] = z;
   } else {
     for (int k = 0; k < 3; ++k) l.light_position[k][n] = narrow(box_to_user(k, box[k]));
