@@ -984,6 +984,16 @@ TAV_API void matopt(float value, const char *copt);
 /* The lit colour index (0..255) of a box point with a unit normal; the
    current colour while lighting is off. */
 TAV_API int getlit(float xp, float yp, float zp, float xn, float yn, float zn);
+/* Opens the z-buffer of the raster or window picture: 0, 1 (warning 40 or
+   53) or 2 when one is open already (warning 101). */
+TAV_API int zbfini(void);
+/* Closes the z-buffer (and the pixel access zbfini began). */
+TAV_API void zbffin(void);
+/* A depth-tested line between two user points in the current colour; level 3. */
+TAV_API void zbflin(float x1, float y1, float z1, float x2, float y2, float z2);
+/* A depth-tested triangle of three user points with interpolated colour
+   indices ic[3]; level 3. */
+TAV_API void zbftri(const float *x, const float *y, const float *z, const int *ic);
 
 /* ---- Defaults ---------------------------------------------------------- */
 
