@@ -966,6 +966,25 @@ TAV_API void grid3d(int ixgrid, int iygrid, const char *copt);
 /* The first labels at the corners of 3-D axes are drawn as the end-label settings say. */
 TAV_API void flab3d(void);
 
+/* Hidden-line removal of all later lines against what was drawn before: "ON" or "OFF". */
+TAV_API void hidlin(const char *copt);
+/* Surfaces are drawn without hidden-line removal. */
+TAV_API void nohide(void);
+/* Lines drawn after a surface stay hidden where the surface covers them. */
+TAV_API void shlsur(void);
+/* Visible sides of mesh surfaces: "BOTH", "TOP" or "BOTT". */
+TAV_API void survis(const char *copt);
+/* Colours of the top and the underside of mesh surfaces (-1..255; -1 the current colour). */
+TAV_API void surclr(int ctop, int cbot);
+/* A mesh surface of zmat[i * iydim + j] over x and y arrays with hidden lines removed, or 3-D bars; level 3. */
+TAV_API void surfce(const float *xray, int ixdim, const float *yray, int iydim, const float *zmat);
+/* A mesh surface of a matrix on an even grid with interpolated sub-lines (negative counts: every k-th line); level 3. */
+TAV_API void surmat(const float *zmat, int ixdim, int iydim, int ixpts, int iypts);
+/* A mesh surface of a function z = zfun(x, y) with lines xdel and ydel apart; level 3. */
+TAV_API void surfun(float (*zfun)(float x, float y), int ixpts, float xdel, int iypts, float ydel);
+/* Lines of surfce: "BOTH", "XISO" (along X only) or "YISO" (along Y only). */
+TAV_API void suropt(const char *copt);
+
 /* ---- Lighting, shaded surfaces, z-buffer and iso-surfaces ------------- */
 
 /* Lighting of shaded surfaces and iso-surfaces: "OFF" or "ON". */
