@@ -1013,6 +1013,25 @@ TAV_API void zbflin(float x1, float y1, float z1, float x2, float y2, float z2);
 /* A depth-tested triangle of three user points with interpolated colour
    indices ic[3]; level 3. */
 TAV_API void zbftri(const float *x, const float *y, const float *z, const int *ic);
+/* Mesh lines of shaded surfaces: "OFF", "ON" or "ONLY" (cells in the
+   background colour: a hidden-line mesh). */
+TAV_API void surmsh(const char *copt);
+/* Colour of the mesh lines of shaded surfaces (-1..255; -1 the current colour). */
+TAV_API void mshclr(int ic);
+/* A shaded surface of zmat[i * iydim + j] over x and y arrays (ixdim,
+   iydim >= 2), coloured by z or lit; level 3. */
+TAV_API void surshd(const float *xray, int ixdim, const float *yray, int iydim, const float *zmat);
+/* A shaded surface of ntri triangles with 1-based vertex numbers into n
+   points; level 3. */
+TAV_API void surtri(const float *xray, const float *yray, const float *zray, int n, const int *i1, const int *i2,
+                    const int *i3, int ntri);
+/* A shaded parametric surface: zfun(a, b, 1..3) gives x, y, z for a from a1
+   to a2 and b from b1 to b2 in the given steps; level 3. */
+TAV_API void surfcp(float (*zfun)(float a, float b, int iopt), float a1, float a2, float astep, float b1, float b2,
+                    float bstep);
+/* A shaded sphere of centre (xm, ym, zm) and radius r in user units, n cells
+   around and m from pole to pole; level 3. */
+TAV_API void sphe3d(float xm, float ym, float zm, float r, int n, int m);
 
 /* ---- Defaults ---------------------------------------------------------- */
 
