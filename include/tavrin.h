@@ -1032,6 +1032,10 @@ TAV_API void surfcp(float (*zfun)(float a, float b, int iopt), float a1, float a
 /* A shaded sphere of centre (xm, ym, zm) and radius r in user units, n cells
    around and m from pole to pole; level 3. */
 TAV_API void sphe3d(float xm, float ym, float zm, float r, int n, int m);
+/* The iso-surface w = wlev of wmat[(i * ny + j) * nz + k] over strictly
+   monotonic x, y and z arrays, cut at the axis limits; level 3. */
+TAV_API void suriso(const float *xray, int nx, const float *yray, int ny, const float *zray, int nz,
+                    const float *wmat, float wlev);
 
 /* ---- Defaults ---------------------------------------------------------- */
 
