@@ -1,13 +1,15 @@
 /* The peer of bench_polyline.c: the same polyline drawn with PLplot's
    plline, or with KIND "plot" the same plot: plenv, pllab and plline; or
    with KIND "contour" the same 21 contour levels: plenv and plcont with
-   pltr1 over the grid vectors.
+   pltr1 over the grid vectors; or with KIND "mesh" the same mesh surface:
+   plw3d, plbox3 and plmesh with DRAW_LINEXY.
 
    Usage: bench_plplot DEVICE FILE [POINTS [KIND]]
      DEVICE  a PLplot device: "psc", "pdfcairo" or "pngcairo"
      FILE    output file name
      POINTS  number of points (default 1000000)
-     KIND    "line" (default), "plot" or "contour" (POINTS 1000 by default)
+     KIND    "line" (default), "plot", "contour" (POINTS 1000 by default) or
+             "mesh" (POINTS 200 by default)
 
    The page is DA4L (297 x 210 mm): 842 x 595 points on the vector devices and
    853 x 603 pixels on "pngcairo", the raster size of the library's PNG
@@ -72,11 +74,51 @@ static int contour(long n) {
   return 0;
 }
 
+/* The mesh surface of bench_polyline.c on n x n nodes. */
+static int mesh(long n) {
+  PLFLT *grid = malloc((size_t)n * sizeof *grid);
+  PLFLT **z = malloc((size_t)n * sizeof *z);
+  PLFLT zmin = INFINITY, zmax = -INFINITY;
+  long i, j;
+  if (grid == NULL || z == NULL) {
+    fprintf(stderr, "bench_plplot: out of memory\n");
+    return 1;
+  }
+  for (i = 0; i < n; i++) {
+    grid[i] = (float)(-2.0 + 4.0 * (double)i / (double)(n - 1));
+    z[i] = malloc((size_t)n * sizeof **z);
+    if (z[i] == NULL) {
+      fprintf(stderr, "bench_plplot: out of memory\n");
+      return 1;
+    }
+  }
+  for (i = 0; i < n; i++) {
+    const double x = -2.0 + 4.0 * (double)i / (double)(n - 1);
+    for (j = 0; j < n; j++) {
+      const double y = -2.0 + 4.0 * (double)j / (double)(n - 1);
+      const float v = (float)(sin(3.0 * x) * cos(2.0 * y) + 0.3 * sin(7.0 * x * y));
+      z[i][j] = v;
+      if (v < zmin) zmin = v;
+      if (v > zmax) zmax = v;
+    }
+  }
+  pladv(0);
+  plvpor(0.0, 1.0, 0.0, 1.0);
+  plwind(-1.5, 1.5, -1.0, 1.5);
+  plw3d(1.0, 1.0, 1.0, -2.0, 2.0, -2.0, 2.0, zmin, zmax, 30.0, 40.0);
+  plbox3("bnstu", "x", 0.0, 0, "bnstu", "y", 0.0, 0, "bcdmnstuv", "z", 0.0, 0);
+  plmesh(grid, grid, (PLFLT_MATRIX)z, (PLINT)n, (PLINT)n, DRAW_LINEXY);
+  for (i = 0; i < n; i++) free(z[i]);
+  free(z);
+  free(grid);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   long n = 1000000;
   long i;
   PLFLT *xs, *ys;
-  int is_plot = 0, is_contour = 0;
+  int is_plot = 0, is_contour = 0, is_mesh = 0;
 
   if (argc < 3) {
     fprintf(stderr, "usage: %s DEVICE FILE [POINTS [KIND]]\n", argv[0]);
@@ -87,8 +129,10 @@ int main(int argc, char **argv) {
       is_plot = 1;
     } else if (strcmp(argv[4], "contour") == 0) {
       is_contour = 1;
+    } else if (strcmp(argv[4], "mesh") == 0) {
+      is_mesh = 1;
     } else if (strcmp(argv[4], "line") != 0) {
-      fprintf(stderr, "%s: KIND must be \"line\", \"plot\" or \"contour\"\n", argv[0]);
+      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\" or \"mesh\"\n", argv[0]);
       return 2;
     }
   }
@@ -99,9 +143,9 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
-  if (is_contour) {
+  if (is_contour || is_mesh) {
     int status;
-    if (argc <= 3) n = 1000;
+    if (argc <= 3) n = is_mesh ? 200 : 1000;
     if (n > 46340) {
       fprintf(stderr, "%s: POINTS of a contour grid must be 2 .. 46340\n", argv[0]);
       return 2;
@@ -117,7 +161,7 @@ int main(int argc, char **argv) {
     plscol0(1, 0, 0, 0);
     plinit();
     plcol0(1);
-    status = contour(n);
+    status = is_mesh ? mesh(n) : contour(n);
     plend();
     return status;
   }

@@ -2,13 +2,14 @@
    ripple across a DA4L page (2970 x 2100 plot units of 0.1 mm); or, with
    KIND "plot", a plot of as many data points drawn with curve in an axis
    system with names and a title; with KIND "contour", 21 contour lines of a
-   POINTS x POINTS grid (POINTS 1000 by default there).
+   POINTS x POINTS grid (POINTS 1000 by default there); with KIND "mesh", a
+   hidden-line mesh surface of a POINTS x POINTS grid (200 by default).
 
    Usage: bench_polyline DEVICE [FILE [POINTS [KIND]]]
      DEVICE  "POST", "PDF" or "PNG" (any metafl keyword)
      FILE    output file name (default: the library's default name)
      POINTS  number of points (default 1000000)
-     KIND    "line" (default), "plot" or "contour"
+     KIND    "line" (default), "plot", "contour" or "mesh"
 
    bench/bench_plplot.c draws the same curve and plot with PLplot;
    bench/run_polyline.sh times both. */
@@ -89,11 +90,46 @@ static int contour(long n) {
   return 0;
 }
 
+/* The mesh surface of the contours' function on n x n nodes: surfce of
+   every node in a 3-D axis system seen from (220, 30) degrees at a distance
+   of 8, with its hidden lines removed. */
+static int mesh(long n) {
+  float *grid = malloc((size_t)n * sizeof *grid);
+  float *z = malloc((size_t)n * (size_t)n * sizeof *z);
+  float zmin = INFINITY, zmax = -INFINITY;
+  long i, j;
+  if (grid == NULL || z == NULL) {
+    fprintf(stderr, "bench_polyline: out of memory\n");
+    return 1;
+  }
+  for (i = 0; i < n; i++) grid[i] = (float)(-2.0 + 4.0 * (double)i / (double)(n - 1));
+  for (i = 0; i < n; i++) {
+    const double x = -2.0 + 4.0 * (double)i / (double)(n - 1);
+    for (j = 0; j < n; j++) {
+      const double y = -2.0 + 4.0 * (double)j / (double)(n - 1);
+      const float v = (float)(sin(3.0 * x) * cos(2.0 * y) + 0.3 * sin(7.0 * x * y));
+      z[i * n + j] = v;
+      if (v < zmin) zmin = v;
+      if (v > zmax) zmax = v;
+    }
+  }
+  name("x", "X");
+  name("y", "Y");
+  name("z", "Z");
+  view3d(220.0f, 30.0f, 8.0f, "ANGL");
+  graf3d(-2.0f, 2.0f, -2.0f, 1.0f, -2.0f, 2.0f, -2.0f, 1.0f, zmin, zmax, zmin, (zmax - zmin) / 4.0f);
+  surfce(grid, (int)n, grid, (int)n, z);
+  endgrf();
+  free(grid);
+  free(z);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   long n = 1000000;
   long i;
   double x, y;
-  int is_plot = 0, is_contour = 0;
+  int is_plot = 0, is_contour = 0, is_mesh = 0;
 
   if (argc < 2) {
     fprintf(stderr, "usage: %s DEVICE [FILE [POINTS [KIND]]]\n", argv[0]);
@@ -104,8 +140,10 @@ int main(int argc, char **argv) {
       is_plot = 1;
     } else if (strcmp(argv[4], "contour") == 0) {
       is_contour = 1;
+    } else if (strcmp(argv[4], "mesh") == 0) {
+      is_mesh = 1;
     } else if (strcmp(argv[4], "line") != 0) {
-      fprintf(stderr, "%s: KIND must be \"line\", \"plot\" or \"contour\"\n", argv[0]);
+      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\" or \"mesh\"\n", argv[0]);
       return 2;
     }
   }
@@ -116,8 +154,8 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
-  if (is_contour) {
-    if (argc <= 3) n = 1000;
+  if (is_contour || is_mesh) {
+    if (argc <= 3) n = is_mesh ? 200 : 1000;
     if (n > 46340) {
       fprintf(stderr, "%s: POINTS of a contour grid must be 2 .. 46340\n", argv[0]);
       return 2;
@@ -130,8 +168,8 @@ int main(int argc, char **argv) {
   filmod("DELE");
   tavini();
 
-  if (is_plot || is_contour) {
-    const int status = is_plot ? plot(n) : contour(n);
+  if (is_plot || is_contour || is_mesh) {
+    const int status = is_plot ? plot(n) : is_contour ? contour(n) : mesh(n);
     tavfin();
     return status;
   }

@@ -4,14 +4,17 @@
 # "pngcairo"), then a plot of a million data points in an axis system with
 # names and a title (tavrin: graf, name, titlin and curve; PLplot: plenv,
 # pllab and plline), then 21 contour levels of a 1000 x 1000 grid (tavrin:
-# graf and contur; PLplot: plenv and plcont with pltr1), and prints a
+# graf and contur; PLplot: plenv and plcont with pltr1), then a hidden-line
+# mesh surface of a 200 x 200 grid (tavrin: graf3d, view3d and surfce;
+# PLplot: plw3d, plbox3 and plmesh), and prints a
 # Markdown table for each: median wall time
 # and peak memory of each pair, the ratios tavrin / PLplot, and the output
 # file sizes.
 #
 # Usage: sh bench/run_polyline.sh [RUNS]        (default 5 runs per program)
 # Environment: BUILD_DIR (default build-bench), POINTS (default 1000000),
-# GRID (nodes per side of the contour grid, default 1000).
+# GRID (nodes per side of the contour grid, default 1000), MESH (nodes per
+# side of the mesh grid, default 200).
 # Needs: cmake, a C compiler, pkg-config, GNU time (/usr/bin/time) and PLplot
 # with its cairo driver (Debian: time libplplot-dev plplot-driver-cairo).
 set -e
@@ -20,6 +23,7 @@ root=$(pwd)
 runs=${1:-5}
 points=${POINTS:-1000000}
 grid=${GRID:-1000}
+mesh=${MESH:-200}
 build=${BUILD_DIR:-build-bench}
 case $build in /*) ;; *) build="$root/$build" ;; esac
 
@@ -104,6 +108,12 @@ echo "Contour lines of 21 levels on a $grid x $grid grid (contur against plenv a
 echo
 kind=contour
 points=$grid
+table
+echo
+echo "Mesh surface with hidden lines of a $mesh x $mesh grid (graf3d, view3d and surfce against plw3d, plbox3 and plmesh), median of $runs runs."
+echo
+kind=mesh
+points=$mesh
 table
 rm -f "$out/rss.txt" "$out/stderr.txt" "$out/ours.txt" "$out/peer.txt"
 echo

@@ -5,7 +5,7 @@
    over -2..2, drawn as a mesh with its hidden lines removed, its top side
    blue and its underside red, in a box with grid lines on its back walls
    and a helix around it drawn as a 3-D curve. On the right a 6 x 6 matrix
-   as 3-D bars seen from the other side. */
+   as 3-D bars, also with their hidden lines removed. */
 #include <math.h>
 
 #include <tavrin.h>
@@ -21,6 +21,7 @@ int main(int argc, char **argv) {
   metafl(argc > 1 ? argv[1] : "TAVM");
   setpag("DA4L");
   tavini();
+  setvlt("RAIN"); /* colours also in PostScript, whose default table is grey */
   for (i = 0; i < N; ++i) {
     x[i] = -2.0f + 4.0f * (float)i / (N - 1);
     y[i] = x[i];
@@ -59,8 +60,8 @@ int main(int argc, char **argv) {
     hy[i] = (float)(1.9 * sin(t));
     hz[i] = (float)(-1.4 + 2.8 * i / 200);
   }
-  color("MAGENTA");
-  thkcrv(2);
+  color("CYAN");
+  thkcrv(3);
   curv3d(hx, hy, hz, 201);
   thkcrv(1);
   color("FORE");
@@ -69,7 +70,7 @@ int main(int argc, char **argv) {
   titlin("3-D bars", 2);
   axspos(1700, 1750);
   axslen(1200, 1200);
-  view3d(7, 5, 6, "ABS");
+  view3d(4.5f, 3.5f, 4, "ABS");
   for (i = 0; i < B; ++i) {
     bx[i] = (float)(i + 1);
     by[i] = (float)(i + 1);
@@ -78,7 +79,9 @@ int main(int argc, char **argv) {
     for (j = 0; j < B; ++j) bz[i * B + j] = (float)(1 + (i * 7 + j * 3) % 10);
   graf3d(0.5f, 6.5f, 1, 1, 0.5f, 6.5f, 1, 1, 0, 10, 0, 2);
   title();
+  color("GREEN");
   grid3d(1, 1, "ALL");
+  reset("SURC"); /* the bars in one colour */
   polcrv("BARS");
   barwth(0.7f);
   color("ORANGE");

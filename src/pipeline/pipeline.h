@@ -41,7 +41,8 @@ void lineqq(int nx, int ny, int nu, int nv);
 // The angle of a segment direction: atan2(dy, dx), +-pi/2 when |dx| <= 1e-6.
 float qqatan(float dy, float dx);
 // Projects a plot point into the open 3-D plane in place; false (and the
-// point unchanged) when it has no finite image.
+// point unchanged) when it has no finite image or lies at or behind the
+// plane of the eye.
 bool proj3d(float *x, float *y);
 // Page x and y of an absolute 3-D point through view_matrix_3d; a point in
 // the plane of the eye (w = 0) gives the projection centre.

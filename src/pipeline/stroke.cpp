@@ -124,7 +124,9 @@ void qqstrk() {
   std::copy_n(g_yplray, count, ys);
 
   int outside = jqqclp(xs[0], ys[0]);
-  if (outside == 0) xjdraw(xs[0], ys[0], 3);
+  // The hidden-line stage moves to each segment it starts itself.
+  const bool hidden = g_ivray[iv::hidden_line_mode] == flag_value::on;
+  if (outside == 0 && !(hidden && count > 1)) xjdraw(xs[0], ys[0], 3);
   for (int i = 1; i < count; ++i) {
     // Once a point was outside, every later segment of this flush is clipped.
     if (outside != 0 || (outside = jqqclp(xs[i], ys[i])) != 0) {
@@ -276,7 +278,8 @@ float qqatan(float dy, float dx) {
 
 bool proj3d(float *x, float *y) {
   const Homogeneous h = plane_image(*x, *y);
-  if (h.w == 0.0 || !std::isfinite(h.w)) return false;
+  // Points at or behind the plane of the eye have no image.
+  if (!(h.w > 0.0) || !std::isfinite(h.w)) return false;
   const float px = narrow(h.x / h.w);
   const float py = narrow(h.y / h.w);
   if (!finite2(px, py)) return false;

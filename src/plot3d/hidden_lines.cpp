@@ -30,6 +30,42 @@ struct Horizon {
 };
 Horizon g_horizon;
 
+// The device pen of the filter: moves wait until a draw needs them, so that
+// hidden runs cost nothing on the device. The pen is known to stand at
+// (x, y) while no other output reached the device since the filter's last
+// draw (vector_count unchanged).
+struct FilterPen {
+  bool pending = false;
+  float mx = 0, my = 0;  // the waiting move
+  bool drawn = false;
+  float x = 0, y = 0;  // where the last draw ended
+  int32_t count = 0;   // vector_count after it
+};
+FilterPen g_pen;
+
+void pen_move(float x, float y) {
+  g_pen.pending = true;
+  g_pen.mx = x;
+  g_pen.my = y;
+}
+
+void pen_draw(float x, float y) {
+  if (g_pen.pending) qqbldr(g_pen.mx, g_pen.my, 3);
+  g_pen.pending = false;
+  qqbldr(x, y, 2);
+  g_pen.drawn = true;
+  g_pen.x = x;
+  g_pen.y = y;
+  g_pen.count = g_ivray[iv::vector_count];
+}
+
+// The start of a segment: a move unless the pen already stands there.
+void pen_start(float x, float y) {
+  const bool there = g_pen.drawn && !g_pen.pending && g_pen.count == g_ivray[iv::vector_count] && g_pen.x == x &&
+                     g_pen.y == y;
+  if (!there) pen_move(x, y);
+}
+
 int64_t round_plot(float v) { return saturating_int(static_cast<double>(v) + 0.5); }
 
 // The side colour of hidden_line_state s (1 top, 2 underside).
@@ -77,13 +113,19 @@ class Walk {
       if (y_step) y += sy;
       const bool v = test(x, y);
       if (pass_ != 2) {
-        if (visible_ && !v) qqbldr(static_cast<float>(px_), static_cast<float>(py_), 2);
-        if (!visible_ && v) qqbldr(static_cast<float>(x), static_cast<float>(y), 3);
+        if (visible_ && !v) pen_draw(static_cast<float>(px_), static_cast<float>(py_));
+        if (!visible_ && v) pen_move(static_cast<float>(x), static_cast<float>(y));
       }
       visible_ = v;
       px_ = x, py_ = y;
     }
-    if (pass_ != 2) qqbldr(static_cast<float>(x1_), static_cast<float>(y1_), visible_ ? 2 : 3);
+    if (pass_ != 2) {
+      if (visible_) {
+        pen_draw(static_cast<float>(x1_), static_cast<float>(y1_));
+      } else {
+        pen_move(static_cast<float>(x1_), static_cast<float>(y1_));
+      }
+    }
     g_horizon.x = x1_;
     g_horizon.y = y1_;
   }
@@ -112,7 +154,7 @@ class Walk {
       const int side = above ? 1 : 2;
       if (g_ivray[iv::hidden_line_state] != side) {
         // The run so far keeps the colour it was drawn in.
-        if (visible_started_ && visible_) qqbldr(static_cast<float>(px_), static_cast<float>(py_), 2);
+        if (visible_started_ && visible_) pen_draw(static_cast<float>(px_), static_cast<float>(py_));
         qqsclr(side_colour(side));
         g_ivray[iv::hidden_line_state] = side;
       }
@@ -140,6 +182,7 @@ void horizon_filter(float x, float y, int mode) {
         g_horizon.top.assign(static_cast<std::size_t>(width), INT_MIN);
         g_horizon.bottom.assign(static_cast<std::size_t>(width), INT_MAX);
         g_horizon.allocated = true;
+        g_pen = FilterPen{};
       } catch (const std::bad_alloc &) {
         g_horizon = Horizon{};
         warnin(53);
@@ -149,7 +192,7 @@ void horizon_filter(float x, float y, int mode) {
     case 3:
       g_horizon.x = round_plot(x);
       g_horizon.y = round_plot(y);
-      if (g_ivray[iv::shield_region_count] > 0) qqbldr(x, y, 3);
+      pen_start(static_cast<float>(g_horizon.x), static_cast<float>(g_horizon.y));
       break;
     case 2:
       if (!g_horizon.allocated) return;

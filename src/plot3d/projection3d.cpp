@@ -196,8 +196,15 @@ Point4 view_transform(double x, double y, double z) {
 }
 
 double eye_plane_w() {
-  const double a = std::min<double>(g_xvray[xv::view_half_angle], std::nextafter(M_PI / 2.0, 0.0));
-  return std::tan(a) * kEyeMargin;
+  // The tangent of the last half angle seen, kept: every projected point
+  // needs it.
+  static float half = NAN;
+  static double w = 0.0;
+  if (g_xvray[xv::view_half_angle] != half) {
+    half = g_xvray[xv::view_half_angle];
+    w = std::tan(std::min<double>(half, std::nextafter(M_PI / 2.0, 0.0))) * kEyeMargin;
+  }
+  return w;
 }
 
 bool project_point(const Point4 &p, double *px, double *py) {

@@ -228,10 +228,10 @@ TEST_F(Stroke, HiddenLineModeSendsEachSegmentThroughTheFilter) {
   connqq(20, 10);
   EXPECT_EQ(flush(), (std::vector<Draw>{{0, 10, 3}, {10, 10, 2}, {20, 10, 2}}));
   // The same line again lies on the horizon: hidden up to its end column,
-  // which the first line left unrecorded.
+  // which the first line left unrecorded; the hidden part moves nothing.
   strtqq(0, 10);
   connqq(20, 10);
-  EXPECT_EQ(flush(), (std::vector<Draw>{{0, 10, 3}, {20, 10, 3}, {20, 10, 2}}));
+  EXPECT_EQ(flush(), (std::vector<Draw>{{20, 10, 3}, {20, 10, 2}}));
   hidlin("OFF");
 }
 

@@ -7,7 +7,9 @@
 #include <iterator>
 #include <string>
 
+#include "fresh.h"
 #include "pipeline_support.h"
+#include "render_support.h"
 #include "plot3d/view3d.h"
 #include "tavrin.h"
 
@@ -268,6 +270,46 @@ TEST_F(Axes3d, GridLineCounts) {
     EXPECT_EQ(h, c.horizontal) << c.nx << " " << c.ny;
     EXPECT_EQ(got.size(), c.vertical + c.horizontal);
   }
+}
+
+// The box of a 3-D system in PostScript: ghostscript's bounding box of the
+// page lies in the projection square, centred in the axis rectangle.
+TEST_F(Axes3d, BoxInPostScriptLiesInTheProjectionSquare) {
+  const tavtest::ProcessResult r = tavtest::run_fresh("box_in_postscript", dir_);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_NE(r.out.find("Warnings: 0 "), std::string::npos) << r.out;
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  const std::string file = dir_ + "/box.ps";
+  const tavtest::PsBox page = tavtest::header_box(tavtest::read_file(file));
+  const tavtest::BboxRun run = tavtest::ghostscript_bboxes(file, dir_);
+  ASSERT_EQ(run.pages.size(), 1u) << run.messages;
+  const tavtest::PsBox &b = run.pages[0];
+  // Points to plot units of the portrait page (2100 x 2970).
+  const auto px = [&](double x) { return (x - page.x0) * 2100.0 / (page.x1 - page.x0); };
+  const auto py = [&](double y) { return 2970.0 - (y - page.y0) * 2970.0 / (page.y1 - page.y0); };
+  // The axis rectangle 1600 x 1000 at (250, 2000): the square of half side
+  // 500 around (1050, 1500).
+  const double tol = 4;
+  EXPECT_GE(px(b.x0), 550 - tol);
+  EXPECT_LE(px(b.x1), 1550 + tol);
+  EXPECT_GE(py(b.y1), 1000 - tol);
+  EXPECT_LE(py(b.y0), 2000 + tol);
+  EXPECT_GT(px(b.x1) - px(b.x0), 500);
+}
+
+TAV_FRESH_CASE(box_in_postscript) {
+  metafl("POST");
+  setfil("box.ps");
+  setpag("DA4P");
+  tavini();
+  axspos(250, 2000);
+  axslen(1600, 1000);
+  nograf();
+  noclip();
+  graf3d(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
+  box3d();
+  endgrf();
+  tavfin();
 }
 
 }  // namespace

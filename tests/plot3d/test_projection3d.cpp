@@ -266,6 +266,13 @@ TEST_F(Projection3d, NothingAtOrBehindTheEyeIsDrawn) {
   open();
   box3d();
   EXPECT_TRUE(flush().empty());
+  // Nor a 2-D line in a box plane there, which would show mirrored.
+  grfini(-1, -1, -1, 1, -1, -1, 1, 1, -1);
+  graf(0, 1, 0, 1, 0, 1, 0, 1);
+  rlstrt(0, 0);
+  rlconn(1, 1);
+  EXPECT_TRUE(flush().empty());
+  grffin();
   // Looking along the box from inside its footprint: the eye plane cuts it;
   // what is drawn is finite and starts in front of the eye.
   tavtest::fresh_plot_state();

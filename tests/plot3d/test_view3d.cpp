@@ -251,4 +251,36 @@ TEST_F(View3d, RelativeConversionsAgreeWithAbsolute) {
   EXPECT_FLOAT_EQ(y3drel(0.5, 2, 1), ay);
 }
 
+TEST_F(View3d, LightsAreConvertedIntoTheBox) {
+  // Light 2 given as angles, light 3 in user values (X -1..1, Y 0..10, Z -2..2).
+  g_light.light_position_type[1] = 3;
+  g_light.light_position[0][1] = 45;
+  g_light.light_position[1][1] = 30;
+  g_light.light_position[2][1] = 10;
+  g_light.light_position_type[2] = 2;
+  g_light.light_position[0][2] = 0;
+  g_light.light_position[1][2] = 10;
+  g_light.light_position[2][2] = -2;
+  open();
+  const double r = 10 * std::cos(30 * M_PI / 180);
+  EXPECT_NEAR(g_light.light_position[0][1], r * std::sin(M_PI / 4), 1e-4);
+  EXPECT_NEAR(g_light.light_position[1][1], r * std::cos(M_PI / 4), 1e-4);
+  EXPECT_NEAR(g_light.light_position[2][1], 5, 1e-4);
+  EXPECT_EQ(g_light.light_position_type[1], 1);
+  EXPECT_FLOAT_EQ(g_light.light_position[0][2], 0);
+  EXPECT_FLOAT_EQ(g_light.light_position[1][2], 1);
+  EXPECT_FLOAT_EQ(g_light.light_position[2][2], -1);
+  EXPECT_EQ(g_light.light_position_type[2], 1);
+}
+
+TEST_F(View3d, AFarPlaneBeforeTheNearOneIsLeftOut) {
+  vclp3d(1, 3);
+  capture_stdout([] { vclp3d(5, 4); });  // near 5 stored, far 4 refused
+  EXPECT_FLOAT_EQ(g_xvray[xv::view_clip_distances], 5);
+  EXPECT_FLOAT_EQ(g_xvray[xv::view_clip_distances + 1], 3);
+  open();
+  const double e[3] = {4, -5, 4}, f[3] = {0, 0, 0};
+  expect_matrix(look_at(e, f, 0, 0.244979, 5, -1));
+}
+
 }  // namespace

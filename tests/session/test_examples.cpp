@@ -26,6 +26,7 @@ const std::string kCurves = std::string(TAV_EXAMPLES_DIR) + "/curves";
 const std::string kContours = std::string(TAV_EXAMPLES_DIR) + "/contours";
 const std::string kBarsAndFigures = std::string(TAV_EXAMPLES_DIR) + "/bars_and_figures";
 const std::string kPiesAndLines = std::string(TAV_EXAMPLES_DIR) + "/pies_and_lines";
+const std::string kSurfacesMesh = std::string(TAV_EXAMPLES_DIR) + "/surfaces_mesh";
 const std::string kShadedSurfaces = std::string(TAV_EXAMPLES_DIR) + "/shaded_surfaces";
 
 // The layout of colours_and_patterns on its page DA4P, plot units.
@@ -368,6 +369,24 @@ TEST_F(Examples, BarsAndFigures) {
   EXPECT_GT(count[0x00FF00u], 2000);
   EXPECT_GT(count[0x0000FFu], 2000);
   EXPECT_GT(count[0x00FFFFu], 5000);
+}
+
+// The surfaces example; on its rendered PostScript page the mesh's top
+// (blue) and underside (red), the green grid walls, the cyan helix and the
+// orange bars show.
+TEST_F(Examples, SurfacesMesh) {
+  const std::string file = check_postscript_and_png(kSurfacesMesh, dir_);
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  std::map<uint32_t, int> count = colour_counts(file, dir_);
+  EXPECT_GT(count[0x0000FFu], 2000);
+  EXPECT_GT(count[0xFF0000u], 300);
+  EXPECT_GT(count[0x00FF00u], 1000);
+  EXPECT_GT(count[0x00FFFFu], 500);
+  int orange = 0;
+  for (const auto &c : count)
+    if ((c.first >> 16) == 0xFF && ((c.first >> 8) & 0xFF) > 0x60 && ((c.first >> 8) & 0xFF) < 0xC0 && (c.first & 0xFF) < 0x40)
+      orange += c.second;
+  EXPECT_GT(orange, 500);
 }
 
 // The shaded surfaces example; its rendered PostScript page shows the lit

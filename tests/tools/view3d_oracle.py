@@ -198,35 +198,55 @@ def hidden(view, nums):
         return False
 
     def visible(x, y, d):
-        """None near a silhouette or an edge of the surface."""
+        """None near a silhouette or an edge of the surface. A sample counts
+        as visible when no part of the surface lies clearly (0.05 box units)
+        in front of it at its pixel and at those 2 units around it."""
         got = None
         for ox in (-2, 0, 2):
             for oy in (-2, 0, 2):
                 zb = zbuf.get((int(round(x)) + ox, int(round(y)) + oy))
                 if zb is None:
                     return None
-                v = d <= zb + 1e-3
+                v = d <= zb + 0.05
                 if got is None:
                     got = v
                 elif got != v:
                     return None
         return got
 
-    agree = total = 0
+    # The samples of every mesh line with their visibility.
+    samples = []
     lines = [[(i, j) for i in range(nx)] for j in range(ny)] + [[(i, j) for j in range(ny)] for i in range(nx)]
-    for line in lines:
+    for li, line in enumerate(lines):
         for a, b in zip(line, line[1:]):
             pa, pb = node[a], node[b]
             n = max(2, int(math.hypot(pb[0] - pa[0], pb[1] - pa[1]) / 2))
             for k in range(1, n):
                 t = k / n
                 x, y, d = (pa[0] + t * (pb[0] - pa[0]), pa[1] + t * (pb[1] - pa[1]), pa[2] + t * (pb[2] - pa[2]))
-                v = visible(x, y, d)
-                if v is None:
-                    continue
-                total += 1
-                if v == drawn(x, y):
-                    agree += 1
+                samples.append((x, y, visible(x, y, d), li))
+    # Where visible lines run: a hidden sample within 2 units of a visible
+    # part of another line is left out (it is drawn there by that line).
+    shown = {}
+    for x, y, v, li in samples:
+        if v:
+            shown.setdefault((int(x) // 2, int(y) // 2), set()).add(li)
+
+    def near_other(x, y, li):
+        for ox in (-1, 0, 1):
+            for oy in (-1, 0, 1):
+                owners = shown.get((int(x) // 2 + ox, int(y) // 2 + oy), set())
+                if owners - {li}:
+                    return True
+        return False
+
+    agree = total = 0
+    for x, y, v, li in samples:
+        if v is None or (not v and near_other(x, y, li)):
+            continue
+        total += 1
+        if v == drawn(x, y):
+            agree += 1
     print(agree, total)
 
 
