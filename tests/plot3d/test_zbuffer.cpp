@@ -3,6 +3,7 @@
 // triangles and lines, the reversed-background swap, and triangles of user
 // points in a 3-D axis system.
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,62 @@ TEST_F(ZBufferTest, OneRowSpansInterpolateAndTestDepthStrictly) {
   zbuffer_fill_pixels(hx, hy, hc, hd);
   EXPECT_EQ(pixel(852, 602), 9);
   EXPECT_EQ(pixel(2, 1), 75);  // nearer, kept
+  capture_stdout([] { zbffin(); });
+}
+
+// Random overlapping triangles in layers of depth against a barycentric
+// rasterizer. Each triangle has colours of its own (6 t + 5 .. 6 t + 10), so a
+// colour tells which triangle won a pixel: the winners agree on nearly every
+// pixel (edges may differ by a pixel), and where they agree the colours are
+// equal on at least 99 % of the pixels and differ by 1 elsewhere (spans start
+// at rounded walker positions).
+TEST_F(ZBufferTest, LargerScenesAgreeWithABarycentricRasterizer) {
+  start("VIRT");
+  capture_stdout([] { zbfini(); });
+  constexpr int kW = 160, kH = 120, kCount = 40;
+  std::mt19937 rng(108);
+  std::uniform_int_distribution<int> px(-20, kW + 20), py(-20, kH + 20), ramp(0, 5);
+  std::uniform_real_distribution<double> layer(0.0, 0.01);
+  std::vector<double> input = {kW, kH, kCount};
+  for (int t = 0; t < kCount; ++t) {
+    double x[3], y[3], c[3], d[3];
+    const int b = 5 + 6 * t;
+    for (int i = 0; i < 3; ++i) x[i] = px(rng), y[i] = py(rng), c[i] = b + ramp(rng), d[i] = 0.9 - 0.02 * t + layer(rng);
+    zbuffer_fill_pixels(x, y, c, d);
+    for (const double *a : {x, y}) {
+      for (int i = 0; i < 3; ++i) input.push_back(a[i]);
+    }
+    // x0 y0 x1 y1 x2 y2 order for the oracle.
+    input.resize(input.size() - 6);
+    for (int i = 0; i < 3; ++i) input.push_back(x[i]), input.push_back(y[i]);
+    input.insert(input.end(), c, c + 3);
+    input.insert(input.end(), d, d + 3);
+  }
+  const tavtest::OracleResult want = tavtest::numerics_oracle("gouraud", input, dir_, "surface_oracle.py");
+  ASSERT_EQ(want.status, 0) << want.err;
+  ASSERT_EQ(want.values.size(), static_cast<std::size_t>(kW * kH));
+  long both = 0, equal = 0, off_by_one = 0, only_one = 0, other_winner = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const int mine = pixel(x, y), theirs = static_cast<int>(want.values[static_cast<std::size_t>(y * kW + x)]);
+      if (mine == 0 && theirs == 0) continue;
+      if (mine == 0 || theirs == 0) {
+        ++only_one;
+        continue;
+      }
+      if ((mine - 5) / 6 != (theirs - 5) / 6) {
+        ++other_winner;
+        continue;
+      }
+      ++both;
+      equal += mine == theirs;
+      off_by_one += std::abs(mine - theirs) == 1;
+    }
+  }
+  ASSERT_GT(both, kW * kH / 2);
+  EXPECT_GE(static_cast<double>(equal) / both, 0.99) << equal << " of " << both;
+  EXPECT_EQ(equal + off_by_one, both);
+  EXPECT_LT(static_cast<double>(only_one + other_winner) / both, 0.03);
   capture_stdout([] { zbffin(); });
 }
 

@@ -19,6 +19,12 @@ other, and prints the results of each record in turn:
                            -> one line "x y z" per cube edge crossed by the
                               level (one end below it, the other not),
                               linear along the edge (numpy)
+  gouraud   w h n  n x (x0 y0 x1 y1 x2 y2 c0 c1 c2 d0 d1 d2)
+                           -> w*h colour indices, rows from the top: the
+                              triangles filled in turn, colour and depth
+                              interpolated barycentrically at the pixel
+                              centres, a pixel taken only by a strictly
+                              nearer depth (0 where nothing was drawn)
   isoarea   the same record -> the area of scikit-image's marching_cubes
                               surface; exits with 77 when scikit-image is
                               missing
@@ -104,11 +110,37 @@ def isoarea(v):
     print(repr(float(measure.mesh_surface_area(verts, faces))))
 
 
+def gouraud(v):
+    import numpy
+    w, h, n = int(v[0]), int(v[1]), int(v[2])
+    tris = numpy.array(v[3:3 + 12 * n]).reshape(n, 12)
+    del v[:3 + 12 * n]
+    depth = numpy.full((h, w), 2.0, dtype=numpy.float32)
+    image = numpy.zeros((h, w), dtype=numpy.int64)
+    ys, xs = numpy.mgrid[0:h, 0:w].astype(numpy.float64)
+    for t in tris:
+        (x0, y0, x1, y1, x2, y2), c, d = t[:6], t[6:9], t[9:12]
+        area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0)
+        if area == 0:
+            continue
+        l1 = ((xs - x0) * (y2 - y0) - (x2 - x0) * (ys - y0)) / area
+        l2 = ((x1 - x0) * (ys - y0) - (xs - x0) * (y1 - y0)) / area
+        l0 = 1 - l1 - l2
+        inside = (l0 >= -1e-9) & (l1 >= -1e-9) & (l2 >= -1e-9)
+        dd = (l0 * d[0] + l1 * d[1] + l2 * d[2]).astype(numpy.float32)
+        cc = numpy.floor(l0 * c[0] + l1 * c[1] + l2 * c[2] + 0.5).astype(numpy.int64)
+        take = inside & (dd < depth)
+        depth[take] = dd[take]
+        image[take] = cc[take]
+    for row in image:
+        print(" ".join(str(int(x)) for x in row))
+
+
 def main():
     task, path = sys.argv[1], sys.argv[2]
     with open(path) as f:
         values = [float(w) for w in f.read().split()]
-    task = {"lighting": lighting, "iso": iso, "isoarea": isoarea}[task]
+    task = {"lighting": lighting, "iso": iso, "isoarea": isoarea, "gouraud": gouraud}[task]
     while values:
         task(values)
 
