@@ -11,7 +11,8 @@
      FILE    output file name
      POINTS  number of points (default 1000000)
      KIND    "line" (default), "plot", "contour" (POINTS 1000 by default) or
-             "shade" (POINTS 500 by default) or "mesh" (POINTS 200 by default)
+             "shade" (POINTS 500 by default), "mesh" or "surface" (plsurf3d;
+             both POINTS 200 by default)
 
    The page is DA4L (297 x 210 mm): 842 x 595 points on the vector devices and
    853 x 603 pixels on "pngcairo", the raster size of the library's PNG
@@ -82,8 +83,9 @@ static int contour(long n, int shade) {
   return 0;
 }
 
-/* The mesh surface of bench_polyline.c on n x n nodes. */
-static int mesh(long n) {
+/* The mesh surface of bench_polyline.c on n x n nodes; shaded: plsurf3d
+   coloured by z with the cell outlines. */
+static int mesh(long n, int shaded) {
   PLFLT *grid = malloc((size_t)n * sizeof *grid);
   PLFLT **z = malloc((size_t)n * sizeof *z);
   PLFLT zmin = INFINITY, zmax = -INFINITY;
@@ -115,7 +117,11 @@ static int mesh(long n) {
   plwind(-1.5, 1.5, -1.0, 1.5);
   plw3d(1.0, 1.0, 1.0, -2.0, 2.0, -2.0, 2.0, zmin, zmax, 30.0, 40.0);
   plbox3("bnstu", "x", 0.0, 0, "bnstu", "y", 0.0, 0, "bcdmnstuv", "z", 0.0, 0);
-  plmesh(grid, grid, (PLFLT_MATRIX)z, (PLINT)n, (PLINT)n, DRAW_LINEXY);
+  if (shaded) {
+    plsurf3d(grid, grid, (PLFLT_MATRIX)z, (PLINT)n, (PLINT)n, MAG_COLOR | FACETED, NULL, 0);
+  } else {
+    plmesh(grid, grid, (PLFLT_MATRIX)z, (PLINT)n, (PLINT)n, DRAW_LINEXY);
+  }
   for (i = 0; i < n; i++) free(z[i]);
   free(z);
   free(grid);
@@ -126,7 +132,7 @@ int main(int argc, char **argv) {
   long n = 1000000;
   long i;
   PLFLT *xs, *ys;
-  int is_plot = 0, is_contour = 0, is_shade = 0, is_mesh = 0;
+  int is_plot = 0, is_contour = 0, is_shade = 0, is_mesh = 0, is_surface = 0;
 
   if (argc < 3) {
     fprintf(stderr, "usage: %s DEVICE FILE [POINTS [KIND]]\n", argv[0]);
@@ -141,8 +147,10 @@ int main(int argc, char **argv) {
       is_contour = is_shade = 1;
     } else if (strcmp(argv[4], "mesh") == 0) {
       is_mesh = 1;
+    } else if (strcmp(argv[4], "surface") == 0) {
+      is_mesh = is_surface = 1;
     } else if (strcmp(argv[4], "line") != 0) {
-      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\", \"shade\" or \"mesh\"\n", argv[0]);
+      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\", \"shade\", \"mesh\" or \"surface\"\n", argv[0]);
       return 2;
     }
   }
@@ -171,7 +179,7 @@ int main(int argc, char **argv) {
     plscol0(1, 0, 0, 0);
     plinit();
     plcol0(1);
-    status = is_mesh ? mesh(n) : contour(n, is_shade);
+    status = is_mesh ? mesh(n, is_surface) : contour(n, is_shade);
     plend();
     return status;
   }

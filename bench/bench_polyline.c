@@ -11,7 +11,8 @@
      DEVICE  "POST", "PDF" or "PNG" (any metafl keyword)
      FILE    output file name (default: the library's default name)
      POINTS  number of points (default 1000000)
-     KIND    "line" (default), "plot", "contour", "shade" or "mesh"
+     KIND    "line" (default), "plot", "contour", "shade", "mesh" or
+             "surface" (the mesh grid shaded by surshd)
 
    bench/bench_plplot.c draws the same curve and plot with PLplot;
    bench/run_polyline.sh times both. */
@@ -102,8 +103,10 @@ static int contour(long n, int shade) {
 
 /* The mesh surface of the contours' function on n x n nodes: surfce of
    every node in a 3-D axis system seen from (220, 30) degrees at a distance
-   of 8, with its hidden lines removed. */
-static int mesh(long n) {
+   of 8, with its hidden lines removed; shaded: surshd of the same nodes,
+   its cells coloured by z (the Z axis range), sorted far to near and
+   outlined by their mesh. */
+static int mesh(long n, int shaded) {
   float *grid = malloc((size_t)n * sizeof *grid);
   float *z = malloc((size_t)n * (size_t)n * sizeof *z);
   float zmin = INFINITY, zmax = -INFINITY;
@@ -128,7 +131,12 @@ static int mesh(long n) {
   name("z", "Z");
   view3d(220.0f, 30.0f, 8.0f, "ANGL");
   graf3d(-2.0f, 2.0f, -2.0f, 1.0f, -2.0f, 2.0f, -2.0f, 1.0f, zmin, zmax, zmin, (zmax - zmin) / 4.0f);
-  surfce(grid, (int)n, grid, (int)n, z);
+  if (shaded) {
+    surmsh("ON");
+    surshd(grid, (int)n, grid, (int)n, z);
+  } else {
+    surfce(grid, (int)n, grid, (int)n, z);
+  }
   endgrf();
   free(grid);
   free(z);
@@ -139,7 +147,7 @@ int main(int argc, char **argv) {
   long n = 1000000;
   long i;
   double x, y;
-  int is_plot = 0, is_contour = 0, is_shade = 0, is_mesh = 0;
+  int is_plot = 0, is_contour = 0, is_shade = 0, is_mesh = 0, is_surface = 0;
 
   if (argc < 2) {
     fprintf(stderr, "usage: %s DEVICE [FILE [POINTS [KIND]]]\n", argv[0]);
@@ -154,8 +162,10 @@ int main(int argc, char **argv) {
       is_contour = is_shade = 1;
     } else if (strcmp(argv[4], "mesh") == 0) {
       is_mesh = 1;
+    } else if (strcmp(argv[4], "surface") == 0) {
+      is_mesh = is_surface = 1;
     } else if (strcmp(argv[4], "line") != 0) {
-      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\", \"shade\" or \"mesh\"\n", argv[0]);
+      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\", \"shade\", \"mesh\" or \"surface\"\n", argv[0]);
       return 2;
     }
   }
@@ -181,7 +191,7 @@ int main(int argc, char **argv) {
   tavini();
 
   if (is_plot || is_contour || is_mesh) {
-    const int status = is_plot ? plot(n) : is_contour ? contour(n, is_shade) : mesh(n);
+    const int status = is_plot ? plot(n) : is_contour ? contour(n, is_shade) : mesh(n, is_surface);
     tavfin();
     return status;
   }

@@ -125,6 +125,12 @@ echo
 kind=mesh
 points=$mesh
 table
+echo
+echo "Shaded surface of a $mesh x $mesh grid, cells coloured by z with their mesh (surmsh and surshd against plsurf3d with MAG_COLOR | FACETED), median of $runs runs."
+echo
+kind=surface
+points=$mesh
+table
 rm -f "$out/rss.txt" "$out/stderr.txt" "$out/ours.txt" "$out/peer.txt"
 echo
 echo "Output files: $out"

@@ -1232,6 +1232,58 @@ TAV_API void qplclr(const float *z, int n, int m);
 /* Quick contour plot of the n x m matrix z: nlev (<= 0: warning 101 and 8) labelled levels evenly from its minimum to its maximum (as qplot). */
 TAV_API void qplcon(const float *z, int n, int m, int nlev);
 
+/* ---- Lighting, shaded surfaces, z-buffer and iso-surfaces ------------- */
+
+/* Lighting of shaded surfaces and iso-surfaces: "OFF" or "ON". */
+TAV_API void light(const char *copt);
+/* Switches light id (1..8): "OFF" or "ON". */
+TAV_API void litmod(int id, const char *copt);
+/* Position of light id (1..8): "ABS" box coordinates, "USER" user
+   coordinates or "ANGL" (horizontal angle, elevation in degrees, distance). */
+TAV_API void litpos(int id, float x, float y, float z, const char *copt);
+/* Intensity ("AMBI", "DIFF", "SPEC") or attenuation ("CONS", "LINE", "QUAD")
+   of light id (1..8); values >= 0. */
+TAV_API void litopt(int id, float value, const char *copt);
+/* Material reflection ("AMBI", "DIFF", "SPEC") or specular exponent ("EXPO")
+   of surfaces; values >= 0. */
+TAV_API void matopt(float value, const char *copt);
+/* The lit colour index (0..255) of a box point with a unit normal; the
+   current colour while lighting is off. */
+TAV_API int getlit(float xp, float yp, float zp, float xn, float yn, float zn);
+/* Opens the z-buffer of the raster or window picture: 0, 1 (warning 40 or
+   53) or 2 when one is open already (warning 101). */
+TAV_API int zbfini(void);
+/* Closes the z-buffer (and the pixel access zbfini began). */
+TAV_API void zbffin(void);
+/* A depth-tested line between two user points in the current colour; level 3. */
+TAV_API void zbflin(float x1, float y1, float z1, float x2, float y2, float z2);
+/* A depth-tested triangle of three user points with interpolated colour
+   indices ic[3]; level 3. */
+TAV_API void zbftri(const float *x, const float *y, const float *z, const int *ic);
+/* Mesh lines of shaded surfaces: "OFF", "ON" or "ONLY" (cells in the
+   background colour: a hidden-line mesh). */
+TAV_API void surmsh(const char *copt);
+/* Colour of the mesh lines of shaded surfaces (-1..255; -1 the current colour). */
+TAV_API void mshclr(int ic);
+/* A shaded surface of zmat[i * iydim + j] over x and y arrays (ixdim,
+   iydim >= 2), coloured by z or lit; level 3. */
+TAV_API void surshd(const float *xray, int ixdim, const float *yray, int iydim, const float *zmat);
+/* A shaded surface of ntri triangles with 1-based vertex numbers into n
+   points; level 3. */
+TAV_API void surtri(const float *xray, const float *yray, const float *zray, int n, const int *i1, const int *i2,
+                    const int *i3, int ntri);
+/* A shaded parametric surface: zfun(a, b, 1..3) gives x, y, z for a from a1
+   to a2 and b from b1 to b2 in the given steps; level 3. */
+TAV_API void surfcp(float (*zfun)(float a, float b, int iopt), float a1, float a2, float astep, float b1, float b2,
+                    float bstep);
+/* A shaded sphere of centre (xm, ym, zm) and radius r in user units, n cells
+   around and m from pole to pole; level 3. */
+TAV_API void sphe3d(float xm, float ym, float zm, float r, int n, int m);
+/* The iso-surface w = wlev of wmat[(i * ny + j) * nz + k] over strictly
+   monotonic x, y and z arrays, cut at the axis limits; level 3. */
+TAV_API void suriso(const float *xray, int nx, const float *yray, int ny, const float *zray, int nz,
+                    const float *wmat, float wlev);
+
 /* ---- Defaults ---------------------------------------------------------- */
 
 /* Restores the defaults of the option group named by the first four letters

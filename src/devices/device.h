@@ -301,6 +301,9 @@ void set_draw_recorder(std::function<void(float, float, int)> recorder);
 // True when the default X display can be opened (and
 // is closed again).
 bool x11_display_available();
+// Hands the lighting flag of shaded surfaces to the X11 window driver,
+// which keeps a copy.
+void set_window_lighting(int on);
 // Registers the widget toolkit's lookup of the X window of a widget.
 void set_widget_window_lookup(int (*lookup)(int widget));
 

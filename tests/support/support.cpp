@@ -58,14 +58,15 @@ std::string read_file(const std::string &path) {
   return s.str();
 }
 
-OracleResult numerics_oracle(const std::string &task, const std::vector<double> &input, const std::string &dir) {
+OracleResult numerics_oracle(const std::string &task, const std::vector<double> &input, const std::string &dir,
+                             const std::string &script) {
   {
     std::ofstream file(dir + "/oracle_input.txt");
     file.precision(17);
     for (double v : input) file << v << '\n';
   }
   const ProcessResult run = run_program(
-      {"/usr/bin/python3", std::string(TAV_SOURCE_DIR) + "/tests/tools/numerics_oracle.py", task, "oracle_input.txt"},
+      {"/usr/bin/python3", std::string(TAV_SOURCE_DIR) + "/tests/tools/" + script, task, "oracle_input.txt"},
       dir);
   OracleResult out;
   out.status = run.exit_status;

@@ -48,9 +48,10 @@ struct OracleResult {
   std::string err;
   std::vector<double> values;
 };
-// Runs a task of tests/tools/numerics_oracle.py in dir over the input
-// numbers.
-OracleResult numerics_oracle(const std::string &task, const std::vector<double> &input, const std::string &dir);
+// Runs a task of tests/tools/numerics_oracle.py (or of another oracle script
+// of tests/tools taking the same arguments) in dir over the input numbers.
+OracleResult numerics_oracle(const std::string &task, const std::vector<double> &input, const std::string &dir,
+                             const std::string &script = "numerics_oracle.py");
 
 // Copies the library's map outline data (data/map of the source tree) into
 // the "map" folder of the installation directory dir.
