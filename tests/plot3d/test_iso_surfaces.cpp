@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -294,6 +297,257 @@ TEST_F(IsoOracle, VerticesAndAreaMatchNumpyAndScikitImage) {
   }
   const std::vector<Triangle> sphere = march(cases[0].f, r * r);
   EXPECT_NEAR(area(sphere) / (4 * M_PI * r * r), 1.0, 0.01);
+}
+
+// ---- suriso --------------------------------------------------------------------
+
+class SurisoTest : public tavtest::TavTest {
+ protected:
+  void start(const char *device) {
+    capture_stdout([&] {
+      metafl(device);
+      setfil("iso.ps");
+      tavini();
+      nograf();
+      graf3d(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
+    });
+  }
+  // Opens the raster for reading back.
+  static void open_pixels() {
+    capture_stdout([] { imgini(); });
+  }
+  void TearDown() override {
+    capture_stdout([] {
+      if (g_ivray[iv::plot_level] != 0) tavfin();
+    });
+    TavTest::TearDown();
+  }
+  static void draw(const Field &f, float level) {
+    suriso(f.x.data(), static_cast<int>(f.x.size()), f.y.data(), static_cast<int>(f.y.size()), f.z.data(),
+           static_cast<int>(f.z.size()), f.w.data(), level);
+  }
+  static int pixel(int x, int y) {
+    int c = -1;
+    rpixel(x, y, &c);
+    return c;
+  }
+  // The pixel of a user point.
+  static int pixel_at(double x, double y, double z) {
+    float px, py;
+    rel3pt(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), &px, &py);
+    const float f = g_xvray[xv::device_scale_factor];
+    return pixel(static_cast<int>(px * f + 0.5f), static_cast<int>(py * f + 0.5f));
+  }
+  // The drawn pixels of the page (not 0).
+  static std::vector<bool> mask() {
+    std::vector<bool> m;
+    for (int y = 0; y < 700; ++y)
+      for (int x = 0; x < 900; ++x) m.push_back(pixel(x, y) > 0);
+    return m;
+  }
+  static Field sphere() {
+    return sample(21, 21, 21, -1, 0.1, [](double x, double y, double z) { return x * x + y * y + z * z; });
+  }
+  // The words "tri" (a filled-triangle record) of a PostScript text.
+  static int tri_records(const std::string &text) {
+    std::istringstream words(text);
+    int n = 0;
+    for (std::string w; words >> w;) n += w == "tri" ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(SurisoTest, RefusedCallsDrawNothing) {
+  struct Case {
+    const char *name;
+    std::function<void()> call;
+    const char *want;
+  };
+  const Field good = sphere();
+  Field repeated = good;
+  repeated.x = {0, 1, 1, 2};
+  repeated.w.resize(4 * 21 * 21, 1.0f);
+  const Case cases[] = {
+      {"no grid points", [&] { suriso(good.x.data(), 0, good.y.data(), 21, good.z.data(), 21, good.w.data(), 0.5f); },
+       "Warning   2"},
+      {"x not monotonic", [&] { draw(repeated, 0.5f); }, "arrays must be monoton"},
+      {"logarithmic x through 0",
+       [&] {
+         axsscl("LOG", "X");
+         graf3d(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
+         draw(good, 0.5f);
+       },
+       "Warning  27"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    start("VIRT");
+    const std::string out = capture_stdout(c.call);
+    EXPECT_NE(out.find(c.want), std::string::npos) << out;
+    open_pixels();
+    const std::vector<bool> m = mask();
+    EXPECT_EQ(std::count(m.begin(), m.end(), true), 0);
+    capture_stdout([] { tavfin(); });
+  }
+  // Smooth shading needs pixels.
+  start("POST");
+  g_ivray[iv::surface_shading_mode] = 1;
+  const std::string out = capture_stdout([&] { draw(good, 0.5f); });
+  EXPECT_NE(out.find("Warning  40"), std::string::npos) << out;
+  capture_stdout([] { tavfin(); });
+  EXPECT_EQ(tri_records(tavtest::read_file(dir_ + "/iso.ps")), 0);
+  EXPECT_NE(tavtest::read_file(dir_ + "/iso.ps").find("%!PS"), std::string::npos);
+}
+
+// Without lighting and mesh every triangle is filled at once in the current
+// colour: one per triangle of the surface on PostScript (a sphere that stays
+// inside the axis system's clipping window).
+TEST_F(SurisoTest, FlatTrianglesGoStraightToTheDevice) {
+  struct Case {
+    const char *name;
+    Field f;
+    int triangles;
+  };
+  Field corner{{0, 1}, {0, 1}, {0, 1}, std::vector<float>(8, 1.0f)};
+  corner.at(0, 0, 0) = 0.0f;
+  Field above = corner;
+  above.at(0, 0, 0) = 2.0f;
+  const Field ball = sphere();
+  const Case cases[] = {{"one corner below", corner, 1},
+                        {"all above", above, 0},
+                        {"sphere", ball, static_cast<int>(march(ball, 0.25).size())}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    start("POST");
+    const std::string out = capture_stdout([&] { draw(c.f, c.name[0] == 's' ? 0.25f : 0.5f); });
+    EXPECT_EQ(out, "");
+    capture_stdout([] { tavfin(); });
+    EXPECT_EQ(tri_records(tavtest::read_file(dir_ + "/iso.ps")), c.triangles);
+    std::remove((dir_ + "/iso.ps").c_str());
+  }
+}
+
+// A grid wider than the axes, on a linear and on a logarithmic X axis: the
+// surface (the plane z = 0.3) ends at the box on every side.
+TEST_F(SurisoTest, WiderGridEndsFlushWithTheBox) {
+  for (const bool logarithmic : {false, true}) {
+    SCOPED_TRACE(logarithmic ? "logarithmic" : "linear");
+    capture_stdout([&] {
+      metafl("VIRT");
+      tavini();
+      nograf();
+      if (logarithmic) axsscl("LOG", "X");
+      if (logarithmic) {
+        graf3d(-1, 2, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
+      } else {
+        graf3d(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
+      }
+    });
+    Field f = sample(9, 9, 9, -2, 0.5, [](double, double, double z) { return z; });
+    if (logarithmic) f.x = {0.001f, 0.01f, 0.05f, 0.3f, 1, 4, 20, 300, 5000};
+    capture_stdout([&] {
+      setclr(90);
+      draw(f, 0.3f);
+    });
+    open_pixels();
+    const double xs[2] = {logarithmic ? 0.1 : -1.0, logarithmic ? 100.0 : 1.0};
+    // Just inside each corner of the cut plane is drawn, just outside not.
+    for (const double x : xs)
+      for (const double y : {-1.0, 1.0}) {
+        const double in_x = logarithmic ? x * (x < 1 ? 1.15 : 0.87) : x * 0.97, out_x = logarithmic ? x * (x < 1 ? 0.87 : 1.15) : x * 1.03;
+        EXPECT_EQ(pixel_at(in_x, y * 0.97, 0.3), 90) << x << " " << y;
+        EXPECT_EQ(pixel_at(out_x, y * 0.97, 0.3), 0) << x << " " << y;
+        EXPECT_EQ(pixel_at(in_x, y * 1.03, 0.3), 0) << x << " " << y;
+      }
+    capture_stdout([] { tavfin(); });
+  }
+}
+
+// The same sphere flat (direct fills) and smooth (z-buffer) covers the same
+// pixels; the z-buffer opened for it is closed again.
+TEST_F(SurisoTest, FlatAndSmoothAgree) {
+  std::vector<bool> masks[2];
+  for (const int smooth : {0, 1}) {
+    start("VIRT");
+    g_ivray[iv::surface_shading_mode] = smooth;
+    const std::string out = capture_stdout([&] {
+      setclr(50);
+      draw(sphere(), 0.64f);
+    });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(g_ivray[iv::zbuffer_active], 0);
+    EXPECT_EQ(g_ivray[iv::image_access_open], 0);
+    open_pixels();
+    masks[smooth] = mask();
+    capture_stdout([] { tavfin(); });
+  }
+  std::size_t both = 0, either = 0;
+  for (std::size_t i = 0; i < masks[0].size(); ++i) {
+    both += masks[0][i] && masks[1][i];
+    either += masks[0][i] || masks[1][i];
+  }
+  ASSERT_GT(either, 10000u);
+  EXPECT_GT(static_cast<double>(both) / static_cast<double>(either), 0.98);
+}
+
+// Lighting takes the normal from the gradient in box coordinates: the plane
+// x / 10 + y = 1 over axes 0..10 and 0..1 faces the box direction (1, 1, 0)
+// and gets the colour of that normal under a distant light, flat or smooth.
+// Settings changed on the way are restored.
+TEST_F(SurisoTest, LitByTheGradientInBoxCoordinates) {
+  for (const int smooth : {0, 1}) {
+    SCOPED_TRACE(smooth ? "smooth" : "flat");
+    capture_stdout([] {
+      metafl("VIRT");
+      tavini();
+      nograf();
+      graf3d(0, 10, 0, 2, 0, 1, 0, 0.5f, -1, 1, -1, 1);
+      light("ON");
+      litpos(1, 1000, 0, 0, "ABS");
+      shdpat(5);
+      setclr(33);
+    });
+    g_ivray[iv::surface_shading_mode] = smooth;
+    const float spacing = g_xvray[xv::hatch_line_spacing];
+    Field f{line_of(11, 0, 1), line_of(11, 0, 0.1), line_of(5, -1, 0.5), {}};
+    for (float x : f.x)
+      for (float y : f.y)
+        for (std::size_t k = 0; k < f.z.size(); ++k) f.w.push_back(x / 10 + y);
+    const int want = getlit(0, 0, 0, 0.70710678f, 0.70710678f, 0);
+    const float n = std::sqrt(0.01f + 1.0f);
+    const int raw = getlit(0, 0, 0, 0.1f / n, 1.0f / n, 0);
+    ASSERT_GT(std::abs(want - raw), 10);
+    const std::string out = capture_stdout([&] { draw(f, 1.0f); });
+    EXPECT_EQ(out, "");
+    open_pixels();
+    EXPECT_NEAR(pixel_at(5, 0.5, 0), want, 2);
+    EXPECT_NEAR(pixel_at(5.5, 0.45, 0.5), want, 2);
+    EXPECT_EQ(g_ivray[iv::clip3d_mode], 0);
+    EXPECT_EQ(g_ivray[iv::current_colour], 33);
+    EXPECT_EQ(g_cycles[cy::shading_pattern], 5);
+    EXPECT_EQ(g_xvray[xv::hatch_line_spacing], spacing);
+    capture_stdout([] { tavfin(); });
+  }
+}
+
+// With the mesh on, the flat triangles go through the depth-sort buffer and
+// are outlined in the mesh colour.
+TEST_F(SurisoTest, MeshOutlinesInTheMeshColour) {
+  start("VIRT");
+  g_ivray[iv::surface_mesh_mode] = 1;
+  g_ivray[iv::surface_mesh_colour] = 200;
+  capture_stdout([] {
+    setclr(60);
+    draw(sphere(), 0.64f);
+  });
+  open_pixels();
+  std::map<int, int> colours;
+  for (int y = 0; y < 700; ++y)
+    for (int x = 0; x < 900; ++x) ++colours[pixel(x, y)];
+  EXPECT_GT(colours[60], 1000);
+  EXPECT_GT(colours[200], 1000);
+  EXPECT_EQ(colours.size(), 3u);  // background, fill and mesh
+  EXPECT_EQ(g_ivray[iv::current_colour], 60);
 }
 
 }  // namespace
