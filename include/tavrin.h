@@ -966,6 +966,25 @@ TAV_API void grid3d(int ixgrid, int iygrid, const char *copt);
 /* The first labels at the corners of 3-D axes are drawn as the end-label settings say. */
 TAV_API void flab3d(void);
 
+/* Hidden-line removal of all later lines against what was drawn before: "ON" or "OFF". */
+TAV_API void hidlin(const char *copt);
+/* Surfaces are drawn without hidden-line removal. */
+TAV_API void nohide(void);
+/* Lines drawn after a surface stay hidden where the surface covers them. */
+TAV_API void shlsur(void);
+/* Visible sides of mesh surfaces: "BOTH", "TOP" or "BOTT". */
+TAV_API void survis(const char *copt);
+/* Colours of the top and the underside of mesh surfaces (-1..255; -1 the current colour). */
+TAV_API void surclr(int ctop, int cbot);
+/* A mesh surface of zmat[i * iydim + j] over x and y arrays with hidden lines removed, or 3-D bars; level 3. */
+TAV_API void surfce(const float *xray, int ixdim, const float *yray, int iydim, const float *zmat);
+/* A mesh surface of a matrix on an even grid with interpolated sub-lines (negative counts: every k-th line); level 3. */
+TAV_API void surmat(const float *zmat, int ixdim, int iydim, int ixpts, int iypts);
+/* A mesh surface of a function z = zfun(x, y) with lines xdel and ydel apart; level 3. */
+TAV_API void surfun(float (*zfun)(float x, float y), int ixpts, float xdel, int iypts, float ydel);
+/* Lines of surfce: "BOTH", "XISO" (along X only) or "YISO" (along Y only). */
+TAV_API void suropt(const char *copt);
+
 /* ---- Lighting, shaded surfaces, z-buffer and iso-surfaces ------------- */
 
 /* Lighting of shaded surfaces and iso-surfaces: "OFF" or "ON". */
@@ -999,6 +1018,25 @@ TAV_API void zbflin(float x1, float y1, float z1, float x2, float y2, float z2);
 /* A depth-tested triangle of three user points with interpolated colour
    indices ic[3]; level 3. */
 TAV_API void zbftri(const float *x, const float *y, const float *z, const int *ic);
+/* Mesh lines of shaded surfaces: "OFF", "ON" or "ONLY" (cells in the
+   background colour: a hidden-line mesh). */
+TAV_API void surmsh(const char *copt);
+/* Colour of the mesh lines of shaded surfaces (-1..255; -1 the current colour). */
+TAV_API void mshclr(int ic);
+/* A shaded surface of zmat[i * iydim + j] over x and y arrays (ixdim,
+   iydim >= 2), coloured by z or lit; level 3. */
+TAV_API void surshd(const float *xray, int ixdim, const float *yray, int iydim, const float *zmat);
+/* A shaded surface of ntri triangles with 1-based vertex numbers into n
+   points; level 3. */
+TAV_API void surtri(const float *xray, const float *yray, const float *zray, int n, const int *i1, const int *i2,
+                    const int *i3, int ntri);
+/* A shaded parametric surface: zfun(a, b, 1..3) gives x, y, z for a from a1
+   to a2 and b from b1 to b2 in the given steps; level 3. */
+TAV_API void surfcp(float (*zfun)(float a, float b, int iopt), float a1, float a2, float astep, float b1, float b2,
+                    float bstep);
+/* A shaded sphere of centre (xm, ym, zm) and radius r in user units, n cells
+   around and m from pole to pole; level 3. */
+TAV_API void sphe3d(float xm, float ym, float zm, float r, int n, int m);
 
 /* ---- Defaults ---------------------------------------------------------- */
 

@@ -112,8 +112,9 @@ void world_draw(const double p1[3]) {
   for (int k = 0; k < 3; ++k) pen[k] = narrow(p1[k]);
   double t0, t1;
   if (!clip_to_box(p0, p1, &t0, &t1)) return;
-  // The part in front of the eye.
-  const double wmin = eye_plane_w();
+  // The part in front of the eye, cut a little further in front than the
+  // projection requires, so that the rounding of the cut point keeps it.
+  const double wmin = 2.0 * eye_plane_w();
   const double w0 = matrix_row(3, p0[0], p0[1], p0[2]), w1 = matrix_row(3, p1[0], p1[1], p1[2]);
   const double wa = w0 + t0 * (w1 - w0), wb = w0 + t1 * (w1 - w0);
   if (!(wa >= wmin) && !(wb >= wmin)) return;

@@ -673,7 +673,7 @@ TEST_F(AreaFill, WhenTheSoftwareFillIsUsedInstead) {
          g_xvray[xv::clip_circle + 2] = 1000;
        }},
       {"shield regions", [] { g_ivray[iv::shield_region_count] = 1; }},
-      {"hidden-line mode", [] { g_ivray[iv::hidden_line_mode] = 1; }},
+      {"hidden-line mode", [] { hidlin("ON"); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

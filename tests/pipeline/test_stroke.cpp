@@ -221,12 +221,18 @@ TEST_F(Stroke, PointsWithoutAnImageInThePlaneAreSkipped) {
   EXPECT_TRUE(flush().empty());
 }
 
-TEST_F(Stroke, HiddenLineModeSendsEachSegmentAsMoveAndDraw) {
-  g_ivray[iv::hidden_line_mode] = 1;
+TEST_F(Stroke, HiddenLineModeSendsEachSegmentThroughTheFilter) {
+  hidlin("ON");
   strtqq(0, 10);
   connqq(10, 10);
   connqq(20, 10);
-  EXPECT_EQ(flush(), (std::vector<Draw>{{0, 10, 3}, {0, 10, 3}, {10, 10, 2}, {10, 10, 3}, {20, 10, 2}}));
+  EXPECT_EQ(flush(), (std::vector<Draw>{{0, 10, 3}, {10, 10, 2}, {20, 10, 2}}));
+  // The same line again lies on the horizon: hidden up to its end column,
+  // which the first line left unrecorded.
+  strtqq(0, 10);
+  connqq(20, 10);
+  EXPECT_EQ(flush(), (std::vector<Draw>{{0, 10, 3}, {20, 10, 3}, {20, 10, 2}}));
+  hidlin("OFF");
 }
 
 TEST_F(Stroke, PublicRoutinesAndTheirLevels) {
