@@ -15,6 +15,7 @@
 #include "plot3d/colour_plots.h"
 #include "plot3d/depth_sort.h"
 #include "plot3d/lighting.h"
+#include "plot3d/shaded_surfaces.h"
 #include "plot3d/view3d.h"
 #include "plot3d/zbuffer.h"
 #include "tavrin.h"
@@ -388,11 +389,6 @@ void box_gradient(const IsoVertex &v, double out[3]) {
   }
 }
 
-int swapped(int colour, bool swap) {
-  if (!swap) return colour;
-  return colour == 255 ? 0 : (colour == 0 ? 255 : colour);
-}
-
 }  // namespace
 
 }  // namespace tav
@@ -403,17 +399,7 @@ extern "C" {
 
 void suriso(const float *xray, int nx, const float *yray, int ny, const float *zray, int nz, const float *wmat,
             float wlev) {
-  if (jqqlev(3, 3, "suriso") != 0) return;
-  if (g_ivray[iv::axis3d_active] != flag_value::on) {
-    warnin(35);
-    return;
-  }
-  const bool smooth = g_ivray[iv::surface_shading_mode] == 1;
-  const int code = g_ivray[iv::device_code];
-  if (smooth && !device::is_window(code) && !device::is_raster(code)) {
-    warnin(40);
-    return;
-  }
+  if (!shade_checks("suriso")) return;
   if (nx < 1 || ny < 1 || nz < 1) {
     warni1(2, std::min({nx, ny, nz}));
     return;
@@ -433,86 +419,36 @@ void suriso(const float *xray, int nx, const float *yray, int ny, const float *z
     }
   const IsoGrid grid{xray, yray, zray, wmat, nx, ny, nz};
   const bool lighting = g_ivray[iv::lighting_on] == flag_value::on;
-  const int mesh = g_ivray[iv::surface_mesh_mode];
-  const bool sorted = !smooth && (lighting || mesh != 0);
-  if (sorted && dbfini(3, iso_triangle_count(grid, wlev)) != 0) return;
-
-  flush_pending_output();
-  const int colour = g_ivray[iv::current_colour];
-  const ShadingState shading = save_shading();
-  set_shading_pattern(16);
-  g_xvray[xv::hatch_line_spacing] = code == 221 ? 0.3999f : 0.9999f;
-  const int mesh_colour = g_ivray[iv::surface_mesh_colour] == -1 ? colour : g_ivray[iv::surface_mesh_colour];
+  // One colour for every triangle needs no sorting.
+  const bool sorted = lighting || g_ivray[iv::surface_mesh_mode] != 0;
+  const bool smooth = g_ivray[iv::surface_shading_mode] == 1;
+  const std::int64_t count = !smooth && sorted ? iso_triangle_count(grid, wlev) : 0;
+  ShadeFrame frame;
+  if (!shade_begin(&frame, 3, count, 0.9999f, sorted)) return;
+  // Lit vertices may stand a rounding outside the box.
   const bool world_clip = lighting && g_ivray[iv::clip3d_mode] == 0;
   if (world_clip) g_ivray[iv::clip3d_mode] = -1;
-  const auto restore = [&] {
-    if (world_clip) g_ivray[iv::clip3d_mode] = 0;
-    if (g_ivray[iv::current_colour] != colour) qqsclr(colour);
-    restore_shading(shading);
-  };
-  bool opened_here = false;
-  if (smooth && !zbuffer_open()) {
-    if (zbuffer_begin() != 0) {
-      restore();
-      return;
-    }
-    opened_here = true;
-  }
-  sclpax(0);
-  const bool gradients = lighting && mesh != 2;
-  const int background = g_ivray[iv::background_colour];
-  const bool reversed = g_ivray[iv::screen_background_mode] == 2;
   const IsoLimits limits = axis_limits();
-  march_cubes(grid, wlev, &limits, gradients, [&](const IsoVertex *v) {
+  march_cubes(grid, wlev, &limits, frame.lit, [&](const IsoVertex *v) {
     double bx[3], by[3], bz[3];
-    int lit[3] = {colour, colour, colour};
+    int lit[3] = {frame.colour, frame.colour, frame.colour};
     for (int q = 0; q < 3; ++q) {
       bx[q] = user_to_box(0, v[q].p[0]);
       by[q] = user_to_box(1, v[q].p[1]);
       bz[q] = user_to_box(2, v[q].p[2]);
-      if (gradients) {
+      if (frame.lit) {
         const double p[3] = {bx[q], by[q], bz[q]};
         double n[3];
         box_gradient(v[q], n);
         lit[q] = lit_colour(p, n);
       }
     }
-    if (smooth) {
-      int c[3];
-      for (int q = 0; q < 3; ++q) c[q] = mesh == 2 ? swapped(background, reversed && lighting) : lit[q];
-      qqtr3d(bx, by, bz, c);
-      if (mesh != 0)
-        for (int q = 0; q < 3; ++q) {
-          const int r = (q + 1) % 3;
-          qqln3d(bx[q], by[q], bz[q], bx[r], by[r], bz[r], mesh_colour);
-        }
-    } else if (sorted) {
-      int c = colour;
-      if (mesh == 2) {
-        c = background;
-      } else if (lighting) {
-        c = swapped(saturating_int((lit[0] + lit[1] + lit[2]) / 3.0 + 0.5), reversed);
-      }
-      qqds3d(bx, by, bz, 3, c);
-    } else {
-      float px[3], py[3];
-      for (int q = 0; q < 3; ++q) {
-        double sx, sy;
-        if (!project_box_point(bx[q], by[q], bz[q], &sx, &sy)) return;
-        if (!(std::fabs(sx) < 1073741824.0 && std::fabs(sy) < 1073741824.0)) return;
-        px[q] = static_cast<float>(sx);
-        py[q] = static_cast<float>(sy);
-      }
-      qqftri(px, py, colour);
-    }
+    int colours[3];
+    for (int q = 0; q < 3; ++q) colours[q] = vertex_colour(frame, lit[q], 0.0, frame.colour);
+    shade_polygon(frame, 3, bx, by, bz, colours, polygon_colour(frame, lit, nullptr, 3, frame.colour));
   });
-  if (sorted) {
-    qqsclr(mesh_colour);
-    dbffin();
-  }
-  if (opened_here) zbuffer_end();
-  sclpax(1);
-  restore();
+  if (world_clip) g_ivray[iv::clip3d_mode] = 0;
+  shade_end(&frame);
 }
 
 }  // extern "C"

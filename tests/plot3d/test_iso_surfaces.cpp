@@ -312,6 +312,10 @@ class SurisoTest : public tavtest::TavTest {
       graf3d(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
     });
   }
+  // The picture of the memory raster.
+  static constexpr int kWidth = 853, kHeight = 603;
+  // FLAT or SMOOth shading of surfaces.
+  static void set_smooth(bool smooth) { g_ivray[iv::surface_shading_mode] = smooth ? 1 : 0; }
   // Opens the raster for reading back.
   static void open_pixels() {
     capture_stdout([] { imgini(); });
@@ -341,8 +345,8 @@ class SurisoTest : public tavtest::TavTest {
   // The drawn pixels of the page (not 0).
   static std::vector<bool> mask() {
     std::vector<bool> m;
-    for (int y = 0; y < 700; ++y)
-      for (int x = 0; x < 900; ++x) m.push_back(pixel(x, y) > 0);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) m.push_back(pixel(x, y) > 0);
     return m;
   }
   static Field sphere() {
@@ -368,6 +372,12 @@ TEST_F(SurisoTest, RefusedCallsDrawNothing) {
   repeated.x = {0, 1, 1, 2};
   repeated.w.resize(4 * 21 * 21, 1.0f);
   const Case cases[] = {
+      {"not in a 3-D axis system",
+       [&] {
+         graf3(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
+         draw(good, 0.5f);
+       },
+       "Warning  35"},
       {"no grid points", [&] { suriso(good.x.data(), 0, good.y.data(), 21, good.z.data(), 21, good.w.data(), 0.5f); },
        "Warning   2"},
       {"x not monotonic", [&] { draw(repeated, 0.5f); }, "arrays must be monoton"},
@@ -381,7 +391,13 @@ TEST_F(SurisoTest, RefusedCallsDrawNothing) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    start("VIRT");
+    capture_stdout([] {
+      metafl("VIRT");
+      tavini();
+      nograf();
+    });
+    if (std::string(c.name) != "not in a 3-D axis system")
+      capture_stdout([] { graf3d(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1); });
     const std::string out = capture_stdout(c.call);
     EXPECT_NE(out.find(c.want), std::string::npos) << out;
     open_pixels();
@@ -391,7 +407,7 @@ TEST_F(SurisoTest, RefusedCallsDrawNothing) {
   }
   // Smooth shading needs pixels.
   start("POST");
-  g_ivray[iv::surface_shading_mode] = 1;
+  set_smooth(true);
   const std::string out = capture_stdout([&] { draw(good, 0.5f); });
   EXPECT_NE(out.find("Warning  40"), std::string::npos) << out;
   capture_stdout([] { tavfin(); });
@@ -469,7 +485,7 @@ TEST_F(SurisoTest, FlatAndSmoothAgree) {
   std::vector<bool> masks[2];
   for (const int smooth : {0, 1}) {
     start("VIRT");
-    g_ivray[iv::surface_shading_mode] = smooth;
+    set_smooth(smooth != 0);
     const std::string out = capture_stdout([&] {
       setclr(50);
       draw(sphere(), 0.64f);
@@ -507,7 +523,7 @@ TEST_F(SurisoTest, LitByTheGradientInBoxCoordinates) {
       shdpat(5);
       setclr(33);
     });
-    g_ivray[iv::surface_shading_mode] = smooth;
+    set_smooth(smooth != 0);
     const float spacing = g_xvray[xv::hatch_line_spacing];
     Field f{line_of(11, 0, 1), line_of(11, 0, 0.1), line_of(5, -1, 0.5), {}};
     for (float x : f.x)
@@ -531,23 +547,44 @@ TEST_F(SurisoTest, LitByTheGradientInBoxCoordinates) {
 }
 
 // With the mesh on, the flat triangles go through the depth-sort buffer and
-// are outlined in the mesh colour.
+// are outlined in the mesh colour; mesh only fills them in the background
+// colour. The same smooth, in a z-buffer the program opened and keeps.
 TEST_F(SurisoTest, MeshOutlinesInTheMeshColour) {
-  start("VIRT");
-  g_ivray[iv::surface_mesh_mode] = 1;
-  g_ivray[iv::surface_mesh_colour] = 200;
-  capture_stdout([] {
-    setclr(60);
-    draw(sphere(), 0.64f);
-  });
-  open_pixels();
-  std::map<int, int> colours;
-  for (int y = 0; y < 700; ++y)
-    for (int x = 0; x < 900; ++x) ++colours[pixel(x, y)];
-  EXPECT_GT(colours[60], 1000);
-  EXPECT_GT(colours[200], 1000);
-  EXPECT_EQ(colours.size(), 3u);  // background, fill and mesh
-  EXPECT_EQ(g_ivray[iv::current_colour], 60);
+  struct Case {
+    const char *shading, *mesh;
+    int fill;
+  };
+  const Case cases[] = {{"FLAT", "ON", 60}, {"FLAT", "ONLY", 0}, {"SMOO", "ON", 60}, {"SMOO", "ONLY", 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.shading) + " " + c.mesh);
+    start("VIRT");
+    const bool smooth = c.shading[0] == 'S';
+    capture_stdout([&] {
+      set_smooth(smooth);
+      surmsh(c.mesh);
+      mshclr(200);
+      setclr(60);
+      if (smooth) {
+        EXPECT_EQ(zbfini(), 0);
+      }
+      draw(sphere(), 0.64f);
+    });
+    EXPECT_EQ(g_ivray[iv::zbuffer_active], smooth ? 1 : 0);
+    if (!smooth) open_pixels();
+    std::map<int, int> colours;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) ++colours[pixel(x, y)];
+    if (c.fill != 0) {
+      EXPECT_GT(colours[c.fill], 1000);
+    }
+    EXPECT_GT(colours[200], 1000);
+    EXPECT_EQ(colours.size(), c.fill != 0 ? 3u : 2u);  // background, fill and mesh
+    EXPECT_EQ(g_ivray[iv::current_colour], 60);
+    capture_stdout([&] {
+      if (smooth) zbffin();
+      tavfin();
+    });
+  }
 }
 
 }  // namespace
