@@ -289,17 +289,46 @@ int iso_cube_index(const double w[8], double level) {
   return index > 127 ? 255 - index : index;
 }
 
-std::int64_t iso_triangle_count(const IsoGrid &g, double level) {
+namespace {
+
+// Loads cube (i, j, k) cut at the limits: its case index, or 0 when it is
+// skipped or not crossed.
+int load_cube(const IsoGrid &g, std::size_t i, std::size_t j, std::size_t k, double level, const IsoLimits *limits,
+              bool gradients, Cube *c) {
+  if (!finite_cube(g, i, j, k, c->w)) return 0;
+  // Cutting only moves values between those of the corners: a cube on one
+  // side of the level stays there.
+  if (iso_cube_index(c->w, level) == 0) return 0;
+  const std::size_t base[3] = {i, j, k};
+  bool finite = true;
+  for (int n = 0; n < 8; ++n)
+    for (int a = 0; a < 3; ++a) {
+      c->p[n][a] = axis_values(g, a)[base[a] + static_cast<std::size_t>(kCornerOffset[n][a])];
+      finite = finite && std::isfinite(c->p[n][a]);
+    }
+  if (!finite) return 0;
+  if (gradients)
+    for (int n = 0; n < 8; ++n) {
+      const std::size_t at[3] = {i + static_cast<std::size_t>(kCornerOffset[n][0]),
+                                 j + static_cast<std::size_t>(kCornerOffset[n][1]),
+                                 k + static_cast<std::size_t>(kCornerOffset[n][2])};
+      for (int a = 0; a < 3; ++a) c->g[n][a] = partial(g, at, a);
+    }
+  if (limits != nullptr)
+    for (int a = 0; a < 3; ++a)
+      if (!cut_cube(c, a, limits->low[a], limits->high[a], gradients)) return 0;
+  return iso_cube_index(c->w, level);
+}
+
+}  // namespace
+
+std::int64_t iso_triangle_count(const IsoGrid &g, double level, const IsoLimits *limits) {
   std::int64_t total = 0;
   for (std::size_t k = 0; k + 1 < static_cast<std::size_t>(g.nz); ++k)
     for (std::size_t j = 0; j + 1 < static_cast<std::size_t>(g.ny); ++j)
       for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(g.nx); ++i) {
-        double w[8];
-        for (int n = 0; n < 8; ++n)
-          w[n] = g.w[grid_index(g, i + static_cast<std::size_t>(kCornerOffset[n][0]),
-                                j + static_cast<std::size_t>(kCornerOffset[n][1]),
-                                k + static_cast<std::size_t>(kCornerOffset[n][2]))];
-        total += kClassTriangles[kCases[iso_cube_index(w, level)].triangle_class];
+        Cube c;
+        total += kClassTriangles[kCases[load_cube(g, i, j, k, level, limits, false, &c)].triangle_class];
       }
   return total;
 }
@@ -310,31 +339,7 @@ void march_cubes(const IsoGrid &g, double level, const IsoLimits *limits, bool g
     for (std::size_t j = 0; j + 1 < static_cast<std::size_t>(g.ny); ++j)
       for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(g.nx); ++i) {
         Cube c;
-        if (!finite_cube(g, i, j, k, c.w)) continue;
-        // Cutting only moves values between those of the corners: a cube
-        // on one side of the level stays there.
-        if (iso_cube_index(c.w, level) == 0) continue;
-        const std::size_t base[3] = {i, j, k};
-        bool finite = true;
-        for (int n = 0; n < 8; ++n)
-          for (int a = 0; a < 3; ++a) {
-            c.p[n][a] = axis_values(g, a)[base[a] + static_cast<std::size_t>(kCornerOffset[n][a])];
-            finite = finite && std::isfinite(c.p[n][a]);
-          }
-        if (!finite) continue;
-        if (gradients)
-          for (int n = 0; n < 8; ++n) {
-            const std::size_t at[3] = {i + static_cast<std::size_t>(kCornerOffset[n][0]),
-                                       j + static_cast<std::size_t>(kCornerOffset[n][1]),
-                                       k + static_cast<std::size_t>(kCornerOffset[n][2])};
-            for (int a = 0; a < 3; ++a) c.g[n][a] = partial(g, at, a);
-          }
-        if (limits != nullptr) {
-          bool inside = true;
-          for (int a = 0; a < 3 && inside; ++a) inside = cut_cube(&c, a, limits->low[a], limits->high[a], gradients);
-          if (!inside) continue;
-        }
-        const IsoCase &row = kCases[iso_cube_index(c.w, level)];
+        const IsoCase &row = kCases[load_cube(g, i, j, k, level, limits, gradients, &c)];
         if (row.triangle_class == 0) continue;
         IsoVertex at_edge[12];
         bool done[12] = {};
@@ -422,13 +427,13 @@ void suriso(const float *xray, int nx, const float *yray, int ny, const float *z
   // One colour for every triangle needs no sorting.
   const bool sorted = lighting || g_ivray[iv::surface_mesh_mode] != 0;
   const bool smooth = g_ivray[iv::surface_shading_mode] == 1;
-  const std::int64_t count = !smooth && sorted ? iso_triangle_count(grid, wlev) : 0;
+  const IsoLimits limits = axis_limits();
+  const std::int64_t count = !smooth && sorted ? iso_triangle_count(grid, wlev, &limits) : 0;
   ShadeFrame frame;
   if (!shade_begin(&frame, 3, count, 0.9999f, sorted)) return;
   // Lit vertices may stand a rounding outside the box.
   const bool world_clip = lighting && g_ivray[iv::clip3d_mode] == 0;
   if (world_clip) g_ivray[iv::clip3d_mode] = -1;
-  const IsoLimits limits = axis_limits();
   march_cubes(grid, wlev, &limits, frame.lit, [&](const IsoVertex *v) {
     double bx[3], by[3], bz[3];
     int lit[3] = {frame.colour, frame.colour, frame.colour};

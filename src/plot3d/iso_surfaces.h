@@ -48,7 +48,7 @@ struct IsoLimits {
 // a value or a coordinate that is not finite are skipped.
 void march_cubes(const IsoGrid &grid, double level, const IsoLimits *limits, bool gradients,
                  const std::function<void(const IsoVertex *)> &emit);
-// The number of triangles of all cubes without cutting.
-std::int64_t iso_triangle_count(const IsoGrid &grid, double level);
+// The number of triangles march_cubes hands on with the same limits.
+std::int64_t iso_triangle_count(const IsoGrid &grid, double level, const IsoLimits *limits = nullptr);
 
 }  // namespace tav

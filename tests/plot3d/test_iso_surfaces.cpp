@@ -587,4 +587,23 @@ TEST_F(SurisoTest, MeshOutlinesInTheMeshColour) {
   }
 }
 
+// The depth-sort buffer is sized for the cubes as they are cut: a cut can
+// move a corner across the level and give a cube more triangles than it
+// had (here one becomes two).
+TEST_F(SurisoTest, BufferHoldsTheTrianglesOfCutCubes) {
+  Field f{{-3, 3}, {-1, 1}, {-1, 1}, std::vector<float>(8, 1.0f)};
+  f.at(0, 0, 0) = -1.0f;
+  f.at(1, 0, 0) = 0.4f;  // below the level at the cut x = 1
+  EXPECT_EQ(iso_triangle_count(f.grid(), 0.0), 1);
+  const IsoLimits limits{{-1, -1, -1}, {1, 1, 1}};
+  EXPECT_EQ(march(f, 0.0, &limits).size(), 2u);
+  start("POST");
+  capture_stdout([&] {
+    surmsh("ON");
+    draw(f, 0.0f);
+    tavfin();
+  });
+  EXPECT_EQ(tri_records(tavtest::read_file(dir_ + "/iso.ps")), 2);
+}
+
 }  // namespace
