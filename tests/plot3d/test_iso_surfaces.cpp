@@ -115,6 +115,35 @@ TEST(IsoCaseTable, EveryRowSeparatesTheCornersBelowFromThoseAbove) {
   for (int c = 0; c < 15; ++c) EXPECT_EQ(iso_class_triangles(c), counts[c]);
 }
 
+// The classic table splits an ambiguous face by the cube's own case, not
+// by the face: cube index 36 and its +x neighbour of index 58 cut their
+// shared face (two unlike diagonal corners each) the two different ways,
+// which leaves a crack between them.
+TEST(IsoCaseTable, NeighboursMaySplitASharedAmbiguousFaceDifferently) {
+  // Edges of the face x = 1 of the first cube and the same edges as the
+  // face x = 0 of the second.
+  const std::map<int, int> same_edge = {{2, 4}, {6, 8}, {10, 9}, {11, 12}};
+  auto face_sides = [](int index, const std::set<int> &face_edges) {
+    std::set<std::pair<int, int>> out;
+    const IsoCase &row = iso_case(index);
+    for (int t = 0; t < iso_class_triangles(row.triangle_class); ++t)
+      for (int q = 0; q < 3; ++q) {
+        const int u = row.edges[3 * t + q], v = row.edges[3 * t + (q + 1) % 3];
+        if (face_edges.count(u) && face_edges.count(v)) out.insert({std::min(u, v), std::max(u, v)});
+      }
+    return out;
+  };
+  std::set<std::pair<int, int>> first;
+  for (const auto &[u, v] : face_sides(36, {2, 6, 10, 11})) {
+    const int a = same_edge.at(u), b = same_edge.at(v);
+    first.insert({std::min(a, b), std::max(a, b)});
+  }
+  const std::set<std::pair<int, int>> second = face_sides(58, {4, 8, 9, 12});
+  EXPECT_EQ(first.size(), 2u);
+  EXPECT_EQ(second.size(), 2u);
+  EXPECT_NE(first, second);
+}
+
 TEST(IsoCaseTable, CubeIndexFoldsComplements) {
   double w[8] = {0, 1, 1, 1, 1, 1, 1, 1};
   EXPECT_EQ(iso_cube_index(w, 0.5), 1);
