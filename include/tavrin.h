@@ -1003,11 +1003,6 @@ TAV_API void matopt(float value, const char *copt);
 /* The lit colour index (0..255) of a box point with a unit normal; the
    current colour while lighting is off. */
 TAV_API int getlit(float xp, float yp, float zp, float xn, float yn, float zn);
-/* The iso-surface w = wlev of w(i, j, k) = wmat[(i * ny + j) * nz + k] over
-   strictly monotonic xray[nx], yray[ny], zray[nz], cut at the axis limits,
-   in the shading, mesh and lighting settings of shaded surfaces; level 3. */
-TAV_API void suriso(const float *xray, int nx, const float *yray, int ny, const float *zray, int nz, const float *wmat,
-                    float wlev);
 /* Opens the z-buffer of the raster or window picture: 0, 1 (warning 40 or
    53) or 2 when one is open already (warning 101). */
 TAV_API int zbfini(void);
@@ -1037,6 +1032,10 @@ TAV_API void surfcp(float (*zfun)(float a, float b, int iopt), float a1, float a
 /* A shaded sphere of centre (xm, ym, zm) and radius r in user units, n cells
    around and m from pole to pole; level 3. */
 TAV_API void sphe3d(float xm, float ym, float zm, float r, int n, int m);
+/* The iso-surface w = wlev of wmat[(i * ny + j) * nz + k] over strictly
+   monotonic x, y and z arrays, cut at the axis limits; level 3. */
+TAV_API void suriso(const float *xray, int nx, const float *yray, int ny, const float *zray, int nz,
+                    const float *wmat, float wlev);
 
 /* ---- Defaults ---------------------------------------------------------- */
 

@@ -448,6 +448,7 @@ void suriso(const float *xray, int nx, const float *yray, int ny, const float *z
         lit[q] = lit_colour(p, n);
       }
     }
+    if (iso_recorder()) iso_recorder()(bx, by, bz);
     int colours[3];
     for (int q = 0; q < 3; ++q) colours[q] = vertex_colour(frame, lit[q], 0.0, frame.colour);
     shade_polygon(frame, 3, bx, by, bz, colours, polygon_colour(frame, lit, nullptr, 3, frame.colour));

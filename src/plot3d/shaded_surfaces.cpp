@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/device_codes.h"
@@ -51,7 +52,15 @@ void normalise(double n[3], double limit) {
 // Lit colour of a box point with a normal.
 int lit(const double p[3], const double n[3]) { return lit_colour(p, n); }
 
+std::function<void(const double *, const double *, const double *)> g_iso_recorder;
+
 }  // namespace
+
+void set_iso_recorder(std::function<void(const double *x, const double *y, const double *z)> recorder) {
+  g_iso_recorder = std::move(recorder);
+}
+
+const std::function<void(const double *, const double *, const double *)> &iso_recorder() { return g_iso_recorder; }
 
 bool shade_checks(const char *routine) {
   if (jqqlev(3, 3, routine) != 0) return false;

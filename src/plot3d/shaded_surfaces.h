@@ -54,6 +54,11 @@ void shade_polygon(const ShadeFrame &f, int k, const double *x, const double *y,
 // below the box.
 void face_normal(const double p0[3], const double p1[3], const double p2[3], double n[3]);
 
+// Test hook: sees the box points of every triangle suriso hands on.
+void set_iso_recorder(std::function<void(const double *x, const double *y, const double *z)> recorder);
+// The recorder of set_iso_recorder (empty when none is set).
+const std::function<void(const double *, const double *, const double *)> &iso_recorder();
+
 // surfcp with the function as a callable value = f(a, b, option): x
 // (option 1), y (2) or z (3) in user coordinates.
 void surface_of_parameters(const std::function<float(float, float, int)> &f, float a1, float a2, float astep,

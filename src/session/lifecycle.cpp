@@ -14,6 +14,7 @@
 #include "devices/device_table.h"
 #include "devices/record_buffer.h"
 #include "pipeline/pipeline.h"
+#include "plot3d/zbuffer.h"
 #include "session/lifecycle.h"
 #include "tavrin.h"
 
@@ -148,6 +149,8 @@ extern "C" void tavini(void) {
 extern "C" void tavfin(void) {
   if (jqqlev(1, 3, "tavfin") != 0) return;
   qqstrk();
+  // A z-buffer the program left open ends with the plot.
+  zbuffer_end();
   int protocol = 1;
   Device *device = current_device();
   if (device != nullptr) {

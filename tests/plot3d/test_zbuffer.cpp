@@ -88,6 +88,19 @@ TEST_F(ZBufferTest, OpensOnlyOnPixelDevices) {
   EXPECT_NE(out.find("no initialization of z-buffer"), std::string::npos) << out;
 }
 
+TEST_F(ZBufferTest, EndsWithThePlot) {
+  start("VIRT");
+  capture_stdout([] {
+    zbfini();
+    tavfin();
+  });
+  EXPECT_EQ(g_ivray[iv::zbuffer_active], 0);
+  start("VIRT");
+  const std::string out = capture_stdout([] { EXPECT_EQ(zbfini(), 0); });
+  EXPECT_EQ(out, "");
+  capture_stdout([] { zbffin(); });
+}
+
 TEST_F(ZBufferTest, UsesAndLeavesTheCallersPixelAccess) {
   start("VIRT");
   const std::string out = capture_stdout([] {

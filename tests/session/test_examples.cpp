@@ -26,6 +26,7 @@ const std::string kCurves = std::string(TAV_EXAMPLES_DIR) + "/curves";
 const std::string kContours = std::string(TAV_EXAMPLES_DIR) + "/contours";
 const std::string kBarsAndFigures = std::string(TAV_EXAMPLES_DIR) + "/bars_and_figures";
 const std::string kPiesAndLines = std::string(TAV_EXAMPLES_DIR) + "/pies_and_lines";
+const std::string kShadedSurfaces = std::string(TAV_EXAMPLES_DIR) + "/shaded_surfaces";
 
 // The layout of colours_and_patterns on its page DA4P, plot units.
 constexpr int kMargin = 150, kLeft = 400, kWidth = 1536;
@@ -367,6 +368,20 @@ TEST_F(Examples, BarsAndFigures) {
   EXPECT_GT(count[0x00FF00u], 2000);
   EXPECT_GT(count[0x0000FFu], 2000);
   EXPECT_GT(count[0x00FFFFu], 5000);
+}
+
+// The shaded surfaces example; its rendered PostScript page shows the lit
+// surfaces in many shades of grey.
+TEST_F(Examples, ShadedSurfaces) {
+  const std::string file = check_postscript_and_png(kShadedSurfaces, dir_);
+  if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  std::map<uint32_t, int> count = colour_counts(file, dir_);
+  int shades = 0;
+  for (const auto &[colour, n] : count) {
+    const uint32_t r = colour >> 16, g = (colour >> 8) & 255, b = colour & 255;
+    shades += r == g && g == b && n > 50;
+  }
+  EXPECT_GT(shades, 40);
 }
 
 }  // namespace

@@ -15,6 +15,13 @@ other, and prints the results of each record in turn:
                               USER positions are user coordinates of the
                               axis limits a..e and ANGL ones angles and
                               distance
+  iso       nx ny nz level x[nx] y[ny] z[nz] w[nx*ny*nz] (w[(i*ny+j)*nz+k])
+                           -> one line "x y z" per cube edge crossed by the
+                              level (one end below it, the other not),
+                              linear along the edge (numpy)
+  isoarea   the same record -> the area of scikit-image's marching_cubes
+                              surface; exits with 77 when scikit-image is
+                              missing
 """
 import math
 import sys
@@ -56,11 +63,52 @@ def lighting(v):
     print(min(index, 255))
 
 
+def grid(v):
+    import numpy
+    nx, ny, nz, level = int(v[0]), int(v[1]), int(v[2]), v[3]
+    at = 4
+    x = numpy.array(v[at:at + nx]); at += nx
+    y = numpy.array(v[at:at + ny]); at += ny
+    z = numpy.array(v[at:at + nz]); at += nz
+    w = numpy.array(v[at:at + nx * ny * nz]).reshape(nx, ny, nz); at += nx * ny * nz
+    del v[:at]
+    return x, y, z, w, level
+
+
+def iso(v):
+    import numpy
+    x, y, z, w, level = grid(v)
+    axes = (x, y, z)
+    for a in range(3):
+        lo = [slice(None)] * 3
+        hi = [slice(None)] * 3
+        lo[a] = slice(0, -1)
+        hi[a] = slice(1, None)
+        wa, wb = w[tuple(lo)], w[tuple(hi)]
+        crossed = (wa < level) != (wb < level)
+        for idx in zip(*numpy.nonzero(crossed)):
+            t = (level - wa[idx]) / (wb[idx] - wa[idx])
+            p = [axes[k][idx[k]] for k in range(3)]
+            p[a] = axes[a][idx[a]] + t * (axes[a][idx[a] + 1] - axes[a][idx[a]])
+            print(*[repr(float(c)) for c in p])
+
+
+def isoarea(v):
+    try:
+        from skimage import measure
+    except ImportError:
+        sys.exit(77)
+    x, y, z, w, level = grid(v)
+    spacing = (x[1] - x[0], y[1] - y[0], z[1] - z[0])
+    verts, faces, _, _ = measure.marching_cubes(w, level, spacing=spacing)
+    print(repr(float(measure.mesh_surface_area(verts, faces))))
+
+
 def main():
     task, path = sys.argv[1], sys.argv[2]
     with open(path) as f:
         values = [float(w) for w in f.read().split()]
-    task = {"lighting": lighting}[task]
+    task = {"lighting": lighting, "iso": iso, "isoarea": isoarea}[task]
     while values:
         task(values)
 
