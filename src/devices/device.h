@@ -7,6 +7,7 @@
 // so adding a format touches no plotting code.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -330,6 +331,12 @@ void box_corners(Map to_device, int x1, int y1, int x2, int y2, T *ax, T *ay, T 
 
 // Rounds a device coordinate: adds 0.5 and truncates toward zero, saturating
 // at the int range; NaN gives 0. Every writer converts through it.
-int round_device(float v);
+inline int round_device(float v) {
+  if (!(v == v)) return 0;
+  const double r = static_cast<double>(v) + 0.5;
+  if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(r);  // truncates toward zero
+}
 
 }  // namespace tav

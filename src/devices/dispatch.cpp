@@ -53,14 +53,6 @@ void flush_pending_output() {
 
 void set_draw_recorder(std::function<void(float, float, int)> recorder) { g_recorder = std::move(recorder); }
 
-int round_device(float v) {
-  if (!(v == v)) return 0;
-  const double r = static_cast<double>(v) + 0.5;
-  if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(r);  // truncates toward zero
-}
-
 void xjdraw(float x, float y, int pen) {
   ++g_ivray[iv::vector_count];
   if (g_recorder) g_recorder(x, y, pen);

@@ -134,36 +134,6 @@ Encoder &encoder() {
 // Appends one record: the text's blank-ended tokens.
 void put(const char *text) { qpsbuf(text, static_cast<int>(std::char_traits<char>::length(text))); }
 
-// The two digits of 0 .. 99.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Appends the decimal text of v and a blank as one token.
-void number_token(TokenAppender &out, int v) {
-  char text[16];
-  char *end = text + sizeof text;
-  char *p = end;
-  *--p = ' ';
-  // The magnitude as unsigned, so that INT_MIN has one too.
-  unsigned int m = v < 0 ? 0u - static_cast<unsigned int>(v) : static_cast<unsigned int>(v);
-  while (m >= 100u) {
-    const unsigned int pair = m % 100u;
-    m /= 100u;
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * pair, 2);
-  }
-  if (m >= 10u) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * m, 2);
-  } else {
-    *--p = static_cast<char>('0' + m);
-  }
-  if (v < 0) *--p = '-';
-  out.token(p, static_cast<int>(end - p));
-}
-
 // The run as tokens: the records "%5d %5d u ", "%5d %5d d " ... and "p ",
 // without the field padding (lone blanks are no tokens), so the file is the
 // same.
@@ -172,8 +142,8 @@ void write_run() {
   TokenAppender out;
   const int n = std::min(e.n, kRunPoints);
   for (int i = 0; i < n; ++i) {
-    number_token(out, e.xs[i]);
-    number_token(out, e.ys[i]);
+    out.number(e.xs[i]);
+    out.number(e.ys[i]);
     out.token(i == 0 ? "u " : "d ", 2);
   }
   out.token("p ", 2);
@@ -326,8 +296,8 @@ class PostScriptDevice final : public Device {
     for (int i = 0; i <= n; ++i) {
       int ix, iy;
       ps_device_point(x[i % n], y[i % n], &ix, &iy);
-      number_token(out, ix);
-      number_token(out, iy);
+      out.number(ix);
+      out.number(iy);
       out.token(i == 0 ? "u " : "d ", 2);
     }
     out.token("eofill ", 7);

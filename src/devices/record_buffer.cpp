@@ -49,7 +49,12 @@ void set_position(int pos) { g_ivray[iv::record_position] = pos; }
 void write_bytes(const char *data, int count) {
   std::FILE *out = g_control.plot_output_stream;
   if (out == nullptr || count <= 0) return;
+#if defined(__GLIBC__)
+  // One writer per stream: the records go out without taking its lock.
+  fwrite_unlocked(data, 1, static_cast<std::size_t>(count), out);
+#else
   std::fwrite(data, 1, static_cast<std::size_t>(count), out);
+#endif
 }
 
 // Writes the first pos bytes of the record followed by a newline.

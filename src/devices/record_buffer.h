@@ -68,8 +68,58 @@ class TokenAppender {
     next_line(bytes, n);
   }
 
+  // The decimal text of v and a blank as one token, as token() takes the
+  // text printf("%d ") makes of it; written straight into the record when
+  // it fits.
+  void number(int v) {
+    if (record_ == nullptr) return;
+    const bool negative = v < 0;
+    // The magnitude as unsigned, so that INT_MIN has one too.
+    const unsigned int m = negative ? 0u - static_cast<unsigned int>(v) : static_cast<unsigned int>(v);
+    const int digits = decimal_digits(m);
+    const int n = digits + (negative ? 2 : 1);
+    if (pos_ + n <= kRecordCapacity) {
+      write_number(record_ + pos_, m, digits, negative);
+      pos_ += n;
+      appended_ = true;
+      return;
+    }
+    char text[16];
+    write_number(text, m, digits, negative);
+    next_line(text, n);
+  }
+
  private:
   void next_line(const char *bytes, int n);
+
+  static int decimal_digits(unsigned int m) {
+    static constexpr unsigned int kPowers[10] = {1u,      10u,      100u,      1000u,      10000u,
+                                                 100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
+    int d = 1;
+    while (d < 10 && m >= kPowers[d]) ++d;
+    return d;
+  }
+
+  // The sign, the digits of m and a blank from to on.
+  static void write_number(char *to, unsigned int m, int digits, bool negative) {
+    static constexpr char kDigitPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    if (negative) *to++ = '-';
+    char *p = to + digits;
+    *p = ' ';
+    while (m >= 100u) {
+      p -= 2;
+      std::memcpy(p, kDigitPairs + 2 * (m % 100u), 2);
+      m /= 100u;
+    }
+    if (m >= 10u) {
+      std::memcpy(p - 2, kDigitPairs + 2 * m, 2);
+    } else {
+      p[-1] = static_cast<char>('0' + m);
+    }
+  }
 
   // n >= 2 bytes; the short tokens of numbers by a few word moves.
   static void copy(char *to, const char *from, int n) {

@@ -1,5 +1,6 @@
 // The record buffer of the stream devices: line records, exact CGM records,
 // restarted Tektronix lines and PostScript tokens.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -289,6 +290,36 @@ TEST_F(RecordBuffer, TokensOneByOneWriteWhatTheirTextWrites) {
       }
     }
     ASSERT_EQ(finish(), expected) << round;
+  }
+}
+
+// Numbers appended as tokens write what printf("%d ") of them writes
+// through qpsbuf, at every fill of the record, so that each number meets
+// the end of the line at every length.
+TEST_F(RecordBuffer, NumbersWriteWhatTheirPrintedTextWrites) {
+  const int values[] = {0,        1,         -1,         9,         10,         -9,        -10,       99,
+                        100,      -99,       -100,       999,       1000,       9999,      10000,     99999,
+                        100000,   999999,    1000000,    9999999,   10000000,   99999999,  100000000, 999999999,
+                        1000000000, -999999999, -1000000000, 2147483647, -2147483647, INT32_MIN, 12345, -67890,
+                        101,      1001,      -100000,    20000000};
+  for (int fill = 0; fill <= 80; ++fill) {
+    std::string text = std::string(static_cast<std::size_t>(fill), 'f') + " ";
+    for (const int v : values) {
+      char item[16];
+      std::snprintf(item, sizeof item, "%d ", v);
+      text += item;
+    }
+    open_device(501);
+    put_ps(text);
+    const std::string expected = finish();
+
+    open_device(501);
+    put_ps(std::string(static_cast<std::size_t>(fill), 'f') + " ");
+    {
+      TokenAppender out;
+      for (const int v : values) out.number(v);
+    }
+    ASSERT_EQ(finish(), expected) << "fill " << fill;
   }
 }
 
