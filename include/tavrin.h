@@ -1229,6 +1229,8 @@ TAV_API void qplpie(const float *x, int n);
 TAV_API void qplbar(const float *y, int n);
 /* A quick colour plot of the n x m matrix z (row-major) with its colour bar (as qplot). */
 TAV_API void qplclr(const float *z, int n, int m);
+/* A quick surface of the n x m matrix z (row-major) as a mesh in a 3-D axis system (as qplot). */
+TAV_API void qplsur(const float *z, int n, int m);
 /* Quick contour plot of the n x m matrix z: nlev (<= 0: warning 101 and 8) labelled levels evenly from its minimum to its maximum (as qplot). */
 TAV_API void qplcon(const float *z, int n, int m, int nlev);
 

@@ -159,6 +159,19 @@ void qplclr(const float *z, int n, int m) {
   close_quick_plot();
 }
 
+void qplsur(const float *z, int n, int m) {
+  ensure_first_call_defaults();
+  open_quick_plot();
+  float lo = 0.0f, hi = 0.0f;
+  finite_range(z, matrix_size(n, m), &lo, &hi);
+  scale_over(1.0f, static_cast<float>(n), "x");
+  scale_over(1.0f, static_cast<float>(m), "y");
+  scale_over(lo, hi, "z");
+  graf3d(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  surmat(z, n, m, 1, 1);
+  close_quick_plot();
+}
+
 void qplcon(const float *z, int n, int m, int nlev) {
   ensure_first_call_defaults();
   choose_device();

@@ -133,6 +133,16 @@ std::vector<QuickCase> quick_cases() {
          crvmat(d.z.data(), kNx, kNy, 1, 1);
          close_one_by_one();
        }},
+      {"qplsur", [&d] { qplsur(d.z.data(), kNx, kNy); },
+       [&d] {
+         open_one_by_one();
+         scale(1.0f, kNx, "x");
+         scale(1.0f, kNy, "y");
+         setscl(d.z.data(), kNx * kNy, "z");
+         graf3d(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+         surmat(d.z.data(), kNx, kNy, 1, 1);
+         close_one_by_one();
+       }},
       {"qplcon", [&d] { qplcon(d.z.data(), kNx, kNy, kLevels); },
        [&d] {
          open_one_by_one();
