@@ -1,7 +1,8 @@
 // cmake --install into a temporary prefix: the shared object with its
 // soname links, the header, the pkg-config file, the CMake package and the
 // data directory; then the README's first program built both ways against
-// the installed library and run with TAVRIN set to <prefix>/tavrin.
+// the installed library and run with TAVRIN set to <prefix>/tavrin, and a
+// world map drawn from the installed map files.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +99,20 @@ TEST_F(Installation, InstalledAsUsersExpect) {
      dir_);
   EXPECT_EQ(fs::canonical(read_file(dir_ + "/project/build/data_dir.txt")), fs::canonical(prefix + "/tavrin"));
   run_first(dir_ + "/project/build", "first", prefix);
+
+  // A map whose coastlines come from the installed data files.
+  std::ofstream(dir_ + "/world.c") << "#include <tavrin.h>\n"
+                                      "int main(void) {\n"
+                                      "  metafl(\"POST\"); setfil(\"world.ps\"); tavini();\n"
+                                      "  projct(\"CYLI\"); grafmp(-180, 180, -180, 90, -90, 90, -90, 30);\n"
+                                      "  world(); tavfin(); return 0;\n}\n";
+  sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && cc " TAV_PROGRAM_CFLAGS
+     " world.c $(pkg-config --cflags --libs tavrin) -o world",
+     dir_);
+  const auto map = sh("LD_LIBRARY_PATH='" + lib + "' TAVRIN='" + prefix + "/tavrin' ./world", dir_);
+  EXPECT_NE(map.out.find("Warnings: 0 "), std::string::npos) << map.out;
+  // The coastlines make the file far larger than the axes alone.
+  EXPECT_GT(fs::file_size(dir_ + "/world.ps"), 100000u);
 }
 
 }  // namespace
