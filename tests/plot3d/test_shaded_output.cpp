@@ -98,7 +98,7 @@ TEST_F(ShadedOutput, SmoothSphereInAWindow) {
     graf3d(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
     light("ON");
   });
-  g_ivray[iv::surface_shading_mode] = 1;
+  shdmod("SMOO", "SURF");
   const std::string out = capture_stdout([] {
     zbfini();
     sphe3d(0, 0, 0, 0.8f, 48, 24);
