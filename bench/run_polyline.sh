@@ -155,8 +155,9 @@ if wanted surface; then
   points=$mesh
   table
   kind=smooth
-  table "PNG,_SMOOth PNG pngcairo png" | tail -n 1 | tr _ ' '
+  table "PNG,_SMOOth PNG pngcairo png" >"$out/smooth.txt"
+  tail -n 1 "$out/smooth.txt" | tr _ ' '
 fi
-rm -f "$out/rss.txt" "$out/stderr.txt" "$out/ours.txt" "$out/peer.txt"
+rm -f "$out/rss.txt" "$out/stderr.txt" "$out/ours.txt" "$out/peer.txt" "$out/smooth.txt"
 echo
 echo "Output files: $out"
