@@ -4,15 +4,17 @@
    pltr1 over the grid vectors; with KIND "shade" the bands between them:
    plenv and plshades (plfill, rectangular, pltr1, no contour lines); with
    KIND "mesh" the same mesh surface: plw3d, plbox3 and plmesh with
-   DRAW_LINEXY.
+   DRAW_LINEXY; with KIND "surface" plsurf3d coloured by z with the cell
+   outlines (MAG_COLOR | FACETED), with KIND "smooth" without them
+   (MAG_COLOR).
 
    Usage: bench_plplot DEVICE FILE [POINTS [KIND]]
      DEVICE  a PLplot device: "psc", "pdfcairo" or "pngcairo"
      FILE    output file name
      POINTS  number of points (default 1000000)
      KIND    "line" (default), "plot", "contour" (POINTS 1000 by default) or
-             "shade" (POINTS 500 by default), "mesh" or "surface" (plsurf3d;
-             both POINTS 200 by default)
+             "shade" (POINTS 500 by default), "mesh", "surface" or "smooth"
+             (plsurf3d; POINTS 200 by default)
 
    The page is DA4L (297 x 210 mm): 842 x 595 points on the vector devices and
    853 x 603 pixels on "pngcairo", the raster size of the library's PNG
@@ -83,8 +85,8 @@ static int contour(long n, int shade) {
   return 0;
 }
 
-/* The mesh surface of bench_polyline.c on n x n nodes; shaded: plsurf3d
-   coloured by z with the cell outlines. */
+/* The mesh surface of bench_polyline.c on n x n nodes; shaded 1: plsurf3d
+   coloured by z with the cell outlines; shaded 2: without them. */
 static int mesh(long n, int shaded) {
   PLFLT *grid = malloc((size_t)n * sizeof *grid);
   PLFLT **z = malloc((size_t)n * sizeof *z);
@@ -118,7 +120,7 @@ static int mesh(long n, int shaded) {
   plw3d(1.0, 1.0, 1.0, -2.0, 2.0, -2.0, 2.0, zmin, zmax, 30.0, 40.0);
   plbox3("bnstu", "x", 0.0, 0, "bnstu", "y", 0.0, 0, "bcdmnstuv", "z", 0.0, 0);
   if (shaded) {
-    plsurf3d(grid, grid, (PLFLT_MATRIX)z, (PLINT)n, (PLINT)n, MAG_COLOR | FACETED, NULL, 0);
+    plsurf3d(grid, grid, (PLFLT_MATRIX)z, (PLINT)n, (PLINT)n, shaded == 2 ? MAG_COLOR : MAG_COLOR | FACETED, NULL, 0);
   } else {
     plmesh(grid, grid, (PLFLT_MATRIX)z, (PLINT)n, (PLINT)n, DRAW_LINEXY);
   }
@@ -149,8 +151,12 @@ int main(int argc, char **argv) {
       is_mesh = 1;
     } else if (strcmp(argv[4], "surface") == 0) {
       is_mesh = is_surface = 1;
+    } else if (strcmp(argv[4], "smooth") == 0) {
+      is_mesh = 1;
+      is_surface = 2;
     } else if (strcmp(argv[4], "line") != 0) {
-      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\", \"shade\", \"mesh\" or \"surface\"\n", argv[0]);
+      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\", \"shade\", \"mesh\", \"surface\" or \"smooth\"\n",
+              argv[0]);
       return 2;
     }
   }

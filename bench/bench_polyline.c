@@ -5,14 +5,17 @@
    POINTS x POINTS grid (POINTS 1000 by default there); with KIND "shade",
    the bands between the same 21 levels filled by one conshd (POINTS 500 by
    default there); with KIND "mesh", a hidden-line mesh surface of a
-   POINTS x POINTS grid (200 by default).
+   POINTS x POINTS grid (200 by default); with KIND "surface", the same
+   grid shaded FLAT with its mesh, and with KIND "smooth" shaded SMOOth
+   without a mesh (raster devices only).
 
    Usage: bench_polyline DEVICE [FILE [POINTS [KIND]]]
      DEVICE  "POST", "PDF" or "PNG" (any metafl keyword)
      FILE    output file name (default: the library's default name)
      POINTS  number of points (default 1000000)
-     KIND    "line" (default), "plot", "contour", "shade", "mesh" or
-             "surface" (the mesh grid shaded by surshd)
+     KIND    "line" (default), "plot", "contour", "shade", "mesh",
+             "surface" (the mesh grid shaded by surshd) or "smooth" (the
+             same SMOOth, without mesh)
 
    bench/bench_plplot.c draws the same curve and plot with PLplot;
    bench/run_polyline.sh times both. */
@@ -103,9 +106,10 @@ static int contour(long n, int shade) {
 
 /* The mesh surface of the contours' function on n x n nodes: surfce of
    every node in a 3-D axis system seen from (220, 30) degrees at a distance
-   of 8, with its hidden lines removed; shaded: surshd of the same nodes,
-   its cells coloured by z (the Z axis range), sorted far to near and
-   outlined by their mesh. */
+   of 8, with its hidden lines removed; shaded 1: surshd of the same nodes,
+   its cells coloured by z (zscale over the grid's range), sorted far to
+   near and outlined by their mesh (FLAT); shaded 2: the same coloured by
+   z per vertex in the z-buffer, without mesh (SMOOth). */
 static int mesh(long n, int shaded) {
   float *grid = malloc((size_t)n * sizeof *grid);
   float *z = malloc((size_t)n * (size_t)n * sizeof *z);
@@ -132,7 +136,9 @@ static int mesh(long n, int shaded) {
   view3d(220.0f, 30.0f, 8.0f, "ANGL");
   graf3d(-2.0f, 2.0f, -2.0f, 1.0f, -2.0f, 2.0f, -2.0f, 1.0f, zmin, zmax, zmin, (zmax - zmin) / 4.0f);
   if (shaded) {
-    surmsh("ON");
+    zscale(zmin, zmax);
+    shdmod(shaded == 2 ? "SMOO" : "FLAT", "SURF");
+    surmsh(shaded == 2 ? "OFF" : "ON");
     surshd(grid, (int)n, grid, (int)n, z);
   } else {
     surfce(grid, (int)n, grid, (int)n, z);
@@ -164,8 +170,12 @@ int main(int argc, char **argv) {
       is_mesh = 1;
     } else if (strcmp(argv[4], "surface") == 0) {
       is_mesh = is_surface = 1;
+    } else if (strcmp(argv[4], "smooth") == 0) {
+      is_mesh = 1;
+      is_surface = 2;
     } else if (strcmp(argv[4], "line") != 0) {
-      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\", \"shade\", \"mesh\" or \"surface\"\n", argv[0]);
+      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\", \"shade\", \"mesh\", \"surface\" or \"smooth\"\n",
+              argv[0]);
       return 2;
     }
   }

@@ -8,8 +8,11 @@
 # between them filled on a 500 x 500 grid (tavrin: one conshd in the
 # default CELL mode; PLplot: plshades with plfill and pltr1), then a
 # hidden-line mesh surface of a 200 x 200 grid (tavrin: graf3d, view3d and
-# surfce; PLplot: plw3d, plbox3 and plmesh), and prints a
-# Markdown table for each: median wall time
+# surfce; PLplot: plw3d, plbox3 and plmesh), the same grid as a shaded
+# surface (tavrin: zscale, shdmod FLAT, surmsh ON and surshd; PLplot:
+# plsurf3d with MAG_COLOR | FACETED) and, on PNG only, shaded SMOOth
+# without mesh (tavrin: shdmod SMOO; PLplot: plsurf3d with MAG_COLOR), and
+# prints a Markdown table for each: median wall time
 # and peak memory of each pair, the ratios tavrin / PLplot, and the output
 # file sizes.
 #
@@ -17,7 +20,8 @@
 # Environment: BUILD_DIR (default build-bench), POINTS (default 1000000),
 # GRID (nodes per side of the contour grid, default 1000), SHADE_GRID (of
 # the shaded grid, default 500), MESH (nodes per side of the mesh grid,
-# default 200).
+# default 200), KINDS (the tables to run, default
+# "line plot contour shade mesh surface").
 # Needs: cmake, a C compiler, pkg-config, GNU time (/usr/bin/time) and PLplot
 # with its cairo driver (Debian: time libplplot-dev plplot-driver-cairo).
 set -e
@@ -28,6 +32,7 @@ points=${POINTS:-1000000}
 grid=${GRID:-1000}
 shade_grid=${SHADE_GRID:-500}
 mesh=${MESH:-200}
+kinds=${KINDS:-line plot contour shade mesh surface}
 build=${BUILD_DIR:-build-bench}
 case $build in /*) ;; *) build="$root/$build" ;; esac
 
@@ -76,11 +81,13 @@ bench_pair() {
 
 size_of() { wc -c <"$1" | tr -d ' '; }
 
-# One table: every format timed for the drawing $kind ("line" or "plot").
+# One table: every format timed for the drawing $kind ("line", "plot", ...),
+# or the formats given as arguments ("PNG PNG pngcairo png" ...).
 table() {
+  [ $# -gt 0 ] || set -- "PostScript POST psc ps" "PDF PDF pdfcairo pdf" "PNG PNG pngcairo png"
   echo "| Format | tavrin time (s) | PLplot time (s) | time ratio | tavrin peak RSS (MiB) | PLplot peak RSS (MiB) | memory ratio | tavrin file (bytes) | PLplot file (bytes) |"
   echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
-  for pair in "PostScript POST psc ps" "PDF PDF pdfcairo pdf" "PNG PNG pngcairo png"; do
+  for pair in "$@"; do
     # shellcheck disable=SC2086
     set -- $pair
     name=$1 ourdev=$2 peerdev=$3 ext=$4
@@ -98,39 +105,59 @@ table() {
   done
 }
 
-echo "Polyline of $points points on a DA4L page, median of $runs runs ($(uname -m), $(nproc) CPUs)."
-echo
-kind=line
-table
-echo
-echo "Plot of $points data points with axes, names and a title (curve against plenv, pllab and plline), median of $runs runs."
-echo
-kind=plot
-table
-echo
-echo "Contour lines of 21 levels on a $grid x $grid grid (contur against plenv and plcont with pltr1), median of $runs runs."
-echo
-kind=contour
-points=$grid
-table
-echo
-echo "Shaded contours of 21 levels on a $shade_grid x $shade_grid grid (conshd against plenv and plshades with pltr1), median of $runs runs."
-echo
-kind=shade
-points=$shade_grid
-table
-echo
-echo "Mesh surface with hidden lines of a $mesh x $mesh grid (graf3d, view3d and surfce against plw3d, plbox3 and plmesh), median of $runs runs."
-echo
-kind=mesh
-points=$mesh
-table
-echo
-echo "Shaded surface of a $mesh x $mesh grid, cells coloured by z with their mesh (surmsh and surshd against plsurf3d with MAG_COLOR | FACETED), median of $runs runs."
-echo
-kind=surface
-points=$mesh
-table
-rm -f "$out/rss.txt" "$out/stderr.txt" "$out/ours.txt" "$out/peer.txt"
+# Whether the table $1 is one of $kinds.
+wanted() { case " $kinds " in *" $1 "*) return 0 ;; esac; return 1; }
+
+echo "Median of $runs runs ($(uname -m), $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start)."
+if wanted line; then
+  echo
+  echo "Polyline of $points points on a DA4L page."
+  echo
+  kind=line
+  table
+fi
+if wanted plot; then
+  echo
+  echo "Plot of $points data points with axes, names and a title (curve against plenv, pllab and plline)."
+  echo
+  kind=plot
+  table
+fi
+if wanted contour; then
+  echo
+  echo "Contour lines of 21 levels on a $grid x $grid grid (contur against plenv and plcont with pltr1)."
+  echo
+  kind=contour
+  points=$grid
+  table
+fi
+if wanted shade; then
+  echo
+  echo "Shaded contours of 21 levels on a $shade_grid x $shade_grid grid (conshd against plenv and plshades with pltr1)."
+  echo
+  kind=shade
+  points=$shade_grid
+  table
+fi
+if wanted mesh; then
+  echo
+  echo "Mesh surface with hidden lines of a $mesh x $mesh grid (graf3d, view3d and surfce against plw3d, plbox3 and plmesh)."
+  echo
+  kind=mesh
+  points=$mesh
+  table
+fi
+if wanted surface; then
+  echo
+  echo "Shaded surface of a $mesh x $mesh grid, cells coloured by z (zscale), FLAT with their mesh (shdmod and surmsh, surshd against plsurf3d with MAG_COLOR | FACETED), then SMOOth without mesh on PNG (against plsurf3d with MAG_COLOR)."
+  echo
+  kind=surface
+  points=$mesh
+  table
+  kind=smooth
+  table "PNG,_SMOOth PNG pngcairo png" >"$out/smooth.txt"
+  tail -n 1 "$out/smooth.txt" | tr _ ' '
+fi
+rm -f "$out/rss.txt" "$out/stderr.txt" "$out/ours.txt" "$out/peer.txt" "$out/smooth.txt"
 echo
 echo "Output files: $out"

@@ -3,16 +3,31 @@
 
    Left: the function z = sin 3x cos 2y + 0.3 sin 7xy on a 25 x 25 grid over
    -2..2 as a lit surface, one shade per cell sorted far to near, with its
-   mesh. Middle: a lit sphere in a box of its own. Right: the iso-surface
+   mesh. Middle: a lit sphere in a box of its own, shaded SMOOth (the lit
+   colours of the corners interpolated over each cell in the z-buffer) on
+   the devices with pixels, the raster formats and windows, and FLAT on
+   the others, which have none. Right: the iso-surface
    w = 1 of w = x^4 + y^4 + z^4 - (x^2 + y^2 + z^2) / 2 + 1 sampled on a
    31 x 31 x 31 grid, lit by two lights and cut at the box. The grey colour
    table turns the lit colours into brightness. */
 #include <math.h>
+#include <string.h>
 
 #include <tavrin.h>
 
 #define N 25
 #define G 31
+
+/* Whether the open device keeps pixels the z-buffer can draw into. */
+static int has_pixels(void) {
+  static const char *const pixel_devices[] = {"PNG", "PPM", "TIFF", "IMAG", "VIRT", "XWIN",
+                                              "XWND", "XWI1", "XWI2", "XWI3", "XWI4", "XWI5"};
+  const char *device = getmfl();
+  size_t i;
+  for (i = 0; i < sizeof pixel_devices / sizeof pixel_devices[0]; ++i)
+    if (strcmp(device, pixel_devices[i]) == 0) return 1;
+  return 0;
+}
 
 int main(int argc, char **argv) {
   static float x[N], y[N], z[N * N];
@@ -67,7 +82,15 @@ int main(int argc, char **argv) {
   litpos(1, 2, 5, 4, "ABS");
   graf3d(-1, 1, -1, 0.5f, -1, 1, -1, 0.5f, -1, 1, -1, 0.5f);
   title();
-  sphe3d(0, 0, 0, 0.9f, 40, 20);
+  if (has_pixels()) {
+    shdmod("SMOO", "SURF");
+    zbfini();
+    sphe3d(0, 0, 0, 0.9f, 40, 20);
+    zbffin();
+    shdmod("FLAT", "SURF");
+  } else {
+    sphe3d(0, 0, 0, 0.9f, 40, 20);
+  }
   endgrf();
 
   titlin("An iso-surface", 2);

@@ -1,14 +1,20 @@
 // Shaded output on real devices: the triangle records of the PostScript
-// file and the PDF file of a sorted surface, a z-buffer triangle on a turned
-// page, and a lit SMOOth sphere in an Xvfb window read back with xwd.
+// file and the PDF file of a sorted surface, one sorted scene rendered from
+// PostScript by ghostscript and from PDF by pdftoppm against the PNG raster,
+// a z-buffer triangle on a turned page, and a lit SMOOth sphere in an Xvfb
+// window read back with xwd.
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/internal.h"
 #include "devices/device.h"
 #include "devices/x11_driver.h"
+#include "render_support.h"
 #include "support.h"
 #include "tavrin.h"
 #include "x_server.h"
@@ -64,6 +70,141 @@ TEST_F(ShadedOutput, PostScriptTriangleRecordsAndAValidPdf) {
   EXPECT_EQ(check.exit_status, 0) << check.out << check.err;
 }
 
+// Two squares seen from above, the near one (z 0.65) over the middle of the
+// far one (z 0.35), each of two triangles coloured by its z, the near ones
+// handed over first: drawn far to near, the near colour covers the overlap.
+// Returns the RGB of the far and the near colour and, in *middle, the plot
+// point of the near square's centre.
+struct SortedScene {
+  int far_rgb[3], near_rgb[3];
+  float middle_x, middle_y;
+};
+
+SortedScene draw_sorted_scene(const char *device) {
+  SortedScene scene{};
+  capture_stdout([&] {
+    metafl(device);
+    setpag("DA4P");
+    filmod("DELE");
+    tavini();
+    setvlt("RAIN");
+    nograf();
+    view3d(-35, 60, 6, "ANGL");
+    graf3d(-1, 1, -1, 1, -1, 1, -1, 1, 0, 1, 0, 1);
+    zscale(0, 1);
+    const float x[8] = {-0.5f, 0.5f, 0.5f, -0.5f, -1, 1, 1, -1}, y[8] = {-0.5f, -0.5f, 0.5f, 0.5f, -1, -1, 1, 1};
+    const float z[8] = {0.65f, 0.65f, 0.65f, 0.65f, 0.35f, 0.35f, 0.35f, 0.35f};
+    const int i1[4] = {1, 1, 5, 5}, i2[4] = {2, 3, 6, 7}, i3[4] = {3, 4, 7, 8};
+    surtri(x, y, z, 8, i1, i2, i3, 4);
+    const auto rgb = [](int index, int *out) {
+      float r, g, b;
+      getind(index, &r, &g, &b);
+      out[0] = static_cast<int>(std::lround(r * 255));
+      out[1] = static_cast<int>(std::lround(g * 255));
+      out[2] = static_cast<int>(std::lround(b * 255));
+    };
+    rgb(nzposn(0.35f), scene.far_rgb);
+    rgb(nzposn(0.65f), scene.near_rgb);
+    rel3pt(0, 0, 0.65f, &scene.middle_x, &scene.middle_y);
+    endgrf();
+    tavfin();
+  });
+  return scene;
+}
+
+// The scene as PostScript through ghostscript and as PDF (checked by qpdf)
+// through pdftoppm agrees with the PNG raster on at least 98 % of the
+// pixels either shows the scene in, and every rendering shows the near
+// colour in the middle of the overlap.
+TEST_F(ShadedOutput, SortedSceneAgreesAcrossDevices) {
+  const std::string pngtopnm = tavtest::find_tool("pngtopnm"), pdftoppm = tavtest::find_tool("pdftoppm"),
+                    qpdf = tavtest::find_tool("qpdf");
+  if (!tavtest::have_ghostscript() || pngtopnm.empty() || pdftoppm.empty() || qpdf.empty())
+    GTEST_SKIP() << "ghostscript, netpbm, poppler-utils or qpdf is missing";
+  constexpr double kPageW = 2099, kPageH = 2969;  // DA4P
+  constexpr int kDpi = 150;
+  const SortedScene scene = draw_sorted_scene("PNG");
+  ASSERT_EQ(tavtest::run_program({"/bin/sh", "-c", pngtopnm + " tavrin.png > raster.ppm"}, dir_).exit_status, 0);
+  const tavtest::Image png = tavtest::read_pnm(tavtest::read_file(dir_ + "/raster.ppm"));
+  ASSERT_EQ(png.channels, 3);
+  const double png_scale = png.width / kPageW;
+  // A rendering of the scene and the pixel of a plot point in it.
+  struct Rendering {
+    tavtest::Image image;
+    std::function<bool(double, double, int *, int *)> pixel;
+  };
+  struct Case {
+    const char *name;
+    std::function<Rendering()> render;
+  };
+  const Case cases[] = {
+      {"PostScript through ghostscript",
+       [&] {
+         draw_sorted_scene("POST");
+         const std::string ps = dir_ + "/tavrin.psc";
+         Rendering r{tavtest::render_page(ps, dir_, "png16m", kDpi, dir_ + "/gs.png"), {}};
+         const tavtest::PageMap map{tavtest::header_box(tavtest::read_file(ps)), kPageW, kPageH, kDpi};
+         EXPECT_TRUE(map.box.valid);
+         r.pixel = [map](double x, double y, int *col, int *row) {
+           *col = static_cast<int>(map.col(x));
+           *row = static_cast<int>(map.row(y));
+           return true;
+         };
+         return r;
+       }},
+      {"PDF through pdftoppm",
+       [&] {
+         draw_sorted_scene("PDF");
+         const tavtest::ProcessResult check = tavtest::run_program({qpdf, "--check", dir_ + "/tavrin.pdf"}, dir_);
+         EXPECT_EQ(check.exit_status, 0) << check.out << check.err;
+         EXPECT_EQ(tavtest::run_program({pdftoppm, "-r", std::to_string(kDpi), "-aa", "no", "-aaVector", "no",
+                                         "-singlefile", "tavrin.pdf", "pdf"},
+                                        dir_)
+                       .exit_status,
+                   0);
+         Rendering r{tavtest::read_pnm(tavtest::read_file(dir_ + "/pdf.ppm")), {}};
+         // The plot page sits at the bottom of the PDF page.
+         const double scale = r.image.width / kPageW;
+         const int height = r.image.height;
+         r.pixel = [scale, height, kPageH](double x, double y, int *col, int *row) {
+           *col = static_cast<int>(x * scale);
+           *row = static_cast<int>(height - (kPageH - y) * scale);
+           return true;
+         };
+         return r;
+       }},
+  };
+  const auto is = [](const unsigned char *p, const int *rgb) {
+    return std::abs(p[0] - rgb[0]) <= 2 && std::abs(p[1] - rgb[1]) <= 2 && std::abs(p[2] - rgb[2]) <= 2;
+  };
+  // Which colour of the scene a pixel shows: 1 far, 2 near, 0 neither.
+  const auto shows = [&](const unsigned char *p) { return is(p, scene.near_rgb) ? 2 : is(p, scene.far_rgb) ? 1 : 0; };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rendering r = c.render();
+    ASSERT_EQ(r.image.channels, 3);
+    long either = 0, agree = 0;
+    for (int row = 0; row < png.height; ++row)
+      for (int col = 0; col < png.width; ++col) {
+        int oc = 0, orow = 0;
+        r.pixel((col + 0.5) / png_scale, (row + 0.5) / png_scale, &oc, &orow);
+        if (oc < 0 || oc >= r.image.width || orow < 0 || orow >= r.image.height) continue;
+        const int ours = shows(png.at(col, row)), theirs = shows(r.image.at(oc, orow));
+        if (ours == 0 && theirs == 0) continue;
+        ++either;
+        agree += ours == theirs;
+      }
+    ASSERT_GT(either, 5000);
+    EXPECT_GE(static_cast<double>(agree) / either, 0.98) << agree << " of " << either;
+    int oc = 0, orow = 0;
+    r.pixel(scene.middle_x, scene.middle_y, &oc, &orow);
+    ASSERT_TRUE(oc >= 0 && oc < r.image.width && orow >= 0 && orow < r.image.height);
+    EXPECT_EQ(shows(r.image.at(oc, orow)), 2);
+  }
+  EXPECT_EQ(shows(png.at(static_cast<int>(scene.middle_x * png_scale), static_cast<int>(scene.middle_y * png_scale))),
+            2);
+}
+
 // On a turned page the pixel of a plot point (x, y) is (y f, (page width - x) f).
 TEST_F(ShadedOutput, ZBufferOnATurnedPage) {
   capture_stdout([] {
@@ -98,7 +239,7 @@ TEST_F(ShadedOutput, SmoothSphereInAWindow) {
     graf3d(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
     light("ON");
   });
-  g_ivray[iv::surface_shading_mode] = 1;
+  shdmod("SMOO", "SURF");
   const std::string out = capture_stdout([] {
     zbfini();
     sphe3d(0, 0, 0, 0.8f, 48, 24);

@@ -69,9 +69,7 @@ class ShadedRecorded : public tavtest::PlotTest {
 };
 
 TEST_F(ShadedRecorded, FlatCellTakesTheColourOfItsMeanZ) {
-  g_ivray[iv::z_scale_set] = 1;
-  g_xvray[xv::zscale_range] = 0.0f;
-  g_xvray[xv::zscale_range + 1] = 1.0f;
+  zscale(0, 1);
   const float x[2] = {0, 1}, y[2] = {0, 1}, z[4] = {0, 0, 1, 1};
   capture_stdout([&] { surshd(x, 2, y, 2, z); });
   ASSERT_EQ(fills_.size(), 1u);
@@ -179,7 +177,7 @@ TEST_F(ShadedPicture, SmoothOnPostScriptWarnsAndDrawsNothing) {
     tavini();
     graf3d(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
   });
-  g_ivray[iv::surface_shading_mode] = 1;
+  shdmod("SMOO", "SURF");
   const float x[2] = {0, 1}, z[4] = {0, 0, 1, 1};
   const std::string out = capture_stdout([&] { surshd(x, 2, x, 2, z); });
   EXPECT_NE(out.find("Warning  40"), std::string::npos) << out;
@@ -187,7 +185,7 @@ TEST_F(ShadedPicture, SmoothOnPostScriptWarnsAndDrawsNothing) {
 
 TEST_F(ShadedPicture, SmoothSphereNeedsAZBufferAndIsBrightestTowardTheLight) {
   start("VIRT");
-  g_ivray[iv::surface_shading_mode] = 1;
+  shdmod("SMOO", "SURF");
   std::string out = capture_stdout([] { sphe3d(0, 0, 0, 0.8f, 24, 12); });
   EXPECT_NE(out.find("No initialization of z-buffer"), std::string::npos) << out;
   out = capture_stdout([] {
@@ -217,13 +215,11 @@ TEST_F(ShadedPicture, FlatAndSmoothCoverTheSamePixels) {
   for (int i = 0; i < 21; ++i) x[static_cast<std::size_t>(i)] = y[static_cast<std::size_t>(i)] = -1 + i * 0.1f;
   for (int i = 0; i < 21; ++i)
     for (int j = 0; j < 21; ++j) z[static_cast<std::size_t>(i * 21 + j)] = 0.3f * std::sin(x[static_cast<std::size_t>(i)] * 2) * std::cos(y[static_cast<std::size_t>(j)] * 2);
-  g_ivray[iv::z_scale_set] = 1;
-  g_xvray[xv::zscale_range] = -0.3f;
-  g_xvray[xv::zscale_range + 1] = 0.3f;
+  zscale(-0.3f, 0.3f);
   capture_stdout([&] { surshd(x.data(), 21, y.data(), 21, z.data()); });
   const std::vector<unsigned char> flat = picture();
   capture_stdout([] { erase(); });
-  g_ivray[iv::surface_shading_mode] = 1;
+  shdmod("SMOO", "SURF");
   capture_stdout([&] { surshd(x.data(), 21, y.data(), 21, z.data()); });
   const std::vector<unsigned char> smooth = picture();
   long covered = 0, both = 0, close = 0;

@@ -444,9 +444,29 @@ TEST_F(Examples, DataAndEmblem) {
 }
 
 // The shaded surfaces example; its rendered PostScript page shows the lit
-// surfaces in many shades of grey.
+// surfaces in many shades of grey. In the PNG picture the sphere is SMOOth:
+// along its middle row (pixel row 335, columns 385 to 494 of the 853 x 603
+// picture) the grey changes by a few levels from pixel to pixel, where its
+// FLAT cells would show a dozen shades in steps of about 20.
 TEST_F(Examples, ShadedSurfaces) {
   const std::string file = check_postscript_and_png(kShadedSurfaces, dir_);
+  const std::string pngtopnm = tavtest::find_tool("pngtopnm");
+  if (!pngtopnm.empty()) {
+    ASSERT_EQ(tavtest::run_program({"/bin/sh", "-c", pngtopnm + " tavrin.png > png.pnm"}, dir_).exit_status, 0);
+    const Image png = tavtest::read_pnm(tavtest::read_file(dir_ + "/png.pnm"));
+    ASSERT_EQ(png.width, 853);
+    ASSERT_EQ(png.height, 603);
+    std::vector<int> row;
+    int largest_step = 0;
+    for (int col = 385; col < 495; ++col) {
+      row.push_back(png.level(col, 335));
+      if (row.size() > 1) largest_step = std::max(largest_step, std::abs(row.back() - row[row.size() - 2]));
+    }
+    EXPECT_GT(*std::min_element(row.begin(), row.end()), 0);  // inside the sphere
+    std::sort(row.begin(), row.end());
+    EXPECT_GT(std::unique(row.begin(), row.end()) - row.begin(), 40);
+    EXPECT_LE(largest_step, 8);
+  }
   if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
   std::map<uint32_t, int> count = colour_counts(file, dir_);
   int shades = 0;
