@@ -336,15 +336,7 @@ void curvmp(const float *xray, const float *yray, int n) {
     }
     g_xvray[xv::stroke_parallel_offset] = 0.0f;
   }
-  if (g_ivray[iv::current_colour] != colour) select_colour(colour);
-  if (cycle_style) restore_dash_pattern(dashes);
-  g_ivray[iv::scaling_check] = check;
-  if (g_ivray[iv::curves_with_attributes] == g_ivray[iv::curve_increment]) {
-    g_ivray[iv::curves_with_attributes] = 0;
-    chnatt();
-  } else {
-    ++g_ivray[iv::curves_with_attributes];
-  }
+  finish_curve(colour, dashes, cycle_style, check);
   sclpax(1);
 }
 

@@ -257,6 +257,18 @@ void restore_dash_pattern(const DashPattern &d) {
   g_ivray[iv::line_style] = d.style;
 }
 
+void finish_curve(int colour, const DashPattern &dashes, bool restore_dashes, int32_t check) {
+  if (g_ivray[iv::current_colour] != colour) select_colour(colour);
+  if (restore_dashes) restore_dash_pattern(dashes);
+  g_ivray[iv::scaling_check] = check;
+  if (g_ivray[iv::curves_with_attributes] == g_ivray[iv::curve_increment]) {
+    g_ivray[iv::curves_with_attributes] = 0;
+    chnatt();
+  } else {
+    ++g_ivray[iv::curves_with_attributes];
+  }
+}
+
 void select_line_style(int n) {
   const char *routine = current_routine();
   lintyp(n);
@@ -358,16 +370,7 @@ void curve(const float *x, const float *y, int n) {
   if (marks >= 0) draw_curve_lines(x, y, n);
   sclpax(1);
 
-  if (g_ivray[iv::current_colour] != colour) select_colour(colour);
-  if (cycle_style) restore_dash_pattern(dashes);
-  g_ivray[iv::scaling_check] = check;
-
-  if (g_ivray[iv::curves_with_attributes] == g_ivray[iv::curve_increment]) {
-    g_ivray[iv::curves_with_attributes] = 0;
-    chnatt();
-  } else {
-    ++g_ivray[iv::curves_with_attributes];
-  }
+  finish_curve(colour, dashes, cycle_style, check);
 }
 
 void chnatt(void) {

@@ -17,6 +17,11 @@ struct DashPattern {
 };
 DashPattern save_dash_pattern();
 void restore_dash_pattern(const DashPattern &d);
+// The end of every curve routine: puts the colour, the dash pattern (when
+// restore_dashes) and the scaling check back as the routine found them, and
+// advances the count of curves drawn with one set of attributes, calling
+// chnatt when it reaches the increment of inccrv.
+void finish_curve(int colour, const DashPattern &dashes, bool restore_dashes, int32_t check);
 // Selects line style n of lintyp for the routine that calls it (its
 // warnings keep the caller's name).
 void select_line_style(int n);

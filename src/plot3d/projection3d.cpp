@@ -415,15 +415,7 @@ void curv3d(const float *x, const float *y, const float *z, int n) {
     sclpax(1);
   }
 
-  if (g_ivray[iv::current_colour] != colour) select_colour(colour);
-  restore_dash_pattern(dashes);
-  g_ivray[iv::scaling_check] = check;
-  if (g_ivray[iv::curves_with_attributes] == g_ivray[iv::curve_increment]) {
-    g_ivray[iv::curves_with_attributes] = 0;
-    chnatt();
-  } else {
-    ++g_ivray[iv::curves_with_attributes];
-  }
+  finish_curve(colour, dashes, true, check);
 }
 
 void vectr3(float x1, float y1, float z1, float x2, float y2, float z2, int ivec) {
