@@ -97,6 +97,18 @@ using namespace tav;
 
 extern "C" {
 
+// Opens a quick plot of the n x m matrix z: X scaled over 1..n, Y over 1..m,
+// Z over the finite values of z.
+static void open_matrix_plot(const float *z, int n, int m) {
+  ensure_first_call_defaults();
+  open_quick_plot();
+  float lo = 0.0f, hi = 0.0f;
+  finite_range(z, matrix_size(n, m), &lo, &hi);
+  scale_over(1.0f, static_cast<float>(n), "x");
+  scale_over(1.0f, static_cast<float>(m), "y");
+  scale_over(lo, hi, "z");
+}
+
 void qplot(const float *x, const float *y, int n) { line_plot(x, y, n, false); }
 
 void qplsca(const float *x, const float *y, int n) { line_plot(x, y, n, true); }
@@ -146,13 +158,7 @@ void qplbar(const float *y, int n) {
 }
 
 void qplclr(const float *z, int n, int m) {
-  ensure_first_call_defaults();
-  open_quick_plot();
-  float lo = 0.0f, hi = 0.0f;
-  finite_range(z, matrix_size(n, m), &lo, &hi);
-  scale_over(1.0f, static_cast<float>(n), "x");
-  scale_over(1.0f, static_cast<float>(m), "y");
-  scale_over(lo, hi, "z");
+  open_matrix_plot(z, n, m);
   autres(n, m);
   graf3(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   crvmat(z, n, m, 1, 1);
@@ -160,13 +166,7 @@ void qplclr(const float *z, int n, int m) {
 }
 
 void qplsur(const float *z, int n, int m) {
-  ensure_first_call_defaults();
-  open_quick_plot();
-  float lo = 0.0f, hi = 0.0f;
-  finite_range(z, matrix_size(n, m), &lo, &hi);
-  scale_over(1.0f, static_cast<float>(n), "x");
-  scale_over(1.0f, static_cast<float>(m), "y");
-  scale_over(lo, hi, "z");
+  open_matrix_plot(z, n, m);
   graf3d(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   surmat(z, n, m, 1, 1);
   close_quick_plot();
