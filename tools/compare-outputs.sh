@@ -12,6 +12,8 @@
 #                       enough for two PDF content streams)
 #              DEVICES  the device keywords to run (default: all below)
 #              KEEP=1   keep the temporary directory with all outputs
+#              BUILD_TYPE  the CMake build type of both sides (default
+#                       RelWithDebInfo; Release adds link-time optimisation)
 # Prints "same" or "DIFFERS" for every output (a file, the standard output,
 # standard error and the exit status of each run) and a summary. Exit status
 # 0 when everything is the same, 1 when anything differs or is missing on one
@@ -117,7 +119,7 @@ build_side() {
   echo "$side: $label"
   build="$tmp/build-$side"
   log="$tmp/build-$side.log"
-  if ! cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_TESTS=OFF >"$log" 2>&1; then
+  if ! cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DTAVRIN_TESTS=OFF >"$log" 2>&1; then
     echo "compare-outputs.sh: configuring $side failed:" >&2
     tail -n 30 "$log" >&2
     exit 2
