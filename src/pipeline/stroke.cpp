@@ -120,8 +120,18 @@ void qqstrk() {
   // A copy, so that the buffer is free again for anything the output calls.
   float xs[kBufferSize];
   float ys[kBufferSize];
-  std::copy_n(g_xplray, count, xs);
-  std::copy_n(g_yplray, count, ys);
+  // The polylines of meshes and hatchings are a few points long: those are
+  // copied in one fixed piece (the rest of the buffer is as defined as its
+  // start), where a copy of the exact length costs more than the points.
+  constexpr int kShort = 4;
+  static_assert(kShort <= kBufferSize);
+  if (count <= kShort) {
+    std::copy_n(g_xplray, kShort, xs);
+    std::copy_n(g_yplray, kShort, ys);
+  } else {
+    std::copy_n(g_xplray, count, xs);
+    std::copy_n(g_yplray, count, ys);
+  }
 
   int outside = jqqclp(xs[0], ys[0]);
   // The hidden-line stage moves to each segment it starts itself.
