@@ -215,15 +215,7 @@ void grafmp(float xa, float xe, float xorg, float xstp, float ya, float ye, floa
       }
       sgrafp(side, 1);
     };
-    axis(1, 0, left, bottom);
-    axis(4, 1, left, bottom);
-    if (g_ivray[iv::two_axes_only] != 1) {
-      axis(3, 1, left, bottom - h + 1);
-      axis(2, 0, left + w - 1, bottom);
-    }
-    if (g_ivray[iv::frame_thickness] != 0) {
-      dframe(saturating_int(left), saturating_int(bottom - h + 1), w, h, g_ivray[iv::frame_thickness], 0.0f);
-    }
+    draw_axes_and_frame(axis, left, bottom, w, h);
   }
   if (circle) {
     frammp();

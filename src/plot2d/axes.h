@@ -72,6 +72,11 @@ void sxyscl(float xa, float xe, float xor_, float xstp, float ya, float ye, floa
 int erraxs(float a, float e, float or_, float step, int n, int nx, int ny);
 // Computes axis_clip_window, axis_area_end and clip_circle from the axis
 // position, lengths, clipping grace and origin shift.
+// The axes of a full axis system and its frame: the lower and left axes,
+// the upper and right ones unless only two are wanted, then the frame in the
+// thickness of frame; each axis is drawn by axis(side, label side, x, y).
+void draw_axes_and_frame(const std::function<void(int, int, int64_t, int64_t)> &axis, int64_t left,
+                         int64_t bottom, int w, int h);
 void setclp();
 // Sets origin_shift so that the axis system with its ticks, labels, names,
 // titles and colour bar is centred on the page. crossed: the system is a

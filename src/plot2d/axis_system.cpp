@@ -112,6 +112,13 @@ void draw_axes(const float x[4], const float y[4], bool crossed) {
     axis(4, 1, g_ivray[iv::axis_origin], bottom);
     return;
   }
+  draw_axes_and_frame(axis, left, bottom, w, h);
+}
+
+}  // namespace
+
+void draw_axes_and_frame(const std::function<void(int, int, int64_t, int64_t)> &axis, int64_t left,
+                         int64_t bottom, int w, int h) {
   axis(1, 0, left, bottom);
   axis(4, 1, left, bottom);
   if (g_ivray[iv::two_axes_only] != 1) {
@@ -122,8 +129,6 @@ void draw_axes(const float x[4], const float y[4], bool crossed) {
     dframe(saturating_int(left), saturating_int(bottom - h + 1), w, h, g_ivray[iv::frame_thickness], 0.0f);
   }
 }
-
-}  // namespace
 
 double plot_x(double x) { return AxisMapping(kAxisX)(x); }
 
