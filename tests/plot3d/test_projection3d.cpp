@@ -138,20 +138,35 @@ TEST_F(Projection3d, GoldenScenesAgreeWithTheOracle) {
   }
 }
 
-TEST_F(Projection3d, BoxClippingOfRandomSegmentsAgreesWithTheOracle) {
-  view3d(-5, 6, 3, "ABS");
-  open();
-  std::mt19937 rng(22);
-  std::uniform_real_distribution<float> d(-2.5f, 2.5f);
+namespace {
+
+// 200 random segments with ends in the cube -r..r, from a fixed seed.
+std::vector<std::array<float, 6>> random_segments(unsigned seed, float r) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> d(-r, r);
   std::vector<std::array<float, 6>> segs;
   for (int k = 0; k < 200; ++k) segs.push_back({d(rng), d(rng), d(rng), d(rng), d(rng), d(rng)});
-  std::ostringstream in;
+  return segs;
+}
+
+// The segments as the oracle script reads them: their count, then one line each.
+void write_segments(std::ostringstream &in, const std::vector<std::array<float, 6>> &segs) {
   in.precision(9);
   in << segs.size() << "\n";
   for (const auto &s : segs) {
     for (float v : s) in << v << " ";
     in << "\n";
   }
+}
+
+}  // namespace
+
+TEST_F(Projection3d, BoxClippingOfRandomSegmentsAgreesWithTheOracle) {
+  view3d(-5, 6, 3, "ABS");
+  open();
+  const std::vector<std::array<float, 6>> segs = random_segments(22, 2.5f);
+  std::ostringstream in;
+  write_segments(in, segs);
   std::vector<bool> none;
   const std::vector<double> want = oracle("worl", in.str(), &none);
   ASSERT_EQ(none.size(), segs.size());
@@ -184,17 +199,9 @@ TEST_F(Projection3d, ViewVolumeClippingOfRandomSegmentsAgreesWithTheOracle) {
   vclp3d(5.5, 8);
   clip3d("EYE");
   open();
-  std::mt19937 rng(23);
-  std::uniform_real_distribution<float> d(-3.0f, 3.0f);
-  std::vector<std::array<float, 6>> segs;
-  for (int k = 0; k < 200; ++k) segs.push_back({d(rng), d(rng), d(rng), d(rng), d(rng), d(rng)});
+  const std::vector<std::array<float, 6>> segs = random_segments(23, 3.0f);
   std::ostringstream in;
-  in.precision(9);
-  in << segs.size() << "\n";
-  for (const auto &s : segs) {
-    for (float v : s) in << v << " ";
-    in << "\n";
-  }
+  write_segments(in, segs);
   std::vector<bool> none;
   const std::vector<double> want = oracle("eye", in.str(), &none);
   ASSERT_EQ(none.size(), segs.size());
