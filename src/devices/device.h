@@ -7,7 +7,9 @@
 // so adding a format touches no plotting code.
 #pragma once
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -124,6 +126,10 @@ class Device {
   virtual bool line_join(int /*join*/) { return false; }
   // Miter limit, a ratio of miter length to line width; false: the device's own.
   virtual bool miter_limit(float /*ratio*/) { return false; }
+  // A polyline in plot coordinates: a move to point 0 and draws to points
+  // 1..n-1 (n >= 1), drawn exactly as line() with pen 3 and then pen 2 would
+  // draw them; false: the dispatcher sends the points through line().
+  virtual bool polyline(const float * /*x*/, const float * /*y*/, int /*n*/) { return false; }
   // Closes the path drawn since the last move and fills it (even-odd) in the
   // current colour; false: the path stays drawn as lines.
   virtual bool fill_path() { return false; }
@@ -231,6 +237,10 @@ void tavi02(int device_code);
 // device (width, join, cap and miter multiplied back by
 // device_scale_factor); other pens reach no device.
 void xjdraw(float x, float y, int pen);
+// A polyline in plot coordinates to the current device: the same as
+// xjdraw(x[0], y[0], 3) and then xjdraw(x[i], y[i], 2) for i = 1..n-1, in one
+// call where the device takes whole polylines and no recorder watches.
+void xjpolyline(const float *x, const float *y, int n);
 // A filled box in plot coordinates: shifted by the origin, clipped to the
 // clipping window, then drawn by the device.
 void dbox(int x1, int y1, int x2, int y2, int colour);
@@ -330,13 +340,26 @@ void box_corners(Map to_device, int x1, int y1, int x2, int y2, T *ax, T *ay, T 
 }
 
 // Rounds a device coordinate: adds 0.5 and truncates toward zero, saturating
-// at the int range; NaN gives 0. Every writer converts through it.
+// at the int range; NaN gives 0. Every writer converts through it. Written
+// without branches, so that loops over many points can be vectorised.
 inline int round_device(float v) {
-  if (!(v == v)) return 0;
   const double r = static_cast<double>(v) + 0.5;
-  if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(r);  // truncates toward zero
+  const double clamped = std::min(std::max(r, static_cast<double>(INT_MIN)), static_cast<double>(INT_MAX));
+  return static_cast<int>(v == v ? clamped : 0.0);  // truncates toward zero
+}
+
+// round_device of v[0..n-1] into out[0..n-1], the same values. When every
+// magnitude is below 2^22, the sum v + 0.5 is formed in single precision:
+// it is then exact or rounds to a float on the same side of every integer
+// but 1, which only the float just below 0.5 reaches (and is corrected).
+inline void round_device_n(const float *v, int n, int *out) {
+  int small = 1;
+  for (int i = 0; i < n; ++i) small &= std::fabs(v[i]) < 0x1p22f;
+  if (!small) {
+    for (int i = 0; i < n; ++i) out[i] = round_device(v[i]);
+    return;
+  }
+  for (int i = 0; i < n; ++i) out[i] = static_cast<int>(v[i] + 0.5f) - (v[i] == 0x1.fffffep-2f ? 1 : 0);
 }
 
 }  // namespace tav

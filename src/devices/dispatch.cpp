@@ -89,6 +89,16 @@ void xjdraw(float x, float y, int pen) {
   }
 }
 
+void xjpolyline(const float *x, const float *y, int n) {
+  if (n <= 0) return;
+  if (!g_recorder && g_device && g_device->polyline(x, y, n)) {
+    g_ivray[iv::vector_count] += n;
+    return;
+  }
+  xjdraw(x[0], y[0], 3);
+  for (int i = 1; i < n; ++i) xjdraw(x[i], y[i], 2);
+}
+
 bool device_line_width(float width) {
   const float w = width * g_xvray[xv::device_scale_factor];
   return g_device != nullptr && std::isfinite(w) && g_device->line_width(w);

@@ -40,6 +40,29 @@ class RasterDevice final : public Device {
     last_y_ = py;
   }
 
+  // A segment that ends on the pixel where the previous segment of the same
+  // polyline ended would paint that pixel again in the same colour: it is
+  // left out. The points are mapped to pixels a block at a time.
+  bool polyline(const float *x, const float *y, int n) override {
+    constexpr int kBlock = DeviceMap::kBlock;
+    int px[kBlock], py[kBlock];
+    const DeviceMap map;
+    map(x[0], y[0], &last_x_, &last_y_);
+    bool end_painted = false;
+    for (int from = 1; from < n; from += kBlock) {
+      const int m = std::min(kBlock, n - from);
+      map.block(x + from, y + from, m, px, py);
+      for (int i = 0; i < m; ++i) {
+        if (end_painted && px[i] == last_x_ && py[i] == last_y_) continue;
+        qqvlin(last_x_, last_y_, px[i], py[i]);
+        last_x_ = px[i];
+        last_y_ = py[i];
+        end_painted = true;
+      }
+    }
+    return true;
+  }
+
   void box(int x1, int y1, int x2, int y2, int colour) override {
     flush_pending_output();
     int ax, ay, bx, by;
@@ -88,17 +111,38 @@ class RasterDevice final : public Device {
  private:
   // Device pixel of a plot point: x to the right and y downwards on the
   // picture; a turned page runs along the picture's height.
-  static void to_device(float x, float y, int *px, int *py) {
+  struct DeviceMap {
     const float s = g_xvray[xv::device_scale_factor];
-    if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) {
-      const float w = static_cast<float>(g_ivray[iv::page_size]);
-      *px = round_device(y * s);
-      *py = round_device((w - x) * s);
-    } else {
-      *px = round_device(x * s);
-      *py = round_device(y * s);
+    const bool turned = g_ivray[iv::page_orientation] == page_orientation_value::rotated;
+    const float w = static_cast<float>(g_ivray[iv::page_size]);
+
+    void operator()(float x, float y, int *px, int *py) const {
+      if (turned) {
+        *px = round_device(y * s);
+        *py = round_device((w - x) * s);
+      } else {
+        *px = round_device(x * s);
+        *py = round_device(y * s);
+      }
     }
-  }
+
+    // The pixels of n <= kBlock points.
+    static constexpr int kBlock = 128;
+    void block(const float *x, const float *y, int n, int *px, int *py) const {
+      float u[kBlock], v[kBlock];
+      if (turned) {
+        for (int i = 0; i < n; ++i) u[i] = y[i] * s;
+        for (int i = 0; i < n; ++i) v[i] = (w - x[i]) * s;
+      } else {
+        for (int i = 0; i < n; ++i) u[i] = x[i] * s;
+        for (int i = 0; i < n; ++i) v[i] = y[i] * s;
+      }
+      round_device_n(u, n, px);
+      round_device_n(v, n, py);
+    }
+  };
+
+  static void to_device(float x, float y, int *px, int *py) { DeviceMap()(x, y, px, py); }
 
   int last_x_ = 0;
   int last_y_ = 0;

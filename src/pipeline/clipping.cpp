@@ -180,6 +180,41 @@ int jqqclp(float x, float y) {
   return (dx >= w[0] && dx <= w[2] && dy >= w[1] && dy <= w[3]) ? 0 : 1;
 }
 
+namespace {
+
+// The smallest float not below v and the largest float not above v.
+float float_at_or_above(double v) {
+  const float f = static_cast<float>(v);
+  return static_cast<double>(f) < v ? std::nextafter(f, INFINITY) : f;
+}
+float float_at_or_below(double v) {
+  const float f = static_cast<float>(v);
+  return static_cast<double>(f) > v ? std::nextafter(f, -INFINITY) : f;
+}
+
+}  // namespace
+
+int inside_prefix(const float *xs, const float *ys, int n) {
+  if (g_ivray[iv::circular_clipping] == flag_value::on) {
+    int i = 0;
+    while (i < n && jqqclp(xs[i], ys[i]) == 0) ++i;
+    return i;
+  }
+  // A float lies within the window's whole-numbered bounds exactly when it
+  // lies within the nearest floats inside them, so the points are compared
+  // as floats, all of them at once (no exit from the loop, which the
+  // compiler vectorises), and one by one only when some point is outside.
+  const int32_t *w = &g_ivray[iv::clip_window];
+  const float x1 = float_at_or_above(w[0]), y1 = float_at_or_above(w[1]);
+  const float x2 = float_at_or_below(w[2]), y2 = float_at_or_below(w[3]);
+  int all = 1;
+  for (int i = 0; i < n; ++i) all &= (xs[i] >= x1) & (xs[i] <= x2) & (ys[i] >= y1) & (ys[i] <= y2);
+  if (all) return n;
+  int i = 0;
+  while (i < n && jqqclp(xs[i], ys[i]) == 0) ++i;
+  return i;
+}
+
 int chkval(double x, double y, int *cx, int *cy, double x1, double y1, double x2, double y2) {
   const int a = x >= x1 ? (x <= x2 ? 2 : 3) : 1;
   const int b = y >= y1 ? (y <= y2 ? 2 : 3) : 1;

@@ -109,6 +109,9 @@ void shield_polygon(const float *x, const float *y, int n);
 
 // 1 when (x, y) lies outside the clipping window (rectangle or circle).
 int jqqclp(float x, float y);
+// The number of leading points of the n points xs, ys that lie inside the
+// clipping window (jqqclp 0 for each).
+int inside_prefix(const float *xs, const float *ys, int n);
 // Region codes of (x, y) against the rectangle (1 below, 2 inside, 3 above,
 // per axis) and the number of axes on which it is outside.
 int chkval(double x, double y, int *cx, int *cy, double x1, double y1, double x2, double y2);

@@ -80,10 +80,13 @@ Homogeneous final_image(double x, double y) {
 bool to_final(float *x, float *y) {
   float fx = *x;
   float fy = *y;
-  if (!finite2(fx, fy)) return false;
-  if (g_ivray[iv::plane3d_active] == flag_value::on && !proj3d(&fx, &fy)) return false;
-  if (g_ivray[iv::transform_initialised] == flag_value::on) btrf01(&fx, &fy);
-  if (!finite2(fx, fy)) return false;
+  if (!(std::isfinite(fx) && std::isfinite(fy))) return false;
+  const bool plane = g_ivray[iv::plane3d_active] == flag_value::on;
+  const bool transform = g_ivray[iv::transform_initialised] == flag_value::on;
+  if (!plane && !transform) return true;  // the point is its own image
+  if (plane && !proj3d(&fx, &fy)) return false;
+  if (transform) btrf01(&fx, &fy);
+  if (!(std::isfinite(fx) && std::isfinite(fy))) return false;
   *x = fx;
   *y = fy;
   return true;
@@ -133,11 +136,23 @@ void qqstrk() {
     std::copy_n(g_yplray, count, ys);
   }
 
-  int outside = jqqclp(xs[0], ys[0]);
   // The hidden-line stage moves to each segment it starts itself.
   const bool hidden = g_ivray[iv::hidden_line_mode] == flag_value::on;
-  if (outside == 0 && !(hidden && count > 1)) xjdraw(xs[0], ys[0], 3);
-  for (int i = 1; i < count; ++i) {
+  int first = 1;  // the first point whose segment is still to be drawn
+  int outside;
+  if (!hidden && g_ivray[iv::shield_region_count] == 0) {
+    // Without hidden lines and shields, the segment output of the points up
+    // to the first one outside the clipping window is the device's move and
+    // draws: they go to it as one polyline.
+    const int inside = inside_prefix(xs, ys, count);
+    if (inside > 0) xjpolyline(xs, ys, inside);
+    first = std::max(inside, 1);
+    outside = inside < count ? 1 : 0;
+  } else {
+    outside = jqqclp(xs[0], ys[0]);
+    if (outside == 0 && !(hidden && count > 1)) xjdraw(xs[0], ys[0], 3);
+  }
+  for (int i = first; i < count; ++i) {
     // Once a point was outside, every later segment of this flush is clipped.
     if (outside != 0 || (outside = jqqclp(xs[i], ys[i])) != 0) {
       clip2d(xs[i - 1], ys[i - 1], xs[i], ys[i]);

@@ -1,7 +1,13 @@
 // Device choice, device scales, the orientation mapping and the dispatch of
 // boxes and colours.
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <vector>
 
 #include "core/internal.h"
 #include "devices/device.h"
@@ -90,6 +96,53 @@ TEST_F(Devices, RoundingSaturatesAndNeverMeetsNaN) {
   EXPECT_EQ(round_device(INFINITY), INT_MAX);
   EXPECT_EQ(round_device(-INFINITY), INT_MIN);
   EXPECT_EQ(round_device(3e9f), INT_MAX);
+}
+
+// The block rounding gives round_device's value for every float: those next
+// to whole and half numbers of every size (where a single-precision sum
+// would round across an integer), around the 2^22 limit of its fast path,
+// random bit patterns, and values that are not finite; in blocks that are
+// all small and in blocks with one large or non-finite value.
+TEST_F(Devices, BlockRoundingMatchesRoundDevice) {
+  std::vector<float> values;
+  const auto around = [&](float v, int steps) {
+    float lo = v, hi = v;
+    values.push_back(v);
+    for (int i = 0; i < steps; ++i) {
+      lo = std::nextafter(lo, -INFINITY);
+      hi = std::nextafter(hi, INFINITY);
+      values.push_back(lo);
+      values.push_back(hi);
+    }
+  };
+  for (int k = -300; k <= 300; ++k) {
+    around(static_cast<float>(k), 20);
+    around(static_cast<float>(k) + 0.5f, 20);
+  }
+  for (float p = 1.0f; p <= 0x1p24f; p *= 2.0f) {
+    for (const float v : {p, p + 0.5f, p - 0.5f, -p, -p + 0.5f, -p - 0.5f}) around(v, 6);
+  }
+  around(0x1.fffffep-2f, 4);  // 0.5 minus one step: sums to 1 in single precision
+  std::mt19937 rng(99);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(rng());
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+    values.push_back(static_cast<float>(static_cast<int>(rng() % 200000) - 100000) / 64.0f);
+  }
+  const float specials[] = {NAN, INFINITY, -INFINITY, 3e9f, -3e9f, 0x1p22f, -0x1p22f};
+  values.insert(values.end(), std::begin(specials), std::end(specials));
+
+  std::vector<int> out(values.size());
+  for (const int block : {1, 3, 16, 128}) {
+    for (std::size_t from = 0; from < values.size(); from += block) {
+      const int n = static_cast<int>(std::min<std::size_t>(block, values.size() - from));
+      round_device_n(values.data() + from, n, out.data() + from);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+      ASSERT_EQ(out[i], round_device(values[i])) << std::hexfloat << values[i] << " in blocks of " << block;
+  }
 }
 
 class Dispatch : public tavtest::PipelineTest {};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "pipeline_support.h"
 #include "tavrin.h"
@@ -129,6 +130,60 @@ TEST_F(Clipping, PointTest) {
   EXPECT_EQ(jqqclp(90, 50), 0);
   EXPECT_EQ(jqqclp(90.01f, 50), 1);
   EXPECT_EQ(jqqclp(50, NAN), 1);
+}
+
+// The leading points inside the window are those the point test passes, also
+// for window bounds that no float holds (beyond 2^24) and for points one float
+// step on either side of a bound.
+TEST_F(Clipping, InsidePrefixFollowsThePointTest) {
+  struct WindowCase {
+    int x1, y1, x2, y2;
+  };
+  const WindowCase windows[] = {
+      {0, 0, 100, 100},
+      {-16777217, -33554433, 16777217, 33554435},  // odd bounds between floats
+      {16777217, 33554433, 50331651, 67108867},
+      {-50331651, -67108867, -16777217, -33554433},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {50, 50, 40, 60},  // crossed: nothing is inside
+  };
+  std::mt19937 rng(7);
+  for (const WindowCase &w : windows) {
+    window(w.x1, w.y1, w.x2, w.y2);
+    // Candidates: each bound as a float and its neighbours, the middle, NaN.
+    std::vector<float> xs_near, ys_near;
+    for (const int b : {w.x1, w.x2}) {
+      const float f = static_cast<float>(b);
+      xs_near.insert(xs_near.end(), {std::nextafter(f, -INFINITY), f, std::nextafter(f, INFINITY)});
+    }
+    for (const int b : {w.y1, w.y2}) {
+      const float f = static_cast<float>(b);
+      ys_near.insert(ys_near.end(), {std::nextafter(f, -INFINITY), f, std::nextafter(f, INFINITY)});
+    }
+    const float mx = static_cast<float>((static_cast<double>(w.x1) + w.x2) / 2);
+    const float my = static_cast<float>((static_cast<double>(w.y1) + w.y2) / 2);
+    xs_near.insert(xs_near.end(), {mx, NAN});
+    ys_near.insert(ys_near.end(), {my, NAN});
+    std::uniform_int_distribution<std::size_t> pick_x(0, xs_near.size() - 1), pick_y(0, ys_near.size() - 1);
+    for (int trial = 0; trial < 400; ++trial) {
+      const int n = 1 + trial % 100;
+      std::vector<float> xs(n, mx), ys(n, my);
+      // Mostly the middle, with a few candidates from a random place on.
+      for (int i = static_cast<int>(rng() % n); i < n; i += 1 + static_cast<int>(rng() % 7)) {
+        xs[i] = xs_near[pick_x(rng)];
+        ys[i] = ys_near[pick_y(rng)];
+      }
+      int expected = 0;
+      while (expected < n && jqqclp(xs[expected], ys[expected]) == 0) ++expected;
+      ASSERT_EQ(inside_prefix(xs.data(), ys.data(), n), expected) << w.x1 << " " << w.x2 << " trial " << trial;
+    }
+  }
+  // Under circular clipping the same.
+  circle(50, 50, 40);
+  const float xs[] = {50, 90, 90.01f, 50};
+  const float ys[] = {50, 50, 50, 50};
+  EXPECT_EQ(inside_prefix(xs, ys, 4), 2);
+  EXPECT_EQ(inside_prefix(xs, ys, 0), 0);
 }
 
 TEST_F(Clipping, RegionCodesAndCuts) {

@@ -1,7 +1,12 @@
 // The stroke pipeline: buffering, flushes, offsets, projections and the
 // points that reach the device.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
+
+#include "devices/raster.h"
 
 #include "pipeline_support.h"
 #include "tavrin.h"
@@ -283,6 +288,127 @@ TEST_F(Stroke, XlineIsOneMoveAndOneDraw) {
   g_ivray[iv::plot_level] = 0;
   EXPECT_EQ(capture_stdout([&] { ::xline(xs, ys); }), "");
   EXPECT_EQ(flush(), (std::vector<Draw>{{7, 8, 3}, {9, 10, 2}}));
+}
+
+// ---- polylines on the memory raster -------------------------------------------
+
+// One polyline of a drawing: its colour, its line width and its final plot
+// points.
+struct Path {
+  int colour;
+  int width;
+  std::vector<std::pair<float, float>> points;
+};
+
+struct RasterCase {
+  const char *what;
+  std::vector<Path> paths;
+  bool turned = false;                     // a turned page
+  std::vector<int> window = {};            // the clipping window, else the page
+  std::vector<float> circle = {};          // circular clipping: centre and radius
+};
+
+// What a drawing leaves on the "VIRT" raster: the picture's bytes and the
+// number of vectors.
+struct Painted {
+  std::vector<unsigned char> bytes;
+  int vectors = 0;
+};
+
+// Draws a case on a fresh "VIRT" plot; point_by_point sets a draw recorder,
+// under which every point reaches the device on its own through xjdraw.
+Painted paint(const RasterCase &c, bool point_by_point) {
+  if (point_by_point) set_draw_recorder([](float, float, int) {});
+  Painted p;
+  capture_stdout([&] {
+    g_ivray[iv::page_orientation] = c.turned ? 1 : 0;
+    metafl("VIRT");
+    tavini();
+    if (!c.window.empty()) {
+      for (int k = 0; k < 4; ++k) g_ivray[iv::clip_window + k] = c.window[k];
+    }
+    if (!c.circle.empty()) {
+      g_ivray[iv::circular_clipping] = 1;
+      for (int k = 0; k < 3; ++k) g_xvray[xv::clip_circle + k] = c.circle[k];
+    }
+    for (const Path &path : c.paths) {
+      setclr(path.colour);
+      linwid(path.width);
+      tav::xmove(path.points[0].first, path.points[0].second);
+      for (std::size_t i = 1; i < path.points.size(); ++i) tav::xdraw(path.points[i].first, path.points[i].second);
+    }
+    tav::qqstrk();
+    const RasterView v = raster_view();
+    p.bytes.assign(v.pixels, v.pixels + static_cast<std::size_t>(v.stride) * v.height);
+    p.vectors = g_ivray[iv::vector_count];
+    tavfin();
+  });
+  set_draw_recorder(nullptr);
+  return p;
+}
+
+// A slow wave with a fast ripple of n points: steps far below a pixel, which
+// turn back up and down every few pixels, across many buffer flushes.
+std::vector<std::pair<float, float>> dense_curve(int n, float x0, float x1) {
+  std::vector<std::pair<float, float>> points;
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / (n - 1);
+    points.push_back({static_cast<float>(x0 + (x1 - x0) * t),
+                      static_cast<float>(1050 - 700 * std::sin(6 * M_PI * t) - 60 * std::sin(60 * M_PI * t))});
+  }
+  return points;
+}
+
+class StrokeOnRaster : public tavtest::TavTest {};
+
+// The raster device takes whole polylines and leaves out the segments that
+// end where the previous one ended; the pipeline hands it the points up to
+// the first one outside the clipping window. Both give the pixels and the
+// vector count of drawing every point on its own.
+TEST_F(StrokeOnRaster, WholePolylinesPaintWhatSinglePointsPaint) {
+  const std::vector<int> inner = {300, 200, 2500, 1800};
+  const std::vector<int> beyond = {-1000, -1000, 4000, 3000};
+  const std::vector<RasterCase> cases = {
+      {"flat, right and down", {{3, 1, {{100, 1000}, {2800, 1100}}}}},
+      {"flat, left and up", {{3, 1, {{2800, 1100}, {100, 1000}}}}},
+      {"steep, down", {{3, 1, {{1000, 100}, {1100, 2000}}}}},
+      {"steep, up and left", {{3, 1, {{1100, 2000}, {1000, 100}}}}},
+      {"diagonal, negative", {{3, 1, {{2800, 100}, {100, 2000}}}}},
+      {"inside one pixel", {{3, 1, {{500, 500}, {500.5f, 500.3f}, {501, 500.9f}, {500.2f, 500.1f}}}}},
+      {"one point again and again", {{3, 1, {{700, 700}, {700, 700}, {700, 700}, {700, 700}}}}},
+      {"back and forth between two pixels", {{3, 1, {{600, 600}, {604, 600}, {600, 600}, {604, 600}, {604, 600}}}}},
+      {"dense curve", {{3, 1, dense_curve(2500, 100, 2870)}}},
+      {"a point of another colour on the end of a line",
+       {{3, 1, {{100, 100}, {500, 500}}}, {5, 1, {{500, 500}, {500, 500}}}, {6, 1, {{500, 500}, {500.5f, 500.5f}}}}},
+      {"out of the window at the left and back",
+       {{3, 1, {{1000, 1000}, {200, 1000}, {1000, 1100}, {1010, 1100}}}}, false, inner},
+      {"out at the right", {{3, 1, {{1000, 1000}, {1001, 1000}, {2600, 900}, {1000, 800}}}}, false, inner},
+      {"out at the top", {{3, 1, {{1000, 1000}, {1100, 100}, {1200, 1000}}}}, false, inner},
+      {"out at the bottom", {{3, 1, {{1000, 1000}, {900, 1900}, {800, 1000}}}}, false, inner},
+      {"starting outside", {{3, 1, {{100, 100}, {1000, 1000}, {1500, 1000}}}}, false, inner},
+      {"all outside", {{3, 1, {{100, 100}, {200, 150}, {250, 100}}}}, false, inner},
+      {"dense curve clipped", {{3, 1, dense_curve(3000, 100, 2870)}}, false, inner},
+      {"across every edge of the picture",
+       {{3, 1, {{-500, 1000}, {3500, 1100}, {1000, -500}, {1100, 2600}, {-900, -900}, {3900, 2900}, {1000, 1000}}}},
+       false,
+       beyond},
+      {"far beyond the picture",
+       {{3, 1, {{-1.5e9f, 1000}, {1.5e9f, 1100}, {1000, 1.2e9f}, {1000, 1000}, {1e7f, -3e7f}}}},
+       false,
+       {-2000000000, -2000000000, 2000000000, 2000000000}},
+      {"turned page", {{3, 1, dense_curve(2500, 100, 2870)}, {4, 1, {{-500, 1000}, {3500, 1100}}}}, true, beyond},
+      {"circular clipping", {{3, 1, dense_curve(2500, 100, 2870)}}, false, {}, {1500, 1000, 600}},
+      {"thick lines", {{3, 5, dense_curve(400, 100, 2870)}, {4, 7, {{500, 500}, {2500, 600}, {2400, 1800}}}}},
+  };
+  for (const RasterCase &c : cases) {
+    const Painted whole = paint(c, false);
+    const Painted single = paint(c, true);
+    ASSERT_FALSE(whole.bytes.empty()) << c.what;
+    EXPECT_EQ(whole.bytes, single.bytes) << c.what;
+    EXPECT_EQ(whole.vectors, single.vectors) << c.what;
+    const bool blank = std::all_of(whole.bytes.begin(), whole.bytes.end(), [](unsigned char b) { return b == 0; });
+    EXPECT_EQ(blank, std::string(c.what) == "all outside") << c.what;
+  }
 }
 
 }  // namespace
