@@ -178,6 +178,47 @@ TEST_F(Capabilities, LineOnlySeesMovesAndDraws) {
   EXPECT_EQ(calls_, (std::vector<std::string>{"line 1.000000 1.000000 2", "line 1.000000 1.000000 3"}));
 }
 
+// A device that takes whole polylines gets each in one call; a device that
+// does not, or any device while a recorder watches, gets a move and draws;
+// the vectors are counted alike.
+TEST_F(Capabilities, PolylinesInOneCallOrPointByPoint) {
+  class PolylineDevice : public BareDevice {
+   public:
+    using BareDevice::BareDevice;
+    bool polyline(const float *x, const float *y, int n) override {
+      calls_->push_back("polyline " + std::to_string(n) + " from " + std::to_string(x[0]) + " " +
+                        std::to_string(y[0]) + " to " + std::to_string(x[n - 1]) + " " + std::to_string(y[n - 1]));
+      return true;
+    }
+  };
+  const float x[3] = {1, 2, 3}, y[3] = {4, 5, 6};
+  const std::vector<std::string> single = {"line 1.000000 4.000000 3", "line 2.000000 5.000000 2",
+                                           "line 3.000000 6.000000 2"};
+
+  set_current_device(std::make_unique<BareDevice>(&calls_));
+  xjpolyline(x, y, 3);
+  xjpolyline(x, y, 0);
+  EXPECT_EQ(calls_, single);
+  EXPECT_EQ(g_ivray[iv::vector_count], 3);
+
+  calls_.clear();
+  set_current_device(std::make_unique<PolylineDevice>(&calls_));
+  xjpolyline(x, y, 3);
+  xjpolyline(x, y, 1);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"polyline 3 from 1.000000 4.000000 to 3.000000 6.000000",
+                                              "polyline 1 from 1.000000 4.000000 to 1.000000 4.000000"}));
+  EXPECT_EQ(g_ivray[iv::vector_count], 7);
+
+  calls_.clear();
+  std::vector<int> pens;
+  set_draw_recorder([&](float, float, int pen) { pens.push_back(pen); });
+  xjpolyline(x, y, 3);
+  set_draw_recorder(nullptr);
+  EXPECT_EQ(calls_, single);
+  EXPECT_EQ(pens, (std::vector<int>{3, 2, 2}));
+  EXPECT_EQ(g_ivray[iv::vector_count], 10);
+}
+
 TEST_F(Capabilities, TriangleFallsBackToThePolygonFill) {
   auto device = std::make_unique<CapableDevice>(&calls_);
   device->takes_triangles_ = false;
