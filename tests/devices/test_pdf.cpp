@@ -21,6 +21,7 @@
 #include "core/internal.h"
 #include "devices/device.h"
 #include "devices/pdf.h"
+#include "devices/pdf_numbers.h"
 #include "pipeline/pipeline.h"
 #include "support.h"
 #include "tavrin.h"
@@ -922,10 +923,30 @@ TEST(PdfNumbers, FixedThreeDecimalsAsPrintf) {
   for (int i = 0; i < 20000; ++i) values.push_back(any(rng));
   // Multiples of 1/16 are exact ties in thousandths.
   for (int i = -400; i <= 400; ++i) values.push_back(i / 16.0);
+  // Where the number of digits changes, and ties just below it.
+  for (double ten = 1.0; ten < 1e15; ten *= 10.0) {
+    const float tf = static_cast<float>(ten - 0.0005);
+    for (const double v : {ten, ten - 0.0005, std::nextafter(ten - 0.0005, 0.0), std::nextafter(ten - 0.0005, 1e16),
+                           ten - 0.001, ten - 0.0004, static_cast<double>(std::nextafter(tf, 0.0f)),
+                           static_cast<double>(tf), static_cast<double>(std::nextafter(tf, 1e16f))}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
   for (const double v : values) {
     std::string got;
     append_fixed3(got, v);
     EXPECT_EQ(got, fixed3(v)) << v;
+    // The writer splits its content by this length before the text is made.
+    if (std::fabs(v) < kFixed3Direct) {
+      EXPECT_EQ(fixed3_length(v), got.size()) << v;
+      // Points are floats, measured without the tie test of doubles.
+      const float f = static_cast<float>(v);
+      std::string as_double;
+      append_fixed3(as_double, static_cast<double>(f));
+      EXPECT_EQ(fixed3_length(f), as_double.size()) << f;
+      EXPECT_EQ(fixed3_thousandths(std::fabs(f)), fixed3_thousandths(std::fabs(static_cast<double>(f)))) << f;
+    }
   }
   std::string nan;
   append_fixed3(nan, NAN);
