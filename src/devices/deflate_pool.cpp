@@ -3,6 +3,9 @@
 
 #include <libdeflate.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -37,7 +40,7 @@ void deflate_into_buffer(Deflater *d, DeflatePiece *piece) {
   piece->deflated_size = 0;
   if (d->compressor == nullptr || piece->deflated.empty()) return;
   const char *content = piece->text.data();
-  if (!piece->points.empty()) {
+  if (piece->point_count != 0) {
     try {
       if (d->content.size() < piece->size) d->content.resize(piece->size);
     } catch (const std::bad_alloc &) {
@@ -55,6 +58,19 @@ void deflate_into_buffer(Deflater *d, DeflatePiece *piece) {
 }
 
 }  // namespace
+
+bool DeflatePiece::more_room_for_points() {
+  const std::size_t room = point_room == 0 ? 1024 : 2 * point_room;
+  try {
+    std::unique_ptr<PiecePoint[]> more(new PiecePoint[room]);
+    std::copy(points.get(), points.get() + point_count, more.get());
+    points = std::move(more);
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  point_room = room;
+  return true;
+}
 
 void CompressorFree::operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
 
@@ -152,6 +168,9 @@ void DeflatePool::wait(DeflatePiece *piece, Deflater *own) {
 
 void *DeflatePool::run(void *worker) {
   Worker *w = static_cast<Worker *>(worker);
+  // The writing thread makes the pieces and waits for none but the oldest:
+  // on a busy machine the workers give way to it.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
   w->pool->work(&w->deflater);
   return nullptr;
 }

@@ -50,7 +50,8 @@ struct PiecePoint {
 struct DeflatePiece {
   // The piece's text without its points, and the points in their order.
   std::string text;
-  std::vector<PiecePoint> points;
+  std::unique_ptr<PiecePoint[]> points;
+  std::size_t point_count = 0, point_room = 0;
   std::size_t size = 0;  // bytes of the whole content: text and points
 
   std::vector<unsigned char> deflated;
@@ -61,7 +62,7 @@ struct DeflatePiece {
 
   void clear() {
     text.clear();
-    points.clear();
+    point_count = 0;
     size = 0;
     deflated_size = 0;
     state = State::idle;
@@ -72,14 +73,19 @@ struct DeflatePiece {
   }
   // Keeps a point whose text has length bytes; false without memory.
   bool add_point(float x, float y, char op, std::size_t length) {
-    try {
-      points.push_back(PiecePoint{static_cast<std::uint32_t>(text.size()), static_cast<std::uint8_t>(length), op, x, y});
-    } catch (const std::bad_alloc &) {
-      return false;
-    }
+    if (point_count == point_room && !more_room_for_points()) return false;
+    PiecePoint &p = points[point_count++];
+    p.at = static_cast<std::uint32_t>(text.size());
+    p.length = static_cast<std::uint8_t>(length);
+    p.op = op;
+    p.x = x;
+    p.y = y;
     size += length;
     return true;
   }
+  // Doubles the room for points, keeping those there are; false without
+  // memory.
+  bool more_room_for_points();
 
   // Hands the content to sink(bytes, n) in order, the points' texts made on
   // the way.
@@ -105,7 +111,8 @@ template <class Sink>
 void DeflatePiece::for_each_part(Sink &&sink) const {
   std::size_t from = 0;
   char room[kPointRoom];
-  for (const PiecePoint &p : points) {
+  for (std::size_t i = 0; i < point_count; ++i) {
+    const PiecePoint &p = points[i];
     if (p.at > from) sink(text.data() + from, p.at - from);
     from = p.at;
     const char *q = point_text(room, p);

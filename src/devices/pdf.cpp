@@ -51,7 +51,7 @@ namespace {
 constexpr std::size_t kStreamCapacity = 300000;
 // Most deflate workers of a document, and pieces waiting or being deflated
 // per worker before the writer waits for the oldest.
-constexpr int kMostWorkers = 4;
+constexpr int kMostWorkers = 7;
 constexpr std::size_t kPiecesPerWorker = 2;
 
 // Workers of the documents opened from now on; negative: automatic.
@@ -169,8 +169,10 @@ class PdfWriter {
 
   bool open() const { return file_ != nullptr; }
 
+  // The next point of a path going into a stream kept for deflating, the
+  // most frequent operation by far, is kept here; the rest goes on to
+  // any_operation.
   void operation(float x, float y, int op) {
-    // The next point of a path going into a stream kept for deflating.
     if (op == 2 && path_pending_ && !text_open_ && buffer_ && std::fabs(x) < kFixed3Direct &&
         std::fabs(y) < kFixed3Direct) {
       const std::size_t n = fixed3_length(x) + fixed3_length(y) + 4;
@@ -180,6 +182,10 @@ class PdfWriter {
         return;
       }
     }
+    any_operation(x, y, op);
+  }
+
+  __attribute__((noinline)) void any_operation(float x, float y, int op) {
     if (!open()) return;
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     end_text();

@@ -96,7 +96,7 @@ inline constexpr float kFixed3FloatSteps[] = {
 
 // The same for a float, by comparisons alone: this runs twice for every
 // point of a path.
-inline std::size_t fixed3_length(float v) {
+[[gnu::always_inline]] inline std::size_t fixed3_length(float v) {
   const float a = std::fabs(v);
   std::size_t n = (std::signbit(v) ? 6u : 5u) + (a >= kFixed3FloatSteps[0]) + (a >= kFixed3FloatSteps[1]) +
                   (a >= kFixed3FloatSteps[2]);
