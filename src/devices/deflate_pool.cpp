@@ -46,11 +46,21 @@ void deflate_into_buffer(Deflater *d, DeflatePiece *piece) {
     } catch (const std::bad_alloc &) {
       return;  // written as it is
     }
+    // The points' lengths were taken when they were kept; a text that came
+    // out longer or shorter is not deflated (and not written past the room).
     char *out = d->content.data();
-    piece->for_each_part([&out](const char *bytes, std::size_t n) {
+    std::size_t left = piece->size;
+    bool fits = true;
+    piece->for_each_part([&](const char *bytes, std::size_t n) {
+      if (n > left) {
+        fits = false;
+        return;
+      }
       std::memcpy(out, bytes, n);
       out += n;
+      left -= n;
     });
+    if (!fits || left != 0) return;
     content = d->content.data();
   }
   piece->deflated_size = libdeflate_zlib_compress(d->compressor.get(), content, piece->size,

@@ -546,7 +546,9 @@ class PdfWriter {
       // keyword of its own (it is not counted in the length).
       write_file("\n");
     } else {
-      write_file(format("<< /Length %lld >>\n", static_cast<long long>(piece.size)));
+      long long length = 0;  // counted: the stream must be as long as it says
+      piece.for_each_part([&length](const char *, std::size_t n) { length += static_cast<long long>(n); });
+      write_file(format("<< /Length %lld >>\n", length));
       write_file("stream\n");
       piece.for_each_part([this](const char *bytes, std::size_t n) { write_file(bytes, n); });
     }
