@@ -3,8 +3,12 @@
 
 #include <libdeflate.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace tav {
@@ -21,7 +25,7 @@ std::once_flag g_fork_handlers;
 // Grows the deflated buffer of the piece to the bound of its content; false
 // without memory.
 bool reserve_bound(DeflatePiece *piece) {
-  const std::size_t bound = libdeflate_zlib_compress_bound(nullptr, piece->content.size());
+  const std::size_t bound = libdeflate_zlib_compress_bound(nullptr, piece->size);
   try {
     if (piece->deflated.size() < bound) piece->deflated.resize(bound);
   } catch (const std::bad_alloc &) {
@@ -30,23 +34,65 @@ bool reserve_bound(DeflatePiece *piece) {
   return true;
 }
 
-// Deflates the piece into its buffer as it is.
-void deflate_into_buffer(libdeflate_compressor *c, DeflatePiece *piece) {
+// Deflates the piece into its buffer as it is. A piece with points has its
+// whole content made in the deflater's room first.
+void deflate_into_buffer(Deflater *d, DeflatePiece *piece) {
   piece->deflated_size = 0;
-  if (c == nullptr || piece->deflated.empty()) return;
-  piece->deflated_size = libdeflate_zlib_compress(c, piece->content.data(), piece->content.size(),
+  if (d->compressor == nullptr || piece->deflated.empty()) return;
+  const char *content = piece->text.data();
+  if (piece->point_count != 0) {
+    try {
+      if (d->content.size() < piece->size) d->content.resize(piece->size);
+    } catch (const std::bad_alloc &) {
+      return;  // written as it is
+    }
+    // The points' lengths were taken when they were kept; a text that came
+    // out longer or shorter is not deflated (and not written past the room).
+    char *out = d->content.data();
+    std::size_t left = piece->size;
+    bool fits = true;
+    piece->for_each_part([&](const char *bytes, std::size_t n) {
+      if (n > left) {
+        fits = false;
+        return;
+      }
+      std::memcpy(out, bytes, n);
+      out += n;
+      left -= n;
+    });
+    if (!fits || left != 0) return;
+    content = d->content.data();
+  }
+  piece->deflated_size = libdeflate_zlib_compress(d->compressor.get(), content, piece->size,
                                                   piece->deflated.data(), piece->deflated.size());
 }
 
 }  // namespace
 
+bool DeflatePiece::more_room_for_points() {
+  const std::size_t room = point_room == 0 ? 1024 : 2 * point_room;
+  try {
+    std::unique_ptr<PiecePoint[]> more(new PiecePoint[room]);
+    std::copy(points.get(), points.get() + point_count, more.get());
+    points = std::move(more);
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  point_room = room;
+  return true;
+}
+
 void CompressorFree::operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
 
-Compressor make_compressor() { return Compressor(libdeflate_alloc_compressor(kPdfDeflateLevel)); }
+Deflater make_deflater() {
+  Deflater d;
+  d.compressor.reset(libdeflate_alloc_compressor(kPdfDeflateLevel));
+  return d;
+}
 
-void deflate_piece(libdeflate_compressor *c, DeflatePiece *piece) {
+void deflate_piece(Deflater *d, DeflatePiece *piece) {
   piece->deflated_size = 0;
-  if (reserve_bound(piece)) deflate_into_buffer(c, piece);
+  if (reserve_bound(piece)) deflate_into_buffer(d, piece);
 }
 
 // ---- the pool --------------------------------------------------------------------
@@ -68,8 +114,8 @@ DeflatePool::Handle DeflatePool::start(int n) {
   pthread_sigmask(SIG_SETMASK, &all, &old);
   for (Worker &w : pool->workers_) {
     w.pool = pool.get();
-    w.compressor = make_compressor();
-    if (!w.compressor || pthread_create(&w.thread, nullptr, run, &w) != 0) break;
+    w.deflater = make_deflater();
+    if (!w.deflater.compressor || pthread_create(&w.thread, nullptr, run, &w) != 0) break;
     ++pool->running_;
   }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
@@ -98,7 +144,7 @@ bool DeflatePool::done(DeflatePiece *piece) {
   return piece->state == DeflatePiece::State::done;
 }
 
-void DeflatePool::wait(DeflatePiece *piece, libdeflate_compressor *own) {
+void DeflatePool::wait(DeflatePiece *piece, Deflater *own) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     if (piece->state == DeflatePiece::State::done) return;
@@ -132,11 +178,14 @@ void DeflatePool::wait(DeflatePiece *piece, libdeflate_compressor *own) {
 
 void *DeflatePool::run(void *worker) {
   Worker *w = static_cast<Worker *>(worker);
-  w->pool->work(w->compressor.get());
+  // The writing thread makes the pieces and waits for none but the oldest:
+  // on a busy machine the workers give way to it.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
+  w->pool->work(&w->deflater);
   return nullptr;
 }
 
-void DeflatePool::work(libdeflate_compressor *c) {
+void DeflatePool::work(Deflater *d) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -145,7 +194,7 @@ void DeflatePool::work(libdeflate_compressor *c) {
     queue_.pop_front();
     piece->state = DeflatePiece::State::running;
     lock.unlock();
-    deflate_into_buffer(c, piece);
+    deflate_into_buffer(d, piece);
     lock.lock();
     piece->state = DeflatePiece::State::done;
     finished_.notify_all();

@@ -16,11 +16,15 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
+
+#include "devices/pdf_numbers.h"
 
 struct libdeflate_compressor;
 
@@ -32,28 +36,108 @@ namespace tav {
 // third of the time; level 4 is up to 7 % larger).
 inline constexpr int kPdfDeflateLevel = 5;
 
+// A point of a path kept as its coordinates: "x y m" or "x y l" with both
+// numbers as "%.3f" writes them. Its text is made where the piece is
+// deflated; its length is known when it is kept.
+struct PiecePoint {
+  std::uint32_t at = 0;     // bytes of the piece's text (without points) before it
+  std::uint8_t length = 0;  // bytes of its own text
+  char op = 'l';            // 'm' or 'l'
+  float x = 0.0f, y = 0.0f;
+};
+
 // One piece of content and, once deflated, its zlib stream.
 struct DeflatePiece {
-  std::string content;
+  // The piece's text without its points, and the points in their order.
+  std::string text;
+  std::unique_ptr<PiecePoint[]> points;
+  std::size_t point_count = 0, point_room = 0;
+  std::size_t size = 0;  // bytes of the whole content: text and points
+
   std::vector<unsigned char> deflated;
   std::size_t deflated_size = 0;  // 0: the content could not be deflated
 
   enum class State : unsigned char { idle, queued, running, done };
   State state = State::idle;  // guarded by the pool's lock while it has the piece
+
+  void clear() {
+    text.clear();
+    point_count = 0;
+    size = 0;
+    deflated_size = 0;
+    state = State::idle;
+  }
+  void append(const char *bytes, std::size_t n) {
+    text.append(bytes, n);
+    size += n;
+  }
+  // Keeps a point whose text has length bytes; false without memory.
+  bool add_point(float x, float y, char op, std::size_t length) {
+    if (point_count == point_room && !more_room_for_points()) return false;
+    PiecePoint &p = points[point_count++];
+    p.at = static_cast<std::uint32_t>(text.size());
+    p.length = static_cast<std::uint8_t>(length);
+    p.op = op;
+    p.x = x;
+    p.y = y;
+    size += length;
+    return true;
+  }
+  // Doubles the room for points, keeping those there are; false without
+  // memory.
+  bool more_room_for_points();
+
+  // Hands the content to sink(bytes, n) in order, the points' texts made on
+  // the way.
+  template <class Sink>
+  void for_each_part(Sink &&sink) const;
 };
 
-// A compressor of kPdfDeflateLevel that frees itself.
+// The text of a point (|x|, |y| < kFixed3Direct) made right-aligned in a
+// buffer of kPointRoom bytes; returns its first byte.
+inline constexpr std::size_t kPointRoom = 2 * kFixed3Room + 4;
+inline char *point_text(char *room, const PiecePoint &p) {
+  char *const end = room + kPointRoom;
+  char *q = end - 3;
+  q[0] = ' ';
+  q[1] = p.op;
+  q[2] = '\n';
+  q = fixed3_ending_at(q, p.y);
+  *--q = ' ';
+  return fixed3_ending_at(q, p.x);
+}
+
+template <class Sink>
+void DeflatePiece::for_each_part(Sink &&sink) const {
+  std::size_t from = 0;
+  char room[kPointRoom];
+  for (std::size_t i = 0; i < point_count; ++i) {
+    const PiecePoint &p = points[i];
+    if (p.at > from) sink(text.data() + from, p.at - from);
+    from = p.at;
+    const char *q = point_text(room, p);
+    sink(q, static_cast<std::size_t>(room + kPointRoom - q));
+  }
+  if (text.size() > from) sink(text.data() + from, text.size() - from);
+}
+
+// What deflates a piece: a compressor of kPdfDeflateLevel and room for the
+// whole content of a piece with points.
 struct CompressorFree {
   void operator()(libdeflate_compressor *c) const;
 };
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
-// A new compressor; nullptr when there is no memory for one.
-Compressor make_compressor();
+struct Deflater {
+  Compressor compressor;
+  std::vector<char> content;
+};
+// A new deflater; its compressor is nullptr when there is no memory for one.
+Deflater make_deflater();
 
-// Deflates piece->content into piece->deflated (grown to the bound first,
-// unless a worker has it: see DeflatePool::submit) and sets deflated_size;
-// 0 without a compressor or memory.
-void deflate_piece(libdeflate_compressor *c, DeflatePiece *piece);
+// Deflates the piece's content into piece->deflated (grown to the bound
+// first, unless a worker has it: see DeflatePool::submit) and sets
+// deflated_size; 0 without a compressor or memory.
+void deflate_piece(Deflater *d, DeflatePiece *piece);
 
 class DeflatePool {
  public:
@@ -79,7 +163,7 @@ class DeflatePool {
   // Returns once the piece is deflated; deflates it here with own when no
   // worker has taken it, and always in a forked process. While a worker has
   // it, the pieces that wait are deflated here meanwhile.
-  void wait(DeflatePiece *piece, libdeflate_compressor *own);
+  void wait(DeflatePiece *piece, Deflater *own);
 
   DeflatePool(const DeflatePool &) = delete;
   DeflatePool &operator=(const DeflatePool &) = delete;
@@ -87,14 +171,14 @@ class DeflatePool {
  private:
   struct Worker {
     DeflatePool *pool = nullptr;
-    Compressor compressor;
+    Deflater deflater;
     pthread_t thread{};
   };
 
   DeflatePool() = default;
   ~DeflatePool();
   static void *run(void *worker);
-  void work(libdeflate_compressor *c);
+  void work(Deflater *d);
   void stop();
 
   // The fork handlers, for the pool of this process that runs.

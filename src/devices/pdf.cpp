@@ -40,6 +40,7 @@
 #include "devices/device.h"
 #include "devices/device_table.h"
 #include "devices/latin1.h"
+#include "devices/pdf_numbers.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -50,7 +51,7 @@ namespace {
 constexpr std::size_t kStreamCapacity = 300000;
 // Most deflate workers of a document, and pieces waiting or being deflated
 // per worker before the writer waits for the oldest.
-constexpr int kMostWorkers = 4;
+constexpr int kMostWorkers = 7;
 constexpr std::size_t kPiecesPerWorker = 2;
 
 // Workers of the documents opened from now on; negative: automatic.
@@ -145,57 +146,6 @@ void append_component(std::string &out, int c) {
   }
 }
 
-// Magnitudes below which fixed3_ending_at writes "%.3f", and the room its
-// text needs (a sign, 15 digits, the point and 3 decimals).
-constexpr double kFixed3Direct = 1e15;
-constexpr std::size_t kFixed3Room = 24;
-
-// The two digits of 0 .. 99.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes v (|v| < kFixed3Direct) as printf's "%.3f" would so that it ends just
-// before end; returns its first byte. Thousandths are rounded half to even on
-// the exact value of |v| * 1000: the product is rounded to an integer in the
-// current rounding mode as nearbyint would (below 2^52 by adding and taking
-// away 2^52; from there on it is one), and where it lies half-way, the
-// product's rounding error decides the tie.
-char *fixed3_ending_at(char *end, double v) {
-  constexpr double kTwo52 = 4503599627370496.0;
-  const bool negative = std::signbit(v);
-  const double a = std::fabs(v);
-  const double p = a * 1000.0;
-  double r = p < kTwo52 ? (p + kTwo52) - kTwo52 : p;
-  if (std::fabs(p - r) == 0.5) {
-    const double below = p - 0.5;
-    const double error = std::fma(a, 1000.0, -p);
-    if (error != 0.0) r = error > 0.0 ? below + 1.0 : below;
-  }
-  unsigned long long whole = static_cast<unsigned long long>(r);
-  const unsigned int frac = static_cast<unsigned int>(whole % 1000u);
-  whole /= 1000u;
-  char *q = end;
-  q -= 2;
-  std::memcpy(q, kDigitPairs + 2 * (frac % 100u), 2);
-  *--q = static_cast<char>('0' + frac / 100u);
-  *--q = '.';
-  while (whole >= 100u) {
-    q -= 2;
-    std::memcpy(q, kDigitPairs + 2 * (whole % 100u), 2);
-    whole /= 100u;
-  }
-  if (whole >= 10u) {
-    q -= 2;
-    std::memcpy(q, kDigitPairs + 2 * whole, 2);
-  } else {
-    *--q = static_cast<char>('0' + whole);
-  }
-  if (negative) *--q = '-';
-  return q;
-}
-
 class PdfWriter {
  public:
   // Takes over the open file; starts the document and its first page.
@@ -219,7 +169,23 @@ class PdfWriter {
 
   bool open() const { return file_ != nullptr; }
 
+  // The next point of a path going into a stream kept for deflating, the
+  // most frequent operation by far, is kept here; the rest goes on to
+  // any_operation.
   void operation(float x, float y, int op) {
+    if (op == 2 && path_pending_ && !text_open_ && buffer_ && std::fabs(x) < kFixed3Direct &&
+        std::fabs(y) < kFixed3Direct) {
+      const std::size_t n = fixed3_length(x) + fixed3_length(y) + 4;
+      if (buffer_->size + n <= kStreamCapacity && buffer_->add_point(x, y, 'l', n)) {
+        last_x_ = x;
+        last_y_ = y;
+        return;
+      }
+    }
+    any_operation(x, y, op);
+  }
+
+  __attribute__((noinline)) void any_operation(float x, float y, int op) {
     if (!open()) return;
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     end_text();
@@ -233,15 +199,15 @@ class PdfWriter {
           // A line needs a current point: after a stroke, a fill or a
           // colour change the path continues from the last point drawn.
           if (have_point_) {
-            point_op(last_x_, last_y_, " m\n");
+            point_op(last_x_, last_y_, 'm');
           } else {
-            point_op(x, y, " m\n");
+            point_op(x, y, 'm');
           }
         }
-        point_op(x, y, " l\n");
+        point_op(x, y, 'l');
         break;
       case 3:
-        point_op(x, y, " m\n");
+        point_op(x, y, 'm');
         break;
       case 5:
         if (path_pending_) {
@@ -376,40 +342,59 @@ class PdfWriter {
       write_file(bytes, n);
       return;
     }
-    if (!buffer_->content.empty() && buffer_->content.size() + n > kStreamCapacity) {
+    if (buffer_->size != 0 && buffer_->size + n > kStreamCapacity) {
       close_stream(true);
       open_stream();
+      if (!buffer_) {
+        write_file(bytes, n);
+        return;
+      }
     }
-    buffer_->content.append(bytes, n);
+    buffer_->append(bytes, n);
   }
   void put(const std::string &text) { put(text.data(), text.size()); }
   void put(const char *text) { put(text, std::char_traits<char>::length(text)); }
 
-  // "x y" and op (of up to 3 bytes). Built from the right in a local buffer:
-  // this runs for every point of every path.
-  void point_op(float x, float y, const char *op) {
+  // "x y m" or "x y l": this runs for every point of every path. A stream
+  // kept for deflating keeps the point as it is, and the deflater makes its
+  // text; else the text is made here.
+  void point_op(float x, float y, char op) {
+    path_pending_ = true;
+    have_point_ = true;
+    last_x_ = x;
+    last_y_ = y;
+    if (buffer_ && std::fabs(x) < kFixed3Direct && std::fabs(y) < kFixed3Direct) {
+      const std::size_t n = fixed3_length(x) + fixed3_length(y) + 4;
+      if (buffer_->size + n <= kStreamCapacity && buffer_->add_point(x, y, op, n)) return;
+    }
+    point_text_now(x, y, op);
+  }
+
+  // A point whose text is made here: the stream goes to the file as it is,
+  // or it is full, or a coordinate is too large for the fast numbers.
+  __attribute__((noinline)) void point_text_now(float x, float y, char op) {
+    if (buffer_ && std::fabs(x) < kFixed3Direct && std::fabs(y) < kFixed3Direct) {
+      const std::size_t n = fixed3_length(x) + fixed3_length(y) + 4;
+      if (buffer_->size != 0 && buffer_->size + n > kStreamCapacity) {
+        close_stream(true);
+        open_stream();
+      }
+      if (buffer_ && buffer_->add_point(x, y, op, n)) return;
+    }
     if (std::fabs(x) < kFixed3Direct && std::fabs(y) < kFixed3Direct) {
-      char text[2 * kFixed3Room + 8];
-      char *const end = text + sizeof text;
-      const std::size_t op_length = std::char_traits<char>::length(op);
-      char *q = end - op_length;
-      std::memcpy(q, op, op_length);
-      q = fixed3_ending_at(q, y);
-      *--q = ' ';
-      q = fixed3_ending_at(q, x);
-      put(q, static_cast<std::size_t>(end - q));
+      char room[kPointRoom];
+      const char *q = point_text(room, PiecePoint{0, 0, op, x, y});
+      put(q, static_cast<std::size_t>(room + kPointRoom - q));
     } else {
       scratch_.clear();
       append_fixed3(scratch_, x);
       scratch_ += ' ';
       append_fixed3(scratch_, y);
+      scratch_ += ' ';
       scratch_ += op;
+      scratch_ += '\n';
       put(scratch_);
     }
-    path_pending_ = true;
-    have_point_ = true;
-    last_x_ = x;
-    last_y_ = y;
   }
 
   void stroke_pending() {
@@ -530,8 +515,8 @@ class PdfWriter {
       return;
     }
     write_pieces();
-    if (!own_compressor_) own_compressor_ = make_compressor();
-    deflate_piece(own_compressor_.get(), piece.get());
+    if (!own_deflater_.compressor) own_deflater_ = make_deflater();
+    deflate_piece(&own_deflater_, piece.get());
     write_stream_object(stream_object_, *piece);
     recycle(std::move(piece));
   }
@@ -544,8 +529,8 @@ class PdfWriter {
   void write_oldest_piece() {
     Queued q = std::move(queued_pieces_.front());
     queued_pieces_.pop_front();
-    if (!own_compressor_) own_compressor_ = make_compressor();
-    pool_->wait(q.piece.get(), own_compressor_.get());
+    if (!own_deflater_.compressor) own_deflater_ = make_deflater();
+    pool_->wait(q.piece.get(), &own_deflater_);
     write_stream_object(q.object, *q.piece);
     recycle(std::move(q.piece));
   }
@@ -561,9 +546,11 @@ class PdfWriter {
       // keyword of its own (it is not counted in the length).
       write_file("\n");
     } else {
-      write_file(format("<< /Length %lld >>\n", static_cast<long long>(piece.content.size())));
+      long long length = 0;  // counted: the stream must be as long as it says
+      piece.for_each_part([&length](const char *, std::size_t n) { length += static_cast<long long>(n); });
+      write_file(format("<< /Length %lld >>\n", length));
       write_file("stream\n");
-      write_file(piece.content);
+      piece.for_each_part([this](const char *bytes, std::size_t n) { write_file(bytes, n); });
     }
     write_file("endstream\nendobj\n");
   }
@@ -578,14 +565,12 @@ class PdfWriter {
     } else {
       try {
         piece = std::make_unique<DeflatePiece>();
-        piece->content.reserve(kStreamCapacity);
+        piece->text.reserve(kStreamCapacity);
       } catch (const std::bad_alloc &) {
         return nullptr;
       }
     }
-    piece->content.clear();
-    piece->deflated_size = 0;
-    piece->state = DeflatePiece::State::idle;
+    piece->clear();
     return piece;
   }
 
@@ -752,7 +737,7 @@ class PdfWriter {
   bool pool_tried_ = false;
   std::deque<Queued> queued_pieces_;
   std::vector<std::unique_ptr<DeflatePiece>> spare_pieces_;
-  Compressor own_compressor_;
+  Deflater own_deflater_;
   DeflatePool::Handle pool_;  // last: it ends before the pieces it may hold
 };
 

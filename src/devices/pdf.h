@@ -33,7 +33,7 @@ void qqpdf5(int code, const float matrix[6], float angle, int font, int size);
 // Worker threads that deflate the content streams of the PDF documents
 // opened from now on: n >= 0 that many (0: each stream is deflated where it
 // is written), negative: one for each core the machine has beyond the first,
-// at most 4 (the default). The file is the same whatever the number.
+// at most 7 (the default). The file is the same whatever the number.
 void set_pdf_deflate_workers(int n);
 // Worker threads running for the open PDF document (0 until its first
 // stream fills up while the page goes on, and after the end of the document).

@@ -21,6 +21,7 @@
 #include "core/internal.h"
 #include "devices/device.h"
 #include "devices/pdf.h"
+#include "devices/pdf_numbers.h"
 #include "pipeline/pipeline.h"
 #include "support.h"
 #include "tavrin.h"
@@ -528,6 +529,60 @@ TEST_F(Pdf, LargePageIsSplitIntoStreamsWithTheSameContent) {
   EXPECT_EQ(compressed.page_content(0), plain.page_content(0));
 }
 
+// Points of a path are kept as coordinates while a piece is filled and get
+// their text when it is deflated; the pieces must still split where the
+// text written at once splits them, whatever the numbers' lengths, and the
+// points whose text is made at once (too large for the fast numbers) or the
+// other operations between them must keep their places.
+TEST_F(Pdf, PointsKeptForDeflatingGiveTheContentWrittenAtOnce) {
+  const auto draw = [] {
+    std::mt19937 rng(11);
+    // Around the lengths' steps, signs, ties in thousandths, and huge values.
+    const std::vector<float> special = {0.0f, -0.0f, -0.0004f, 9.9995f, 9.9994998f, 99.9995f, 999.9995f, 9999.9995f,
+                                        0.0625f, -0.0625f, 1e5f, 123456.7f, 1e13f, 9.99e14f, 1e15f, 3e17f, -2e20f};
+    std::uniform_int_distribution<std::size_t> pick(0, special.size() - 1);
+    std::uniform_real_distribution<float> any(-1000.0f, 1000.0f);
+    qqpdf2(10.0f, 10.0f, 3);
+    for (int i = 0; i < 60000; ++i) {
+      const float x = i % 7 == 0 ? special[pick(rng)] : any(rng);
+      const float y = i % 11 == 0 ? special[pick(rng)] : any(rng);
+      qqpdf2(x, y, i % 500 == 0 ? 3 : 2);
+      if (i % 2000 == 0) qqpdf3(i % 256, 0, 255 - i % 256, 0);
+      if (i % 3001 == 0) {
+        const float m[6] = {1, 0, 0, 1, 100, 200};
+        qqpdf5('A' + i % 26, m, 0.0f, 0, 12);
+      }
+      if (i % 4999 == 0) qqpdf2(0.0f, 0.0f, pdf_pen::close_and_fill);
+    }
+  };
+  const PdfDoc plain = read_pdf(plot(
+      [] {
+        setfil("plain.pdf");
+        pdfmod("OFF", "COMP");
+      },
+      draw, "plain.pdf"));
+  ASSERT_EQ(plain.error, "");
+  for (const int workers : {0, 3}) {
+    SCOPED_TRACE(workers);
+    fresh_state();
+    set_pdf_deflate_workers(workers);
+    const std::string name = "kept" + std::to_string(workers) + ".pdf";
+    const PdfDoc doc = read_pdf(plot([&] { setfil(name.c_str()); }, draw, name.c_str()));
+    ASSERT_EQ(doc.error, "");
+    const std::vector<int> streams = doc.content_streams(0);
+    EXPECT_GE(streams.size(), 4u);
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+      const std::size_t size = doc.objects.at(streams[i]).content.size();
+      EXPECT_LE(size, 300000u);
+      // Every piece but the last is full: the next operation did not fit.
+      if (i + 1 < streams.size()) {
+        EXPECT_GT(size, 300000u - 64u);
+      }
+    }
+    EXPECT_TRUE(doc.page_content(0) == plain.page_content(0));
+  }
+}
+
 // ---- deflating ----------------------------------------------------------------
 
 // Two pages of content that needs many pieces: a long polyline, filled and
@@ -922,10 +977,30 @@ TEST(PdfNumbers, FixedThreeDecimalsAsPrintf) {
   for (int i = 0; i < 20000; ++i) values.push_back(any(rng));
   // Multiples of 1/16 are exact ties in thousandths.
   for (int i = -400; i <= 400; ++i) values.push_back(i / 16.0);
+  // Where the number of digits changes, and ties just below it.
+  for (double ten = 1.0; ten < 1e15; ten *= 10.0) {
+    const float tf = static_cast<float>(ten - 0.0005);
+    for (const double v : {ten, ten - 0.0005, std::nextafter(ten - 0.0005, 0.0), std::nextafter(ten - 0.0005, 1e16),
+                           ten - 0.001, ten - 0.0004, static_cast<double>(std::nextafter(tf, 0.0f)),
+                           static_cast<double>(tf), static_cast<double>(std::nextafter(tf, 1e16f))}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
   for (const double v : values) {
     std::string got;
     append_fixed3(got, v);
     EXPECT_EQ(got, fixed3(v)) << v;
+    // The writer splits its content by this length before the text is made.
+    if (std::fabs(v) < kFixed3Direct) {
+      EXPECT_EQ(fixed3_length(v), got.size()) << v;
+      // Points are floats, measured without the tie test of doubles.
+      const float f = static_cast<float>(v);
+      std::string as_double;
+      append_fixed3(as_double, static_cast<double>(f));
+      EXPECT_EQ(fixed3_length(f), as_double.size()) << f;
+      EXPECT_EQ(fixed3_thousandths(std::fabs(f)), fixed3_thousandths(std::fabs(static_cast<double>(f)))) << f;
+    }
   }
   std::string nan;
   append_fixed3(nan, NAN);
