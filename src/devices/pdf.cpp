@@ -806,6 +806,20 @@ class PdfDevice final : public Device {
     }
   }
 
+  // The points as line() would send them one by one.
+  bool polyline(const float *x, const float *y, int n) override {
+    PdfWriter *const w = g_writer.get();
+    if (w == nullptr) return true;
+    const float s = g_xvray[xv::device_scale_factor];
+    const float height = static_cast<float>(g_ivray[iv::page_size + 1]);
+    if (rotated_page()) {
+      for (int i = 0; i < n; ++i) w->operation(y[i] * s, x[i] * s, i == 0 ? 3 : 2);
+    } else {
+      for (int i = 0; i < n; ++i) w->operation(x[i] * s, (height - y[i]) * s, i == 0 ? 3 : 2);
+    }
+    return true;
+  }
+
   // The line state and the document structure of the writer; each writes
   // the pending path first.
   bool line_width(float width) override {

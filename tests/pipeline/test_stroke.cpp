@@ -1,6 +1,10 @@
 // The stroke pipeline: buffering, flushes, offsets, projections and the
 // points that reach the device.
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -315,14 +319,20 @@ struct Painted {
   int vectors = 0;
 };
 
-// Draws a case on a fresh "VIRT" plot; point_by_point sets a draw recorder,
-// under which every point reaches the device on its own through xjdraw.
-Painted paint(const RasterCase &c, bool point_by_point) {
+// Draws a case on a fresh plot of the device; point_by_point sets a draw
+// recorder, under which every point reaches the device on its own through
+// xjdraw. file names the output file, if any; at_end runs before tavfin;
+// orientation, when not negative, overrides the case's page orientation.
+void draw_case(const RasterCase &c, bool point_by_point, const char *device, const std::string &file,
+               const std::function<void()> &at_end, int orientation = -1) {
   if (point_by_point) set_draw_recorder([](float, float, int) {});
-  Painted p;
   capture_stdout([&] {
-    g_ivray[iv::page_orientation] = c.turned ? 1 : 0;
-    metafl("VIRT");
+    g_ivray[iv::page_orientation] = orientation >= 0 ? orientation : (c.turned ? 1 : 0);
+    metafl(device);
+    if (!file.empty()) {
+      setfil(file.c_str());
+      filmod("DELE");
+    }
     tavini();
     if (!c.window.empty()) {
       for (int k = 0; k < 4; ++k) g_ivray[iv::clip_window + k] = c.window[k];
@@ -338,12 +348,20 @@ Painted paint(const RasterCase &c, bool point_by_point) {
       for (std::size_t i = 1; i < path.points.size(); ++i) tav::xdraw(path.points[i].first, path.points[i].second);
     }
     tav::qqstrk();
-    const RasterView v = raster_view();
-    p.bytes.assign(v.pixels, v.pixels + static_cast<std::size_t>(v.stride) * v.height);
-    p.vectors = g_ivray[iv::vector_count];
+    at_end();
     tavfin();
   });
   set_draw_recorder(nullptr);
+}
+
+// What a drawing leaves on the "VIRT" raster.
+Painted paint(const RasterCase &c, bool point_by_point) {
+  Painted p;
+  draw_case(c, point_by_point, "VIRT", "", [&p] {
+    const RasterView v = raster_view();
+    p.bytes.assign(v.pixels, v.pixels + static_cast<std::size_t>(v.stride) * v.height);
+    p.vectors = g_ivray[iv::vector_count];
+  });
   return p;
 }
 
@@ -408,6 +426,40 @@ TEST_F(StrokeOnRaster, WholePolylinesPaintWhatSinglePointsPaint) {
     EXPECT_EQ(whole.vectors, single.vectors) << c.what;
     const bool blank = std::all_of(whole.bytes.begin(), whole.bytes.end(), [](unsigned char b) { return b == 0; });
     EXPECT_EQ(blank, std::string(c.what) == "all outside") << c.what;
+  }
+}
+
+// The same for the PDF file, which takes whole polylines too: the same bytes
+// but for the creation date, however the points arrive, on a page drawn
+// across the paper and on one kept as it is.
+TEST_F(StrokeOnRaster, WholePolylinesWriteWhatSinglePointsWrite) {
+  const std::vector<RasterCase> cases = {
+      {"dense curve", {{3, 1, dense_curve(40000, 100, 2870)}}},
+      {"clipped", {{3, 1, dense_curve(3000, 100, 2870)}}, false, {300, 200, 2500, 1800}},
+      {"turned page", {{3, 1, dense_curve(2500, 100, 2870)}, {4, 1, {{-500, 1000}, {3500, 1100}}}}, true,
+       {-1000, -1000, 4000, 3000}},
+      {"circular clipping", {{3, 1, dense_curve(2500, 100, 2870)}}, false, {}, {1500, 1000, 600}},
+      {"thick lines", {{3, 5, dense_curve(400, 100, 2870)}, {4, 7, {{500, 500}, {2500, 600}, {2400, 1800}}}}},
+  };
+  const auto pdf = [this](const RasterCase &c, bool point_by_point, int orientation) {
+    int vectors = 0;
+    const std::string file = dir_ + "/lines.pdf";
+    draw_case(
+        c, point_by_point, "PDF", file, [&vectors] { vectors = g_ivray[iv::vector_count]; }, orientation);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = bytes.find("/CreationDate (D:");
+    if (at != std::string::npos) bytes.replace(at + 17, 14, 14, '0');
+    return std::make_pair(bytes, vectors);
+  };
+  for (const int orientation : {page_orientation_value::as_is, page_orientation_value::none}) {
+    for (const RasterCase &c : cases) {
+      const auto whole = pdf(c, false, orientation);
+      const auto single = pdf(c, true, orientation);
+      ASSERT_GT(whole.first.size(), 1000u) << c.what;
+      EXPECT_TRUE(whole.first == single.first) << c.what << " " << orientation;
+      EXPECT_EQ(whole.second, single.second) << c.what;
+    }
   }
 }
 
