@@ -70,7 +70,7 @@ void deflate_into_buffer(Deflater *d, DeflatePiece *piece) {
 }  // namespace
 
 bool DeflatePiece::more_room_for_points() {
-  const std::size_t room = point_room == 0 ? 1024 : 2 * point_room;
+  const std::size_t room = point_room == 0 ? 4096 : 2 * point_room;
   try {
     std::unique_ptr<PiecePoint[]> more(new PiecePoint[room]);
     std::copy(points.get(), points.get() + point_count, more.get());

@@ -39,11 +39,12 @@ inline constexpr int kPdfDeflateLevel = 5;
 // A point of a path kept as its coordinates: "x y m" or "x y l" with both
 // numbers as "%.3f" writes them. Its text is made where the piece is
 // deflated; its length is known when it is kept.
+// (Left uninitialised where room for many is made: only those kept are set.)
 struct PiecePoint {
-  std::uint32_t at = 0;     // bytes of the piece's text (without points) before it
-  std::uint8_t length = 0;  // bytes of its own text
-  char op = 'l';            // 'm' or 'l'
-  float x = 0.0f, y = 0.0f;
+  std::uint32_t at;     // bytes of the piece's text (without points) before it
+  std::uint8_t length;  // bytes of its own text
+  char op;              // 'm' or 'l'
+  float x, y;
 };
 
 // One piece of content and, once deflated, its zlib stream.

@@ -185,6 +185,48 @@ class PdfWriter {
     any_operation(x, y, op);
   }
 
+  // A polyline in device points as operation() takes its points one by one
+  // (a move to the first, lines to the others): plot coordinates scaled by
+  // s, across the paper when rotated. Runs of points that go into the
+  // stream kept for deflating are kept in one loop.
+  void polyline(const float *x, const float *y, int n, bool rotated, float s, float height) {
+    const auto point = [&](int i, float *u, float *v) {
+      if (rotated) {
+        *u = y[i] * s;
+        *v = x[i] * s;
+      } else {
+        *u = x[i] * s;
+        *v = (height - y[i]) * s;
+      }
+    };
+    float u = 0.0f, v = 0.0f;
+    for (int i = 0; i < n;) {
+      if (i > 0 && path_pending_ && !text_open_ && buffer_) {
+        DeflatePiece &piece = *buffer_;
+        PiecePoint *const kept = piece.points.get();
+        const auto at = static_cast<std::uint32_t>(piece.text.size());
+        std::size_t size = piece.size, count = piece.point_count;
+        const std::size_t room = piece.point_room;
+        const int first = i;
+        for (; i < n && count < room; ++i) {
+          point(i, &u, &v);
+          if (!(std::fabs(u) < kFixed3Direct && std::fabs(v) < kFixed3Direct)) break;
+          const std::size_t length = fixed3_length(u) + fixed3_length(v) + 4;
+          if (size + length > kStreamCapacity) break;
+          kept[count++] = PiecePoint{at, static_cast<std::uint8_t>(length), 'l', u, v};
+          size += length;
+        }
+        piece.size = size;
+        piece.point_count = count;
+        if (i > first) point(i - 1, &last_x_, &last_y_);
+        if (i == n) break;
+      }
+      point(i, &u, &v);
+      operation(u, v, i == 0 ? 3 : 2);
+      ++i;
+    }
+  }
+
   __attribute__((noinline)) void any_operation(float x, float y, int op) {
     if (!open()) return;
     if (!std::isfinite(x) || !std::isfinite(y)) return;
@@ -808,14 +850,9 @@ class PdfDevice final : public Device {
 
   // The points as line() would send them one by one.
   bool polyline(const float *x, const float *y, int n) override {
-    PdfWriter *const w = g_writer.get();
-    if (w == nullptr) return true;
-    const float s = g_xvray[xv::device_scale_factor];
-    const float height = static_cast<float>(g_ivray[iv::page_size + 1]);
-    if (rotated_page()) {
-      for (int i = 0; i < n; ++i) w->operation(y[i] * s, x[i] * s, i == 0 ? 3 : 2);
-    } else {
-      for (int i = 0; i < n; ++i) w->operation(x[i] * s, (height - y[i]) * s, i == 0 ? 3 : 2);
+    if (g_writer) {
+      g_writer->polyline(x, y, n, rotated_page(), g_xvray[xv::device_scale_factor],
+                         static_cast<float>(g_ivray[iv::page_size + 1]));
     }
     return true;
   }

@@ -383,10 +383,13 @@ class StrokeOnRaster : public tavtest::TavTest {};
 // end where the previous one ended; the pipeline hands it the points up to
 // the first one outside the clipping window. Both give the pixels and the
 // vector count of drawing every point on its own.
-TEST_F(StrokeOnRaster, WholePolylinesPaintWhatSinglePointsPaint) {
+// Polylines in every situation the pipeline hands them on in: directions,
+// steps within a pixel, clipping at each edge and beyond, a turned page,
+// circular clipping, thick lines, colour changes.
+std::vector<RasterCase> stroke_cases() {
   const std::vector<int> inner = {300, 200, 2500, 1800};
   const std::vector<int> beyond = {-1000, -1000, 4000, 3000};
-  const std::vector<RasterCase> cases = {
+  return {
       {"flat, right and down", {{3, 1, {{100, 1000}, {2800, 1100}}}}},
       {"flat, left and up", {{3, 1, {{2800, 1100}, {100, 1000}}}}},
       {"steep, down", {{3, 1, {{1000, 100}, {1100, 2000}}}}},
@@ -418,6 +421,10 @@ TEST_F(StrokeOnRaster, WholePolylinesPaintWhatSinglePointsPaint) {
       {"circular clipping", {{3, 1, dense_curve(2500, 100, 2870)}}, false, {}, {1500, 1000, 600}},
       {"thick lines", {{3, 5, dense_curve(400, 100, 2870)}, {4, 7, {{500, 500}, {2500, 600}, {2400, 1800}}}}},
   };
+}
+
+TEST_F(StrokeOnRaster, WholePolylinesPaintWhatSinglePointsPaint) {
+  const std::vector<RasterCase> cases = stroke_cases();
   for (const RasterCase &c : cases) {
     const Painted whole = paint(c, false);
     const Painted single = paint(c, true);
@@ -433,14 +440,9 @@ TEST_F(StrokeOnRaster, WholePolylinesPaintWhatSinglePointsPaint) {
 // but for the creation date, however the points arrive, on a page drawn
 // across the paper and on one kept as it is.
 TEST_F(StrokeOnRaster, WholePolylinesWriteWhatSinglePointsWrite) {
-  const std::vector<RasterCase> cases = {
-      {"dense curve", {{3, 1, dense_curve(40000, 100, 2870)}}},
-      {"clipped", {{3, 1, dense_curve(3000, 100, 2870)}}, false, {300, 200, 2500, 1800}},
-      {"turned page", {{3, 1, dense_curve(2500, 100, 2870)}, {4, 1, {{-500, 1000}, {3500, 1100}}}}, true,
-       {-1000, -1000, 4000, 3000}},
-      {"circular clipping", {{3, 1, dense_curve(2500, 100, 2870)}}, false, {}, {1500, 1000, 600}},
-      {"thick lines", {{3, 5, dense_curve(400, 100, 2870)}, {4, 7, {{500, 500}, {2500, 600}, {2400, 1800}}}}},
-  };
+  std::vector<RasterCase> cases = stroke_cases();
+  // Long enough for several content streams.
+  cases.push_back({"long dense curve", {{3, 1, dense_curve(40000, 100, 2870)}}});
   const auto pdf = [this](const RasterCase &c, bool point_by_point, int orientation) {
     int vectors = 0;
     const std::string file = dir_ + "/lines.pdf";
@@ -456,7 +458,7 @@ TEST_F(StrokeOnRaster, WholePolylinesWriteWhatSinglePointsWrite) {
     for (const RasterCase &c : cases) {
       const auto whole = pdf(c, false, orientation);
       const auto single = pdf(c, true, orientation);
-      ASSERT_GT(whole.first.size(), 1000u) << c.what;
+      ASSERT_GT(whole.first.size(), 500u) << c.what;
       EXPECT_TRUE(whole.first == single.first) << c.what << " " << orientation;
       EXPECT_EQ(whole.second, single.second) << c.what;
     }
