@@ -208,13 +208,36 @@ class PdfWriter {
         std::size_t size = piece.size, count = piece.point_count;
         const std::size_t room = piece.point_room;
         const int first = i;
-        for (; i < n && count < room; ++i) {
-          point(i, &u, &v);
-          if (!(std::fabs(u) < kFixed3Direct && std::fabs(v) < kFixed3Direct)) break;
-          const std::size_t length = fixed3_length(u) + fixed3_length(v) + 4;
-          if (size + length > kStreamCapacity) break;
-          kept[count++] = PiecePoint{at, static_cast<std::uint8_t>(length), 'l', u, v};
-          size += length;
+        // Blocks of points mapped and measured in loops without exits,
+        // which the compiler vectorises; a length of 0 leaves a point to
+        // the general path (a coordinate of 10^5 or more, or not finite).
+        constexpr int kBlock = 64;
+        float us[kBlock], vs[kBlock];
+        int lengths[kBlock];
+        while (i < n && count < room) {
+          const int m = std::min(kBlock, n - i);
+          if (rotated) {
+            for (int j = 0; j < m; ++j) {
+              us[j] = y[i + j] * s;
+              vs[j] = x[i + j] * s;
+            }
+          } else {
+            for (int j = 0; j < m; ++j) {
+              us[j] = x[i + j] * s;
+              vs[j] = (height - y[i + j]) * s;
+            }
+          }
+          for (int j = 0; j < m; ++j) lengths[j] = short_fixed3_length(us[j]) + short_fixed3_length(vs[j]) + 4;
+          int j = 0;
+          for (; j < m && count < room; ++j) {
+            if (lengths[j] <= 0) break;
+            const auto length = static_cast<std::size_t>(lengths[j]);
+            if (size + length > kStreamCapacity) break;
+            kept[count++] = PiecePoint{at, static_cast<std::uint8_t>(length), 'l', us[j], vs[j]};
+            size += length;
+          }
+          i += j;
+          if (j < m) break;
         }
         piece.size = size;
         piece.point_count = count;

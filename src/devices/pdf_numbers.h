@@ -105,4 +105,13 @@ inline constexpr float kFixed3FloatSteps[] = {
   return n;
 }
 
+// fixed3_length of a float below 10^5 in magnitude, else a negative number
+// (also for NaN), without branches: for loops over many points.
+inline int short_fixed3_length(float v) {
+  const float a = std::fabs(v);
+  const int n = 5 + static_cast<int>(std::signbit(v)) + (a >= kFixed3FloatSteps[0]) + (a >= kFixed3FloatSteps[1]) +
+                (a >= kFixed3FloatSteps[2]) + (a >= kFixed3FloatSteps[3]);
+  return a < kFixed3FloatSteps[4] ? n : -100;
+}
+
 }  // namespace tav

@@ -999,9 +999,16 @@ TEST(PdfNumbers, FixedThreeDecimalsAsPrintf) {
       std::string as_double;
       append_fixed3(as_double, static_cast<double>(f));
       EXPECT_EQ(fixed3_length(f), as_double.size()) << f;
+      if (std::fabs(f) < 1e5f) {
+        EXPECT_EQ(short_fixed3_length(f), static_cast<int>(as_double.size())) << f;
+      } else {
+        EXPECT_LT(short_fixed3_length(f), 0) << f;
+      }
       EXPECT_EQ(fixed3_thousandths(std::fabs(f)), fixed3_thousandths(std::fabs(static_cast<double>(f)))) << f;
     }
   }
+  EXPECT_LT(short_fixed3_length(NAN), 0);
+  EXPECT_LT(short_fixed3_length(-INFINITY), 0);
   std::string nan;
   append_fixed3(nan, NAN);
   EXPECT_EQ(nan, "0.000");
