@@ -169,12 +169,15 @@ class PdfWriter {
 
   bool open() const { return file_ != nullptr; }
 
+  // True while the next line of the open path goes into a stream kept for
+  // deflating as a point.
+  bool keeping_points() const { return path_pending_ && !text_open_ && buffer_ != nullptr; }
+
   // The next point of a path going into a stream kept for deflating, the
   // most frequent operation by far, is kept here; the rest goes on to
   // any_operation.
   void operation(float x, float y, int op) {
-    if (op == 2 && path_pending_ && !text_open_ && buffer_ && std::fabs(x) < kFixed3Direct &&
-        std::fabs(y) < kFixed3Direct) {
+    if (op == 2 && keeping_points() && std::fabs(x) < kFixed3Direct && std::fabs(y) < kFixed3Direct) {
       const std::size_t n = fixed3_length(x) + fixed3_length(y) + 4;
       if (buffer_->size + n <= kStreamCapacity && buffer_->add_point(x, y, 'l', n)) {
         last_x_ = x;
@@ -201,7 +204,7 @@ class PdfWriter {
     };
     float u = 0.0f, v = 0.0f;
     for (int i = 0; i < n;) {
-      if (i > 0 && path_pending_ && !text_open_ && buffer_) {
+      if (i > 0 && keeping_points()) {
         DeflatePiece &piece = *buffer_;
         PiecePoint *const kept = piece.points.get();
         const auto at = static_cast<std::uint32_t>(piece.text.size());
@@ -420,33 +423,22 @@ class PdfWriter {
   void put(const std::string &text) { put(text.data(), text.size()); }
   void put(const char *text) { put(text, std::char_traits<char>::length(text)); }
 
-  // "x y m" or "x y l": this runs for every point of every path. A stream
-  // kept for deflating keeps the point as it is, and the deflater makes its
-  // text; else the text is made here.
+  // "x y m" or "x y l". A stream kept for deflating keeps the point as it
+  // is, and the deflater makes its text; else the text is made here.
   void point_op(float x, float y, char op) {
     path_pending_ = true;
     have_point_ = true;
     last_x_ = x;
     last_y_ = y;
-    if (buffer_ && std::fabs(x) < kFixed3Direct && std::fabs(y) < kFixed3Direct) {
-      const std::size_t n = fixed3_length(x) + fixed3_length(y) + 4;
-      if (buffer_->size + n <= kStreamCapacity && buffer_->add_point(x, y, op, n)) return;
-    }
-    point_text_now(x, y, op);
-  }
-
-  // A point whose text is made here: the stream goes to the file as it is,
-  // or it is full, or a coordinate is too large for the fast numbers.
-  __attribute__((noinline)) void point_text_now(float x, float y, char op) {
-    if (buffer_ && std::fabs(x) < kFixed3Direct && std::fabs(y) < kFixed3Direct) {
-      const std::size_t n = fixed3_length(x) + fixed3_length(y) + 4;
-      if (buffer_->size != 0 && buffer_->size + n > kStreamCapacity) {
-        close_stream(true);
-        open_stream();
-      }
-      if (buffer_ && buffer_->add_point(x, y, op, n)) return;
-    }
     if (std::fabs(x) < kFixed3Direct && std::fabs(y) < kFixed3Direct) {
+      if (buffer_) {
+        const std::size_t n = fixed3_length(x) + fixed3_length(y) + 4;
+        if (buffer_->size != 0 && buffer_->size + n > kStreamCapacity) {
+          close_stream(true);
+          open_stream();
+        }
+        if (buffer_ && buffer_->add_point(x, y, op, n)) return;
+      }
       char room[kPointRoom];
       const char *q = point_text(room, PiecePoint{0, 0, op, x, y});
       put(q, static_cast<std::size_t>(room + kPointRoom - q));
