@@ -36,15 +36,11 @@ static void curve_point(long i, long n, double *x, double *y) {
   *y = 1050.0 - 700.0 * sin(2.0 * pi * 3.0 * t) - 60.0 * sin(2.0 * pi * 1000.0 * t);
 }
 
-/* The contours of bench_polyline.c on the grid of n x n nodes, or with
-   shade the bands between them. */
-static int contour(long n, int shade) {
-  PLFLT *grid = malloc((size_t)n * sizeof *grid);
-  PLFLT **z = malloc((size_t)n * sizeof *z);
-  PLFLT levels[21], zmin = INFINITY, zmax = -INFINITY;
-  PLcGrid cgrid;
+/* The grid of bench_polyline.c: n nodes from -2 to 2 on each axis into grid
+   and the wave over them into z (rows allocated here), with its range; 1
+   without memory. */
+static int wave_grid(long n, PLFLT *grid, PLFLT **z, PLFLT *zmin, PLFLT *zmax) {
   long i, j;
-  int k;
   if (grid == NULL || z == NULL) {
     fprintf(stderr, "bench_plplot: out of memory\n");
     return 1;
@@ -63,10 +59,23 @@ static int contour(long n, int shade) {
       const double y = -2.0 + 4.0 * (double)j / (double)(n - 1);
       const float v = (float)(sin(3.0 * x) * cos(2.0 * y) + 0.3 * sin(7.0 * x * y));
       z[i][j] = v;
-      if (v < zmin) zmin = v;
-      if (v > zmax) zmax = v;
+      if (v < *zmin) *zmin = v;
+      if (v > *zmax) *zmax = v;
     }
   }
+  return 0;
+}
+
+/* The contours of bench_polyline.c on the grid of n x n nodes, or with
+   shade the bands between them. */
+static int contour(long n, int shade) {
+  PLFLT *grid = malloc((size_t)n * sizeof *grid);
+  PLFLT **z = malloc((size_t)n * sizeof *z);
+  PLFLT levels[21], zmin = INFINITY, zmax = -INFINITY;
+  PLcGrid cgrid;
+  long i;
+  int k;
+  if (wave_grid(n, grid, z, &zmin, &zmax) != 0) return 1;
   for (k = 0; k <= 20; k++) levels[k] = (float)(zmin + (zmax - zmin) * (float)k / 20.0f);
   cgrid.xg = grid;
   cgrid.yg = grid;
@@ -91,29 +100,8 @@ static int mesh(long n, int shaded) {
   PLFLT *grid = malloc((size_t)n * sizeof *grid);
   PLFLT **z = malloc((size_t)n * sizeof *z);
   PLFLT zmin = INFINITY, zmax = -INFINITY;
-  long i, j;
-  if (grid == NULL || z == NULL) {
-    fprintf(stderr, "bench_plplot: out of memory\n");
-    return 1;
-  }
-  for (i = 0; i < n; i++) {
-    grid[i] = (float)(-2.0 + 4.0 * (double)i / (double)(n - 1));
-    z[i] = malloc((size_t)n * sizeof **z);
-    if (z[i] == NULL) {
-      fprintf(stderr, "bench_plplot: out of memory\n");
-      return 1;
-    }
-  }
-  for (i = 0; i < n; i++) {
-    const double x = -2.0 + 4.0 * (double)i / (double)(n - 1);
-    for (j = 0; j < n; j++) {
-      const double y = -2.0 + 4.0 * (double)j / (double)(n - 1);
-      const float v = (float)(sin(3.0 * x) * cos(2.0 * y) + 0.3 * sin(7.0 * x * y));
-      z[i][j] = v;
-      if (v < zmin) zmin = v;
-      if (v > zmax) zmax = v;
-    }
-  }
+  long i;
+  if (wave_grid(n, grid, z, &zmin, &zmax) != 0) return 1;
   pladv(0);
   plvpor(0.0, 1.0, 0.0, 1.0);
   plwind(-1.5, 1.5, -1.0, 1.5);

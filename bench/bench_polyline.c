@@ -63,18 +63,10 @@ static int plot(long n) {
   return 0;
 }
 
-/* The grid of the contours, shared with bench_plplot.c: x_i = -2 + 4 i /
-   (n - 1), y_j likewise, z(i, j) = sin(3 x_i) cos(2 y_j) + 0.3 sin(7 x_i y_j)
-   in double at z[i n + j]; 21 levels over the grid's extremes, each drawn
-   with contur in graf(-2, 2, -2, 1, -2, 2, -2, 1), no labels; or with
-   shade the bands between them filled by one conshd in the default CELL
-   mode and colours. */
-static int contour(long n, int shade) {
-  float *grid = malloc((size_t)n * sizeof *grid);
-  float *z = malloc((size_t)n * (size_t)n * sizeof *z);
-  float zmin = INFINITY, zmax = -INFINITY;
+/* The grid of the contours and surfaces into grid and z (see contour below)
+   with its range; 1 without memory. */
+static int wave_grid(long n, float *grid, float *z, float *zmin, float *zmax) {
   long i, j;
-  int k;
   if (grid == NULL || z == NULL) {
     fprintf(stderr, "bench_polyline: out of memory\n");
     return 1;
@@ -86,10 +78,25 @@ static int contour(long n, int shade) {
       const double y = -2.0 + 4.0 * (double)j / (double)(n - 1);
       const float v = (float)(sin(3.0 * x) * cos(2.0 * y) + 0.3 * sin(7.0 * x * y));
       z[i * n + j] = v;
-      if (v < zmin) zmin = v;
-      if (v > zmax) zmax = v;
+      if (v < *zmin) *zmin = v;
+      if (v > *zmax) *zmax = v;
     }
   }
+  return 0;
+}
+
+/* The grid of the contours, shared with bench_plplot.c: x_i = -2 + 4 i /
+   (n - 1), y_j likewise, z(i, j) = sin(3 x_i) cos(2 y_j) + 0.3 sin(7 x_i y_j)
+   in double at z[i n + j]; 21 levels over the grid's extremes, each drawn
+   with contur in graf(-2, 2, -2, 1, -2, 2, -2, 1), no labels; or with
+   shade the bands between them filled by one conshd in the default CELL
+   mode and colours. */
+static int contour(long n, int shade) {
+  float *grid = malloc((size_t)n * sizeof *grid);
+  float *z = malloc((size_t)n * (size_t)n * sizeof *z);
+  float zmin = INFINITY, zmax = -INFINITY;
+  int k;
+  if (wave_grid(n, grid, z, &zmin, &zmax) != 0) return 1;
   graf(-2.0f, 2.0f, -2.0f, 1.0f, -2.0f, 2.0f, -2.0f, 1.0f);
   if (shade) {
     float levels[21];
@@ -114,22 +121,7 @@ static int mesh(long n, int shaded) {
   float *grid = malloc((size_t)n * sizeof *grid);
   float *z = malloc((size_t)n * (size_t)n * sizeof *z);
   float zmin = INFINITY, zmax = -INFINITY;
-  long i, j;
-  if (grid == NULL || z == NULL) {
-    fprintf(stderr, "bench_polyline: out of memory\n");
-    return 1;
-  }
-  for (i = 0; i < n; i++) grid[i] = (float)(-2.0 + 4.0 * (double)i / (double)(n - 1));
-  for (i = 0; i < n; i++) {
-    const double x = -2.0 + 4.0 * (double)i / (double)(n - 1);
-    for (j = 0; j < n; j++) {
-      const double y = -2.0 + 4.0 * (double)j / (double)(n - 1);
-      const float v = (float)(sin(3.0 * x) * cos(2.0 * y) + 0.3 * sin(7.0 * x * y));
-      z[i * n + j] = v;
-      if (v < zmin) zmin = v;
-      if (v > zmax) zmax = v;
-    }
-  }
+  if (wave_grid(n, grid, z, &zmin, &zmax) != 0) return 1;
   name("x", "X");
   name("y", "Y");
   name("z", "Z");

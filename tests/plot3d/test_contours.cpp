@@ -609,6 +609,34 @@ bool edge_of(P p, EdgeKey *key) {
   return false;
 }
 
+// The crossed edges of got are those of the oracle's lines (more than
+// at_least of them), each at the oracle's crossing within 1e-5 of a cell.
+void expect_oracle_crossings(const std::vector<OracleLine> &want, const std::vector<Line> &got, std::size_t at_least,
+                           float level) {
+  std::map<EdgeKey, P> theirs, ours;
+  for (const OracleLine &l : want)
+    for (const P &p : l.points) {
+      EdgeKey key;
+      if (edge_of(p, &key)) theirs[key] = p;
+    }
+  for (const Line &l : got)
+    for (const P &p : l) {
+      EdgeKey key;
+      if (edge_of(p, &key)) ours[key] = p;
+    }
+  ASSERT_GT(theirs.size(), at_least);
+  EXPECT_EQ(ours.size(), theirs.size()) << level;
+  for (const auto &[key, p] : theirs) {
+    const auto it = ours.find(key);
+    if (it == ours.end()) {
+      ADD_FAILURE() << "no point on the edge of " << p.x << " " << p.y;
+      continue;
+    }
+    EXPECT_NEAR(it->second.x, p.x, 1e-5);
+    EXPECT_NEAR(it->second.y, p.y, 1e-5);
+  }
+}
+
 Grid index_grid(std::size_t nx, std::size_t ny) {
   Grid g;
   for (std::size_t i = 0; i < nx; ++i) g.x.push_back(static_cast<float>(i));
@@ -634,28 +662,8 @@ TEST_F(ContourOracle, EdgeCrossingsMatchFindContours) {
   for (const auto &[g, level] : {std::pair<const Grid &, float>{random, 0.1f}, {random, -0.7f}, {wavy, 0.05f}}) {
     std::vector<OracleLine> want;
     if (!oracle(g, level, &want)) GTEST_SKIP() << "python3-skimage is not installed";
-    std::map<EdgeKey, P> theirs, ours;
-    for (const OracleLine &l : want)
-      for (const P &p : l.points) {
-        EdgeKey key;
-        if (edge_of(p, &key)) theirs[key] = p;
-      }
-    for (const Line &l : trace(g, level))
-      for (const P &p : l) {
-        EdgeKey key;
-        if (edge_of(p, &key)) ours[key] = p;
-      }
-    ASSERT_GT(theirs.size(), 1000u);
-    EXPECT_EQ(ours.size(), theirs.size()) << level;
-    for (const auto &[key, p] : theirs) {
-      const auto it = ours.find(key);
-      if (it == ours.end()) {
-        ADD_FAILURE() << "no point on the edge of " << p.x << " " << p.y;
-        continue;
-      }
-      EXPECT_NEAR(it->second.x, p.x, 1e-5);
-      EXPECT_NEAR(it->second.y, p.y, 1e-5);
-    }
+    expect_oracle_crossings(want, trace(g, level), 1000, level);
+    if (HasFatalFailure()) return;
   }
 }
 
@@ -866,28 +874,8 @@ TEST_F(ContourPoints, LinesAreTheTracersAndMatchFindContours) {
     EXPECT_EQ(g_ivray[iv::contour_point_count], static_cast<int>(point_count(traced)));
     std::vector<OracleLine> want;
     if (!oracle(g, level, &want)) GTEST_SKIP() << "python3-skimage is not installed";
-    std::map<EdgeKey, P> theirs, ours;
-    for (const OracleLine &l : want)
-      for (const P &p : l.points) {
-        EdgeKey key;
-        if (edge_of(p, &key)) theirs[key] = p;
-      }
-    for (const Line &l : s.lines)
-      for (const P &p : l) {
-        EdgeKey key;
-        if (edge_of(p, &key)) ours[key] = p;
-      }
-    ASSERT_GT(theirs.size(), 100u);
-    EXPECT_EQ(ours.size(), theirs.size());
-    for (const auto &[key, p] : theirs) {
-      const auto it = ours.find(key);
-      if (it == ours.end()) {
-        ADD_FAILURE() << "no point on the edge of " << p.x << " " << p.y;
-        continue;
-      }
-      EXPECT_NEAR(it->second.x, p.x, 1e-5);
-      EXPECT_NEAR(it->second.y, p.y, 1e-5);
-    }
+    expect_oracle_crossings(want, s.lines, 100, level);
+    if (HasFatalFailure()) return;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -23,18 +24,29 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-class Projection3d : public tavtest::PipelineTest {
- protected:
-  void SetUp() override {
-    PipelineTest::SetUp();
-    g_ivray[iv::centre_state] = 0;
-    g_ivray[iv::origin_shift] = g_ivray[iv::origin_shift + 1] = 0;
-    axspos(300, 1800);
-    axslen(1500, 1000);
-    nograf();
+// 200 random segments with ends in the cube -r..r, from a fixed seed.
+std::vector<std::array<float, 6>> random_segments(unsigned seed, float r) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> d(-r, r);
+  std::vector<std::array<float, 6>> segs;
+  for (int k = 0; k < 200; ++k) segs.push_back({d(rng), d(rng), d(rng), d(rng), d(rng), d(rng)});
+  return segs;
+}
+
+// The segments as the oracle script reads them: their count, then one line each.
+void write_segments(std::ostringstream &in, const std::vector<std::array<float, 6>> &segs) {
+  in.precision(9);
+  in << segs.size() << "\n";
+  for (const auto &s : segs) {
+    for (float v : s) in << v << " ";
+    in << "\n";
   }
+}
+
+class Projection3d : public tavtest::View3dTest {
+ protected:
   void open() {
-    graf3d(-1, 1, -1, 1, 0, 10, 0, 5, -2, 2, -2, 2);
+    View3dTest::open();
     flush();
   }
   // The view line of the oracle.
@@ -72,6 +84,37 @@ class Projection3d : public tavtest::PipelineTest {
     strt3d(a[0], a[1], a[2]);
     conn3d(b[0], b[1], b[2]);
     return pieces(flush());
+  }
+  // Draws 200 random segments (seed, ends within -r..r) and compares them
+  // with the oracle's task: a segment it leaves out draws nothing, one it
+  // keeps draws one piece from the page ends of its row (stride values,
+  // turned into x1, y1, x2, y2 by ends) within tol. Rows whose ends fall
+  // together are skipped; *drawn counts the pieces compared.
+  void compare_random_clipping(const char *task, unsigned seed, float r, std::size_t stride, double tol,
+                               const std::function<std::array<double, 4>(const double *)> &ends, int *drawn) {
+    const std::vector<std::array<float, 6>> segs = random_segments(seed, r);
+    std::ostringstream in;
+    write_segments(in, segs);
+    std::vector<bool> none;
+    const std::vector<double> want = oracle(task, in.str(), &none);
+    ASSERT_EQ(none.size(), segs.size());
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < segs.size(); ++k) {
+      const std::vector<Piece> got = segment(segs[k].data(), segs[k].data() + 3);
+      if (none[k]) {
+        EXPECT_TRUE(got.empty()) << k;
+        continue;
+      }
+      const std::array<double, 4> e = ends(&want[at]);
+      at += stride;
+      if (std::hypot(e[0] - e[2], e[1] - e[3]) < 0.01) continue;  // a point: nothing to see
+      ASSERT_EQ(got.size(), 1u) << k;
+      ++*drawn;
+      EXPECT_NEAR(got[0].x1, e[0], tol) << k;
+      EXPECT_NEAR(got[0].y1, e[1], tol) << k;
+      EXPECT_NEAR(got[0].x2, e[2], tol) << k;
+      EXPECT_NEAR(got[0].y2, e[3], tol) << k;
+    }
   }
 };
 
@@ -138,59 +181,19 @@ TEST_F(Projection3d, GoldenScenesAgreeWithTheOracle) {
   }
 }
 
-namespace {
-
-// 200 random segments with ends in the cube -r..r, from a fixed seed.
-std::vector<std::array<float, 6>> random_segments(unsigned seed, float r) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> d(-r, r);
-  std::vector<std::array<float, 6>> segs;
-  for (int k = 0; k < 200; ++k) segs.push_back({d(rng), d(rng), d(rng), d(rng), d(rng), d(rng)});
-  return segs;
-}
-
-// The segments as the oracle script reads them: their count, then one line each.
-void write_segments(std::ostringstream &in, const std::vector<std::array<float, 6>> &segs) {
-  in.precision(9);
-  in << segs.size() << "\n";
-  for (const auto &s : segs) {
-    for (float v : s) in << v << " ";
-    in << "\n";
-  }
-}
-
-}  // namespace
 
 TEST_F(Projection3d, BoxClippingOfRandomSegmentsAgreesWithTheOracle) {
   view3d(-5, 6, 3, "ABS");
   open();
-  const std::vector<std::array<float, 6>> segs = random_segments(22, 2.5f);
-  std::ostringstream in;
-  write_segments(in, segs);
-  std::vector<bool> none;
-  const std::vector<double> want = oracle("worl", in.str(), &none);
-  ASSERT_EQ(none.size(), segs.size());
-  std::size_t at = 0;
   int drawn = 0;
-  for (std::size_t k = 0; k < segs.size(); ++k) {
-    const std::vector<Piece> got = segment(segs[k].data(), segs[k].data() + 3);
-    if (none[k]) {
-      EXPECT_TRUE(got.empty()) << k;
-      continue;
-    }
-    const double *w = &want[at];
-    at += 6;
+  // The oracle clips in box coordinates: the ends are projected here.
+  compare_random_clipping("worl", 22, 2.5f, 6, 0.01, [](const double *w) {
     float ax, ay, bx, by;
     abs3pt(narrow(w[0]), narrow(w[1]), narrow(w[2]), &ax, &ay);
     abs3pt(narrow(w[3]), narrow(w[4]), narrow(w[5]), &bx, &by);
-    if (std::hypot(ax - bx, ay - by) < 0.01) continue;  // a point: nothing to see
-    ASSERT_EQ(got.size(), 1u) << k;
-    ++drawn;
-    EXPECT_NEAR(got[0].x1, ax, 0.01) << k;
-    EXPECT_NEAR(got[0].y1, ay, 0.01) << k;
-    EXPECT_NEAR(got[0].x2, bx, 0.01) << k;
-    EXPECT_NEAR(got[0].y2, by, 0.01) << k;
-  }
+    return std::array<double, 4>{ax, ay, bx, by};
+  }, &drawn);
+  if (HasFatalFailure()) return;
   EXPECT_GT(drawn, 40);
   EXPECT_LT(drawn, 190);
 }
@@ -199,30 +202,11 @@ TEST_F(Projection3d, ViewVolumeClippingOfRandomSegmentsAgreesWithTheOracle) {
   vclp3d(5.5, 8);
   clip3d("EYE");
   open();
-  const std::vector<std::array<float, 6>> segs = random_segments(23, 3.0f);
-  std::ostringstream in;
-  write_segments(in, segs);
-  std::vector<bool> none;
-  const std::vector<double> want = oracle("eye", in.str(), &none);
-  ASSERT_EQ(none.size(), segs.size());
-  std::size_t at = 0;
   int drawn = 0;
-  for (std::size_t k = 0; k < segs.size(); ++k) {
-    const std::vector<Piece> got = segment(segs[k].data(), segs[k].data() + 3);
-    if (none[k]) {
-      EXPECT_TRUE(got.empty()) << k;
-      continue;
-    }
-    const double *w = &want[at];
-    at += 4;
-    if (std::hypot(w[0] - w[2], w[1] - w[3]) < 0.01) continue;
-    ASSERT_EQ(got.size(), 1u) << k;
-    ++drawn;
-    EXPECT_NEAR(got[0].x1, w[0], 0.02) << k;
-    EXPECT_NEAR(got[0].y1, w[1], 0.02) << k;
-    EXPECT_NEAR(got[0].x2, w[2], 0.02) << k;
-    EXPECT_NEAR(got[0].y2, w[3], 0.02) << k;
-  }
+  compare_random_clipping("eye", 23, 3.0f, 4, 0.02, [](const double *w) {
+    return std::array<double, 4>{w[0], w[1], w[2], w[3]};
+  }, &drawn);
+  if (HasFatalFailure()) return;
   EXPECT_GT(drawn, 20);
   EXPECT_LT(drawn, 190);
 }

@@ -14,18 +14,8 @@ using tavtest::capture_stdout;
 
 namespace {
 
-class View3d : public tavtest::PipelineTest {
+class View3d : public tavtest::View3dTest {
  protected:
-  // A 1500 x 1000 axis system at (300, 1800) without centring or axes.
-  void SetUp() override {
-    PipelineTest::SetUp();
-    g_ivray[iv::centre_state] = 0;
-    g_ivray[iv::origin_shift] = g_ivray[iv::origin_shift + 1] = 0;
-    axspos(300, 1800);
-    axslen(1500, 1000);
-    nograf();
-  }
-  void open() { graf3d(-1, 1, -1, 1, 0, 10, 0, 5, -2, 2, -2, 2); }
   static const float *eye() { return &g_xvray[xv::view_point_3d]; }
   static const float *focus() { return &g_xvray[xv::view_focus_3d]; }
 };

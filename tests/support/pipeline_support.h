@@ -11,6 +11,7 @@
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
 #include "support.h"
+#include "tavrin.h"
 
 namespace tavtest {
 
@@ -84,6 +85,22 @@ class PipelineTest : public PlotTest {
   }
 
   std::vector<Draw> draws_;
+};
+
+// A 1500 x 1000 axis system at (300, 1800) without centring, origin shift
+// or axes, on the recorded pipeline; open() starts the 3-D axis system the
+// 3-D tests share.
+class View3dTest : public PipelineTest {
+ protected:
+  void SetUp() override {
+    PipelineTest::SetUp();
+    g_ivray[tav::iv::centre_state] = 0;
+    g_ivray[tav::iv::origin_shift] = g_ivray[tav::iv::origin_shift + 1] = 0;
+    axspos(300, 1800);
+    axslen(1500, 1000);
+    nograf();
+  }
+  void open() { graf3d(-1, 1, -1, 1, 0, 10, 0, 5, -2, 2, -2, 2); }
 };
 
 // Expects the pieces to match (x1, y1, x2, y2) rows within tol.
