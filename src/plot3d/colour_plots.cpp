@@ -171,6 +171,19 @@ void qqftri(const float x[3], const float y[3], int colour) {
   dareaf(px, py, 3);
 }
 
+bool triangle_corners_valid(const int *i1, const int *i2, const int *i3, int ntri, int n) {
+  const int *const corners[3] = {i1, i2, i3};
+  for (int t = 0; t < ntri; ++t) {
+    for (const int *c : corners) {
+      if (c[t] < 1 || c[t] > n) {
+        warni1(2, c[t]);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace tav
 
 using namespace tav;
@@ -260,15 +273,8 @@ void crvtri(const float *x, const float *y, const float *z, int n, const int *i1
             int ntri) {
   if (!colour_plot_allowed("crvtri")) return;
   if (x == nullptr || y == nullptr || z == nullptr || i1 == nullptr || i2 == nullptr || i3 == nullptr) return;
+  if (!triangle_corners_valid(i1, i2, i3, ntri, n)) return;
   const int *const corners[3] = {i1, i2, i3};
-  for (int t = 0; t < ntri; ++t) {
-    for (const int *c : corners) {
-      if (c[t] < 1 || c[t] > n) {
-        warni1(2, c[t]);
-        return;
-      }
-    }
-  }
   const ShadingState shading = save_shading();
   set_shading_pattern(16);
   g_xvray[xv::hatch_line_spacing] = g_ivray[iv::device_code] == 221 ? 0.3999f : 1.0f;

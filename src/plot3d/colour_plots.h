@@ -30,5 +30,8 @@ int auto_rect_size(double extent, double count);
 // the triangle lies inside the clipping window, else as a polygon. The
 // current colour becomes colour.
 void qqftri(const float x[3], const float y[3], int colour);
+// True when every corner number i1[t], i2[t], i3[t] (t < ntri) of a
+// triangle list lies in 1..n; else warning 2 with the first bad number.
+bool triangle_corners_valid(const int *i1, const int *i2, const int *i3, int ntri, int n);
 
 }  // namespace tav

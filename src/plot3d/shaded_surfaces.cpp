@@ -379,15 +379,8 @@ void surtri(const float *xray, const float *yray, const float *zray, int n, cons
     return;
   }
   if (xray == nullptr || yray == nullptr || zray == nullptr || i1 == nullptr || i2 == nullptr || i3 == nullptr) return;
+  if (!triangle_corners_valid(i1, i2, i3, ntri, n)) return;
   const int *const corners[3] = {i1, i2, i3};
-  for (int t = 0; t < ntri; ++t) {
-    for (const int *c : corners) {
-      if (c[t] < 1 || c[t] > n) {
-        warni1(2, c[t]);
-        return;
-      }
-    }
-  }
   if (jqqlgx(xray, n, 1) != 0 || jqqlgx(yray, n, 2) != 0 || jqqlgx(zray, n, 3) != 0) return;
   ShadeFrame f;
   if (!shade_begin(&f, 3, ntri, 0.9999f)) return;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/internal.h"
+#include "plot3d/colour_plots.h"
 #include "pipeline/pipeline.h"
 #include "plot2d/axes.h"
 #include "plot2d/curves.h"
@@ -69,15 +70,8 @@ extern "C" void contri(const float *x, const float *y, const float *z, int n, co
     warnin(2);
     return;
   }
+  if (!triangle_corners_valid(i1, i2, i3, ntri, n)) return;
   const int *const corners[3] = {i1, i2, i3};
-  for (int t = 0; t < ntri; ++t) {
-    for (const int *c : corners) {
-      if (c[t] < 1 || c[t] > n) {
-        warni1(2, c[t]);
-        return;
-      }
-    }
-  }
   g_ivray[iv::contour_polygon_collect] = 0;
   const int32_t marks = g_ivray[iv::marker_increment];
   g_ivray[iv::marker_increment] = 0;

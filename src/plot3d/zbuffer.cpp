@@ -346,30 +346,29 @@ void zbffin(void) {
   zbuffer_end();
 }
 
-void zbflin(float x1, float y1, float z1, float x2, float y2, float z2) {
-  if (jqqlev(3, 3, "zbflin") != 0) return;
+// The checks of the routines that draw into the z-buffer: level 3, an open
+// 3-D axis system and a buffer; false after the warning.
+static bool drawing_into_buffer(const char *routine) {
+  if (jqqlev(3, 3, routine) != 0) return false;
   if (g_ivray[iv::axis3d_active] != flag_value::on) {
     warnin(35);
-    return;
+    return false;
   }
   if (!g_z.allocated) {
     no_buffer_warning();
-    return;
+    return false;
   }
+  return true;
+}
+
+void zbflin(float x1, float y1, float z1, float x2, float y2, float z2) {
+  if (!drawing_into_buffer("zbflin")) return;
   qqln3d(user_to_box(0, x1), user_to_box(1, y1), user_to_box(2, z1), user_to_box(0, x2), user_to_box(1, y2),
          user_to_box(2, z2), g_ivray[iv::current_colour]);
 }
 
 void zbftri(const float *x, const float *y, const float *z, const int *ic) {
-  if (jqqlev(3, 3, "zbftri") != 0) return;
-  if (g_ivray[iv::axis3d_active] != flag_value::on) {
-    warnin(35);
-    return;
-  }
-  if (!g_z.allocated) {
-    no_buffer_warning();
-    return;
-  }
+  if (!drawing_into_buffer("zbftri")) return;
   if (x == nullptr || y == nullptr || z == nullptr || ic == nullptr) return;
   double bx[3], by[3], bz[3];
   for (int i = 0; i < 3; ++i) bx[i] = user_to_box(0, x[i]), by[i] = user_to_box(1, y[i]), bz[i] = user_to_box(2, z[i]);
