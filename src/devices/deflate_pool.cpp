@@ -42,26 +42,14 @@ void deflate_into_buffer(Deflater *d, DeflatePiece *piece) {
   const char *content = piece->text.data();
   if (piece->point_count != 0) {
     try {
-      if (d->content.size() < piece->size) d->content.resize(piece->size);
+      if (d->content.size() < kPointRoom + piece->size) d->content.resize(kPointRoom + piece->size);
     } catch (const std::bad_alloc &) {
       return;  // written as it is
     }
-    // The points' lengths were taken when they were kept; a text that came
-    // out longer or shorter is not deflated (and not written past the room).
-    char *out = d->content.data();
-    std::size_t left = piece->size;
-    bool fits = true;
-    piece->for_each_part([&](const char *bytes, std::size_t n) {
-      if (n > left) {
-        fits = false;
-        return;
-      }
-      std::memcpy(out, bytes, n);
-      out += n;
-      left -= n;
-    });
-    if (!fits || left != 0) return;
-    content = d->content.data();
+    // The points' lengths were taken when they were kept; content that did
+    // not come out at its size is not deflated.
+    if (!piece->make_content(d->content.data() + kPointRoom)) return;
+    content = d->content.data() + kPointRoom;
   }
   piece->deflated_size = libdeflate_zlib_compress(d->compressor.get(), content, piece->size,
                                                   piece->deflated.data(), piece->deflated.size());

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -92,6 +93,11 @@ struct DeflatePiece {
   // the way.
   template <class Sink>
   void for_each_part(Sink &&sink) const;
+
+  // Makes the whole content at out, which has room for size bytes and, before
+  // it, kPointRoom bytes that may be written over; false when a point's text
+  // did not come out at the length it was kept with.
+  bool make_content(char *out) const;
 };
 
 // The text of a point (|x|, |y| < kFixed3Direct) made right-aligned in a
@@ -120,6 +126,37 @@ void DeflatePiece::for_each_part(Sink &&sink) const {
     sink(q, static_cast<std::size_t>(room + kPointRoom - q));
   }
   if (text.size() > from) sink(text.data() + from, text.size() - from);
+}
+
+inline bool DeflatePiece::make_content(char *out) const {
+  char *const end = out + size;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < point_count; ++i) {
+    const PiecePoint &p = points[i];
+    if (p.at > from) {
+      const std::size_t n = p.at - from;
+      if (n > static_cast<std::size_t>(end - out)) return false;
+      std::memcpy(out, text.data() + from, n);
+      out += n;
+      from = p.at;
+    }
+    // The text is made right to left from where it must end; one longer than
+    // its length runs into the bytes before out, at worst into the room in
+    // front of the content, and is caught here.
+    if (p.length > static_cast<std::size_t>(end - out)) return false;
+    char *const next = out + p.length;
+    next[-3] = ' ';
+    next[-2] = p.op;
+    next[-1] = '\n';
+    char *q = fixed3_ending_at(next - 3, p.y);
+    *--q = ' ';
+    if (fixed3_ending_at(q, p.x) != out) return false;
+    out = next;
+  }
+  const std::size_t n = text.size() - from;
+  if (n != static_cast<std::size_t>(end - out)) return false;
+  if (n != 0) std::memcpy(out, text.data() + from, n);
+  return true;
 }
 
 // What deflates a piece: a compressor of kPdfDeflateLevel and room for the

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/internal.h"
+#include "devices/deflate_pool.h"
 #include "devices/device.h"
 #include "devices/pdf.h"
 #include "devices/pdf_numbers.h"
@@ -1015,6 +1016,51 @@ TEST(PdfNumbers, FixedThreeDecimalsAsPrintf) {
 }
 
 }  // namespace
+
+// A piece's content made in place for deflating: with the lengths the points
+// were kept with it is the content handed out part by part; with a wrong
+// length it is refused, and nothing is written outside the room in front of
+// it and the content's own bytes.
+TEST(PdfPieces, ContentIsMadeInPlaceOrRefusedWithinItsRoom) {
+  struct Kept {
+    float x, y;
+    char op;
+    int length_error;  // added to the right length
+  };
+  const std::vector<std::vector<Kept>> cases = {
+      {{1.5f, -2.25f, 'm', 0}, {999.9995f, 0.0f, 'l', 0}, {-0.0f, 12345.678f, 'l', 0}},
+      {{1.5f, 2.5f, 'm', 0}, {3.5f, 4.5f, 'l', -1}},
+      {{1.5f, 2.5f, 'm', 1}},
+      {{-12345.5f, -99999.0f, 'm', -17}},
+      {{1.0f, 2.0f, 'l', -12}, {3.0f, 4.0f, 'l', 0}},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    tav::DeflatePiece piece;
+    piece.append("q 1 w\n", 6);
+    bool wrong = false;
+    for (std::size_t i = 0; i < cases[c].size(); ++i) {
+      const Kept &k = cases[c][i];
+      const int length = static_cast<int>(tav::fixed3_length(k.x) + tav::fixed3_length(k.y)) + 4 + k.length_error;
+      wrong = wrong || k.length_error != 0;
+      ASSERT_TRUE(piece.add_point(k.x, k.y, k.op, static_cast<std::size_t>(length)));
+      if (i == 0) piece.append("0 g\n", 4);
+    }
+    piece.append("Q\n", 2);
+    std::string parts;
+    piece.for_each_part([&](const char *bytes, std::size_t n) { parts.append(bytes, n); });
+
+    const char kUntouched = '#';
+    std::vector<char> room(3 * tav::kPointRoom + piece.size, kUntouched);
+    char *const out = room.data() + tav::kPointRoom;
+    const bool made = piece.make_content(out);
+    EXPECT_EQ(made, !wrong);
+    if (made) {
+      EXPECT_EQ(std::string(out, piece.size), parts);
+    }
+    for (std::size_t i = tav::kPointRoom + piece.size; i < room.size(); ++i) ASSERT_EQ(room[i], kUntouched) << i;
+  }
+}
 
 // ---- files that cannot be written -------------------------------------------
 
