@@ -27,14 +27,7 @@
 
 #include <plplot.h>
 
-/* The curve of bench_polyline.c: point i of n in plot units (0.1 mm; x to the
-   right, y downwards from the top of the page). */
-static void curve_point(long i, long n, double *x, double *y) {
-  const double pi = 3.14159265358979323846;
-  const double t = n > 1 ? (double)i / (double)(n - 1) : 0.0;
-  *x = 100.0 + 2770.0 * t;
-  *y = 1050.0 - 700.0 * sin(2.0 * pi * 3.0 * t) - 60.0 * sin(2.0 * pi * 1000.0 * t);
-}
+#include "polyline_bench.h"
 
 /* The grid of bench_polyline.c: n nodes from -2 to 2 on each axis into grid
    and the wave over them into z (rows allocated here), with its range; 1
@@ -122,42 +115,16 @@ int main(int argc, char **argv) {
   long n = 1000000;
   long i;
   PLFLT *xs, *ys;
-  int is_plot = 0, is_contour = 0, is_shade = 0, is_mesh = 0, is_surface = 0;
+  struct bench_kind kind = {0, 0, 0, 0, 0};
 
   if (argc < 3) {
     fprintf(stderr, "usage: %s DEVICE FILE [POINTS [KIND]]\n", argv[0]);
     return 2;
   }
-  if (argc > 4) {
-    if (strcmp(argv[4], "plot") == 0) {
-      is_plot = 1;
-    } else if (strcmp(argv[4], "contour") == 0) {
-      is_contour = 1;
-    } else if (strcmp(argv[4], "shade") == 0) {
-      is_contour = is_shade = 1;
-    } else if (strcmp(argv[4], "mesh") == 0) {
-      is_mesh = 1;
-    } else if (strcmp(argv[4], "surface") == 0) {
-      is_mesh = is_surface = 1;
-    } else if (strcmp(argv[4], "smooth") == 0) {
-      is_mesh = 1;
-      is_surface = 2;
-    } else if (strcmp(argv[4], "line") != 0) {
-      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\", \"shade\", \"mesh\", \"surface\" or \"smooth\"\n",
-              argv[0]);
-      return 2;
-    }
-  }
-  if (argc > 3) {
-    n = strtol(argv[3], NULL, 10);
-    if (n < 2 || n > 2147483647L) {
-      fprintf(stderr, "%s: POINTS must be 2 .. 2147483647\n", argv[0]);
-      return 2;
-    }
-  }
-  if (is_contour || is_mesh) {
+  if (read_kind_and_points(argc, argv, &kind, &n) != 0) return 2;
+  if (kind.contour || kind.mesh) {
     int status;
-    if (argc <= 3) n = is_mesh ? 200 : is_shade ? 500 : 1000;
+    if (argc <= 3) n = kind.mesh ? 200 : kind.shade ? 500 : 1000;
     if (n > 46340) {
       fprintf(stderr, "%s: POINTS of a contour grid must be 2 .. 46340\n", argv[0]);
       return 2;
@@ -173,7 +140,7 @@ int main(int argc, char **argv) {
     plscol0(1, 0, 0, 0);
     plinit();
     plcol0(1);
-    status = is_mesh ? mesh(n, is_surface) : contour(n, is_shade);
+    status = kind.mesh ? mesh(n, kind.surface) : contour(n, kind.shade);
     plend();
     return status;
   }
@@ -185,14 +152,14 @@ int main(int argc, char **argv) {
   }
   for (i = 0; i < n; i++) {
     double x, y;
-    if (is_plot) {
+    if (kind.plot) {
       /* The data of bench_polyline.c's plot. */
       x = (double)i * 10.0 / (double)n;
       xs[i] = x;
       ys[i] = (PLFLT)(float)(sin(6.283 * x) + 0.1 * sin(997.0 * x));
       continue;
     }
-    curve_point(i, n, &x, &y);
+    scene_curve_point(i, n, &x, &y);
     xs[i] = x;
     ys[i] = 2100.0 - y; /* PLplot's y grows upwards */
   }
@@ -208,7 +175,7 @@ int main(int argc, char **argv) {
   plscol0(1, 0, 0, 0);
   plinit();
   plcol0(1);
-  if (is_plot) {
+  if (kind.plot) {
     plenv(0.0, 10.0, -1.5, 1.5, 0, 0);
     pllab("x", "y", "1M points");
   } else {

@@ -26,14 +26,7 @@
 
 #include <tavrin.h>
 
-/* The curve, shared with bench_plplot.c: point i of n in plot units (x to
-   the right, y downwards from the top of the page). */
-static void curve_point(long i, long n, double *x, double *y) {
-  const double pi = 3.14159265358979323846;
-  const double t = n > 1 ? (double)i / (double)(n - 1) : 0.0;
-  *x = 100.0 + 2770.0 * t;
-  *y = 1050.0 - 700.0 * sin(2.0 * pi * 3.0 * t) - 60.0 * sin(2.0 * pi * 1000.0 * t);
-}
+#include "polyline_bench.h"
 
 /* The data of the plot, shared with bench_plplot.c: x = i 10 / n and
    y = sin(6.283 x) + 0.1 sin(997 x), drawn with curve in
@@ -145,41 +138,15 @@ int main(int argc, char **argv) {
   long n = 1000000;
   long i;
   double x, y;
-  int is_plot = 0, is_contour = 0, is_shade = 0, is_mesh = 0, is_surface = 0;
+  struct bench_kind kind = {0, 0, 0, 0, 0};
 
   if (argc < 2) {
     fprintf(stderr, "usage: %s DEVICE [FILE [POINTS [KIND]]]\n", argv[0]);
     return 2;
   }
-  if (argc > 4) {
-    if (strcmp(argv[4], "plot") == 0) {
-      is_plot = 1;
-    } else if (strcmp(argv[4], "contour") == 0) {
-      is_contour = 1;
-    } else if (strcmp(argv[4], "shade") == 0) {
-      is_contour = is_shade = 1;
-    } else if (strcmp(argv[4], "mesh") == 0) {
-      is_mesh = 1;
-    } else if (strcmp(argv[4], "surface") == 0) {
-      is_mesh = is_surface = 1;
-    } else if (strcmp(argv[4], "smooth") == 0) {
-      is_mesh = 1;
-      is_surface = 2;
-    } else if (strcmp(argv[4], "line") != 0) {
-      fprintf(stderr, "%s: KIND must be \"line\", \"plot\", \"contour\", \"shade\", \"mesh\", \"surface\" or \"smooth\"\n",
-              argv[0]);
-      return 2;
-    }
-  }
-  if (argc > 3) {
-    n = strtol(argv[3], NULL, 10);
-    if (n < 2 || n > 2147483647L) {
-      fprintf(stderr, "%s: POINTS must be 2 .. 2147483647\n", argv[0]);
-      return 2;
-    }
-  }
-  if (is_contour || is_mesh) {
-    if (argc <= 3) n = is_mesh ? 200 : is_shade ? 500 : 1000;
+  if (read_kind_and_points(argc, argv, &kind, &n) != 0) return 2;
+  if (kind.contour || kind.mesh) {
+    if (argc <= 3) n = kind.mesh ? 200 : kind.shade ? 500 : 1000;
     if (n > 46340) {
       fprintf(stderr, "%s: POINTS of a contour grid must be 2 .. 46340\n", argv[0]);
       return 2;
@@ -192,15 +159,15 @@ int main(int argc, char **argv) {
   filmod("DELE");
   tavini();
 
-  if (is_plot || is_contour || is_mesh) {
-    const int status = is_plot ? plot(n) : is_contour ? contour(n, is_shade) : mesh(n, is_surface);
+  if (kind.plot || kind.contour || kind.mesh) {
+    const int status = kind.plot ? plot(n) : kind.contour ? contour(n, kind.shade) : mesh(n, kind.surface);
     tavfin();
     return status;
   }
-  curve_point(0, n, &x, &y);
+  scene_curve_point(0, n, &x, &y);
   xmove((float)x, (float)y);
   for (i = 1; i < n; i++) {
-    curve_point(i, n, &x, &y);
+    scene_curve_point(i, n, &x, &y);
     xdraw((float)x, (float)y);
   }
 

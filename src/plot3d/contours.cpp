@@ -34,13 +34,7 @@ double segment_direction(double dx, double dy) {
 // the restoring of every setting touched.
 template <typename Draw>
 void draw_contour_passes(float level, Draw draw) {
-  g_ivray[iv::contour_polygon_collect] = 0;
-  const int32_t marks = g_ivray[iv::marker_increment];
-  g_ivray[iv::marker_increment] = 0;
-  g_ivray[iv::legend_shaded] = flag_value::off;
-  if (g_ivray[iv::contour_curve_count] < INT32_MAX) ++g_ivray[iv::contour_curve_count];
-  slegnd(g_ivray[iv::contour_curve_count]);
-  sclpax(0);
+  const ContourLevelScope scope;
   const int32_t mode = g_ivray[iv::contour_label_mode];
   const int passes = std::max(1, g_ivray[iv::curve_thickness]);
   for (int p = 1; p <= passes; ++p) {
@@ -51,13 +45,27 @@ void draw_contour_passes(float level, Draw draw) {
     if (!draw(sink)) break;
   }
   g_xvray[xv::stroke_parallel_offset] = 0.0f;
-  sclpax(1);
   g_ivray[iv::contour_label_mode] = mode;
   set_text_angle(0);
-  g_ivray[iv::marker_increment] = marks;
 }
 
 }  // namespace
+
+// ---- one level -------------------------------------------------------------------
+
+ContourLevelScope::ContourLevelScope() : marks_(g_ivray[iv::marker_increment]) {
+  g_ivray[iv::contour_polygon_collect] = 0;
+  g_ivray[iv::marker_increment] = 0;
+  g_ivray[iv::legend_shaded] = flag_value::off;
+  if (g_ivray[iv::contour_curve_count] < INT32_MAX) ++g_ivray[iv::contour_curve_count];
+  slegnd(g_ivray[iv::contour_curve_count]);
+  sclpax(0);
+}
+
+ContourLevelScope::~ContourLevelScope() {
+  sclpax(1);
+  g_ivray[iv::marker_increment] = marks_;
+}
 
 // ---- the drawing sink ----------------------------------------------------------
 

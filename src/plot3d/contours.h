@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,21 @@ bool trace_contour_level(const ContourGrid &grid, float level, ContourSink &sink
 // Hands n user points to sink as one line (a point that is not finite breaks
 // it), then ends the level.
 void send_contour_curve(const float *x, const float *y, std::size_t n, ContourSink &sink);
+
+// One contour level being drawn, for as long as it lives: the level gets its
+// legend entry, and its lines are clipped to the axis system, drawn without
+// markers and not collected as polygons. Its end lifts the clipping and
+// gives the markers back.
+class ContourLevelScope {
+ public:
+  ContourLevelScope();
+  ~ContourLevelScope();
+  ContourLevelScope(const ContourLevelScope &) = delete;
+  ContourLevelScope &operator=(const ContourLevelScope &) = delete;
+
+ private:
+  std::int32_t marks_;  // the marker increment in force before
+};
 
 // The sink that draws contour lines in the current axis system, cutting
 // gaps for labels and writing the labels into them when the contour label

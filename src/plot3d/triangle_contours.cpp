@@ -1,10 +1,10 @@
 // Contour lines through a triangulated surface: in each triangle the level
 // is a straight segment, drawn as a polyline of its own.
 #include <cmath>
-#include <cstdint>
 
 #include "core/internal.h"
 #include "plot3d/colour_plots.h"
+#include "plot3d/contours.h"
 #include "pipeline/pipeline.h"
 #include "plot2d/axes.h"
 #include "plot2d/curves.h"
@@ -72,13 +72,7 @@ extern "C" void contri(const float *x, const float *y, const float *z, int n, co
   }
   if (!triangle_corners_valid(i1, i2, i3, ntri, n)) return;
   const int *const corners[3] = {i1, i2, i3};
-  g_ivray[iv::contour_polygon_collect] = 0;
-  const int32_t marks = g_ivray[iv::marker_increment];
-  g_ivray[iv::marker_increment] = 0;
-  g_ivray[iv::legend_shaded] = flag_value::off;
-  if (g_ivray[iv::contour_curve_count] < INT32_MAX) ++g_ivray[iv::contour_curve_count];
-  slegnd(g_ivray[iv::contour_curve_count]);
-  sclpax(0);
+  const ContourLevelScope scope;
   inityp();
   for (int t = 0; t < ntri; ++t) {
     Vertex v[3];
@@ -90,6 +84,4 @@ extern "C" void contri(const float *x, const float *y, const float *z, int n, co
     }
     if (finite) contour_triangle(v, zlev);
   }
-  sclpax(1);
-  g_ivray[iv::marker_increment] = marks;
 }

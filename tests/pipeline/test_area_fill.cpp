@@ -723,16 +723,8 @@ TEST_F(AreaFill, FarOffVerticesFinishAtOnceUnderEveryMapping) {
        }},
       {"3-D plane in perspective",
        [] {
-         tavtest::open_box_plane();
-         std::fill(g_scales.view_matrix_3d, g_scales.view_matrix_3d + 16, 0.0f);
-         g_scales.view_matrix_3d[0] = 1;
-         g_scales.view_matrix_3d[5] = 1;
-         g_scales.view_matrix_3d[10] = 1;
-         g_scales.view_matrix_3d[13] = 0.001f;  // perspective; the horizon lies above the page
-         g_scales.view_matrix_3d[15] = 2;
-         g_xvray[xv::projection_3d_scale] = 4;
-         g_xvray[xv::projection_3d_centre] = 1000;
-         g_xvray[xv::projection_3d_centre + 1] = 800;
+         // Perspective; the horizon lies above the page.
+         tavtest::open_box_plane_seen(0, 0.001f, 2, 4, 1000, 800);
        }},
   };
   for (const Case &c : cases) {

@@ -318,18 +318,7 @@ TEST_F(ShieldFrames, PolygonFramesAreOffsetOutlines) {
 // A plane of 100 x 100 box units over the axis system at (200, 1200) of
 // 1001 x 501 plot units, seen in perspective: box point (X, Y) lies at
 // (1000 + 10 X / w, 1500 - 10 Y / w) on the page with w = 1 + X / 200.
-void open_perspective_plane() {
-  tavtest::open_box_plane();
-  std::fill(g_scales.view_matrix_3d, g_scales.view_matrix_3d + 16, 0.0f);
-  g_scales.view_matrix_3d[0] = 1;
-  g_scales.view_matrix_3d[5] = 1;
-  g_scales.view_matrix_3d[10] = 1;
-  g_scales.view_matrix_3d[12] = 0.005f;
-  g_scales.view_matrix_3d[15] = 1;
-  g_xvray[xv::projection_3d_scale] = 10;
-  g_xvray[xv::projection_3d_centre] = 1000;
-  g_xvray[xv::projection_3d_centre + 1] = 1500;
-}
+void open_perspective_plane() { tavtest::open_box_plane_seen(0.005f, 0, 1, 10, 1000, 1500); }
 
 // Where the plane puts a plot point, worked out here.
 std::pair<double, double> perspective(double x, double y) {

@@ -179,17 +179,7 @@ TEST_F(Stroke, AffinePlotTransformActsOnlyWhileInForce) {
 
 // A plane of 100 x 100 box units over the axis system, seen through a view
 // whose w row is 2: every page coordinate is halved.
-void open_plane() {
-  tavtest::open_box_plane();
-  std::fill(g_scales.view_matrix_3d, g_scales.view_matrix_3d + 16, 0.0f);
-  g_scales.view_matrix_3d[0] = 1;
-  g_scales.view_matrix_3d[5] = 1;
-  g_scales.view_matrix_3d[10] = 1;
-  g_scales.view_matrix_3d[15] = 2;
-  g_xvray[xv::projection_3d_scale] = 4;
-  g_xvray[xv::projection_3d_centre] = 1000;
-  g_xvray[xv::projection_3d_centre + 1] = 800;
-}
+void open_plane() { tavtest::open_box_plane_seen(0, 0, 2, 4, 1000, 800); }
 
 TEST_F(Stroke, PointsAreProjectedOnceIntoAnOpenPlane) {
   open_plane();

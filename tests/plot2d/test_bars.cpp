@@ -41,13 +41,6 @@ class Bars : public tavtest::AxisTest {
     recorded();
   }
 
-  // Flushes the pipeline and returns (and forgets) the points recorded.
-  std::vector<Point> recorded() {
-    qqstrk();
-    std::vector<Point> out;
-    out.swap(points_);
-    return out;
-  }
 
   // The closed polylines recorded since the last call (a move to where the
   // last polyline ended continues it).

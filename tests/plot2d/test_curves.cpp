@@ -96,13 +96,6 @@ class Curves : public tavtest::AxisTest {
     recorded();
   }
 
-  // Flushes the pipeline and returns (and forgets) the points recorded.
-  std::vector<Point> recorded() {
-    qqstrk();
-    std::vector<Point> out;
-    out.swap(points_);
-    return out;
-  }
 
   // The pieces of a recording, pieces of length 0 left out.
   static std::vector<Piece> pieces_of(const std::vector<Point> &points) {

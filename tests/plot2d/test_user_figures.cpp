@@ -39,12 +39,6 @@ class UserFigures : public tavtest::AxisTest {
     ASSERT_EQ(getlev(), 2);
     recorded();
   }
-  std::vector<Point> recorded() {
-    qqstrk();
-    std::vector<Point> out;
-    out.swap(points_);
-    return out;
-  }
   static bool same(const std::vector<Point> &a, const std::vector<Point> &b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {

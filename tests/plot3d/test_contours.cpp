@@ -272,12 +272,6 @@ class Contours : public tavtest::AxisTest {
   static double X(double x) { return 100 + 100 * x; }
   static double Y(double y) { return 1100 - 100 * y; }
 
-  std::vector<Point> recorded() {
-    qqstrk();
-    std::vector<Point> out;
-    out.swap(points_);
-    return out;
-  }
   // The drawn pieces, (x1, y1, x2, y2), pieces of length 0 left out.
   struct Piece {
     double x1, y1, x2, y2;
@@ -645,20 +639,35 @@ Grid index_grid(std::size_t nx, std::size_t ny) {
   return g;
 }
 
+// A grid of index coordinates full of saddle cells: values drawn evenly
+// from -1 to 1.
+Grid random_grid(std::size_t nx, std::size_t ny, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+  Grid g = index_grid(nx, ny);
+  for (float &v : g.z) v = value(rng);
+  return g;
+}
+
+// A grid of n x n index coordinates of the wavy function
+// sin(3x) cos(2y) + 0.3 sin(7xy) over -2..2 both ways.
+Grid wavy_grid(std::size_t n) {
+  Grid g = index_grid(n, n);
+  const double last = static_cast<double>(n - 1);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j) {
+      const double x = -2 + 4 * i / last, y = -2 + 4 * j / last;
+      g.z[i * n + j] = static_cast<float>(std::sin(3 * x) * std::cos(2 * y) + 0.3 * std::sin(7 * x * y));
+    }
+  return g;
+}
+
 // A random grid full of saddle cells and a 1000 x 1000 grid of a wavy
 // function: the crossed edges are those of the oracle, each at the oracle's
 // crossing within 1e-5 of a cell.
 TEST_F(ContourOracle, EdgeCrossingsMatchFindContours) {
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
-  Grid random = index_grid(150, 120);
-  for (float &v : random.z) v = value(rng);
-  Grid wavy = index_grid(1000, 1000);
-  for (std::size_t i = 0; i < 1000; ++i)
-    for (std::size_t j = 0; j < 1000; ++j) {
-      const double x = -2 + 4 * i / 999.0, y = -2 + 4 * j / 999.0;
-      wavy.z[i * 1000 + j] = static_cast<float>(std::sin(3 * x) * std::cos(2 * y) + 0.3 * std::sin(7 * x * y));
-    }
+  const Grid random = random_grid(150, 120, 7);
+  const Grid wavy = wavy_grid(1000);
   for (const auto &[g, level] : {std::pair<const Grid &, float>{random, 0.1f}, {random, -0.7f}, {wavy, 0.05f}}) {
     std::vector<OracleLine> want;
     if (!oracle(g, level, &want)) GTEST_SKIP() << "python3-skimage is not installed";
@@ -848,17 +857,9 @@ class ContourPoints : public ContourOracle {};
 // oracle's points.
 TEST_F(ContourPoints, LinesAreTheTracersAndMatchFindContours) {
   ASSERT_EQ(getlev(), 0);
-  std::mt19937 rng(11);
-  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
-  Grid random = index_grid(90, 70);
-  for (float &v : random.z) v = value(rng);
+  const Grid random = random_grid(90, 70, 11);
   // Index coordinates below 128: the stored floats keep 1e-5 of a cell.
-  Grid wavy = index_grid(120, 120);
-  for (std::size_t i = 0; i < 120; ++i)
-    for (std::size_t j = 0; j < 120; ++j) {
-      const double x = -2 + 4 * i / 119.0, y = -2 + 4 * j / 119.0;
-      wavy.z[i * 120 + j] = static_cast<float>(std::sin(3 * x) * std::cos(2 * y) + 0.3 * std::sin(7 * x * y));
-    }
+  const Grid wavy = wavy_grid(120);
   for (const auto &[g, level] : {std::pair<const Grid &, float>{random, 0.2f}, {wavy, -0.3f}}) {
     const Stored s = contour_points(g, level, 1000000, 100000);
     EXPECT_EQ(s.out, "");

@@ -163,6 +163,15 @@ class AxisTest : public PlotTest {
     float x, y;
     int pen, colour;
   };
+
+  // Flushes the pipeline and returns (and forgets) the points recorded.
+  std::vector<Point> recorded() {
+    tav::qqstrk();
+    std::vector<Point> out;
+    out.swap(points_);
+    return out;
+  }
+
   std::vector<Point> points_;
   std::vector<DrawnText> texts_;
 };

@@ -45,6 +45,23 @@ inline void open_box_plane() {
   std::copy(plane, plane + 9, g_scales.projection_plane_3d);
 }
 
+// The box plane seen through a view that keeps x, y and z and divides by
+// w = w0 + w_per_x X + w_per_y Y: box point (X, Y) lies at
+// (cx + scale X / w, cy - scale Y / w) on the page.
+inline void open_box_plane_seen(float w_per_x, float w_per_y, float w0, float scale, float cx, float cy) {
+  open_box_plane();
+  std::fill(g_scales.view_matrix_3d, g_scales.view_matrix_3d + 16, 0.0f);
+  g_scales.view_matrix_3d[0] = 1;
+  g_scales.view_matrix_3d[5] = 1;
+  g_scales.view_matrix_3d[10] = 1;
+  g_scales.view_matrix_3d[12] = w_per_x;
+  g_scales.view_matrix_3d[13] = w_per_y;
+  g_scales.view_matrix_3d[15] = w0;
+  g_xvray[tav::xv::projection_3d_scale] = scale;
+  g_xvray[tav::xv::projection_3d_centre] = cx;
+  g_xvray[tav::xv::projection_3d_centre + 1] = cy;
+}
+
 class PipelineTest : public PlotTest {
  protected:
   void SetUp() override {
