@@ -51,6 +51,8 @@ int main(int argc, char **argv) {
 
   metafl(argc > 1 ? argv[1] : "TAVM");
   setpag("DA4L");
+  scrmod("REVERS");    /* a white page on every device */
+  winsiz(1700, 1202);  /* pictures of 1700 x 1202 pixels on the raster formats */
   tavini();
   setvlt("RAIN"); /* colours also in PostScript, whose default table is grey */
   height(28);

@@ -54,6 +54,8 @@ int main(int argc, char **argv) {
   setfil(name);
   filmod("DELE");
   setpag("DA4L");
+  scrmod("REVERS");    /* a white page */
+  winsiz(1700, 1202);  /* of 1700 x 1202 pixels */
   tavini();
   pagera();
   height(40);

@@ -34,6 +34,8 @@ int main(int argc, char **argv) {
 
   metafl(argc > 1 ? argv[1] : "TAVM");
   setpag("DA4L");
+  scrmod("REVERS");    /* a white page on every device */
+  winsiz(1700, 1202);  /* pictures of 1700 x 1202 pixels on the raster formats */
   tavini();
   complx();
   height(40);

@@ -1,0 +1,108 @@
+#!/bin/sh
+# Draws the pictures of the README (docs/*.png) with the example programs.
+#
+# Usage: sh tools/make-pictures.sh [BUILD_DIR]
+#   BUILD_DIR  a build directory of this tree whose examples are built;
+#              without it the library and the examples are built into
+#              build-pictures (RelWithDebInfo, no tests, no benchmarks).
+# Environment: OUT   where the pictures go (default: docs of this tree)
+#              KEEP=1  keep the temporary directory with every run's output
+#
+# Every example sets a white page (scrmod "REVERS") and a raster of
+# 1700 x 1202 pixels (winsiz) before tavini, as a program writing pictures
+# for print does; this script runs each one on "PNG" in a directory of its
+# own, with TAVRIN naming a private installation directory that holds the
+# map data of data/map, and copies the picture. Two pictures come from
+# PostScript rendered by ghostscript instead: the colour tables (a raster
+# picture records colour indices, so it would show every strip in the table
+# loaded last) and the glyph sheet of the complex font (page 2 of ten).
+# Needs: cmake, ninja and a C/C++ compiler (without BUILD_DIR), ghostscript,
+# pngcheck when installed.
+set -eu
+
+tools=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$tools/.." && pwd)
+out=${OUT:-$top/docs}
+
+if [ $# -gt 1 ]; then
+  echo "usage: sh tools/make-pictures.sh [BUILD_DIR]" >&2
+  exit 2
+fi
+if [ $# -eq 1 ]; then
+  build=$(cd "$1" && pwd)
+else
+  build=$top/build-pictures
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAVRIN_TESTS=OFF -DTAVRIN_BENCH=OFF >/dev/null
+  cmake --build "$build" -j "${JOBS:-3}" >/dev/null
+fi
+examples=$build/examples
+if [ ! -x "$examples/axes" ]; then
+  echo "make-pictures.sh: no examples in $build" >&2
+  exit 2
+fi
+if ! command -v gs >/dev/null 2>&1; then
+  echo "make-pictures.sh: ghostscript (gs) is missing" >&2
+  exit 2
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/make-pictures.XXXXXX")
+cleanup() {
+  if [ "${KEEP:-0}" = 1 ]; then echo "kept $tmp"; else rm -rf "$tmp"; fi
+}
+trap cleanup EXIT
+mkdir -p "$tmp/tavrin/map" "$out"
+cp "$top"/data/map/* "$tmp/tavrin/map/"
+
+# run PROGRAM ARGUMENTS...: runs an example in a fresh directory $tmp/PROGRAM;
+# its messages go to $tmp/PROGRAM.log. Fails when the program fails or gives
+# a warning.
+run() {
+  prog=$1
+  shift
+  dir=$tmp/$prog
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  if ! (cd "$dir" && TAVRIN="$tmp/tavrin" "$examples/$prog" "$@" </dev/null >"$tmp/$prog.log" 2>&1); then
+    cat "$tmp/$prog.log" >&2
+    echo "make-pictures.sh: $prog $* failed" >&2
+    exit 1
+  fi
+  if ! grep -q "Warnings: 0 " "$tmp/$prog.log"; then
+    cat "$tmp/$prog.log" >&2
+    echo "make-pictures.sh: $prog $* gave warnings" >&2
+    exit 1
+  fi
+}
+
+# keep FILE NAME: copies a picture to $out/NAME.png after pngcheck.
+keep() {
+  if command -v pngcheck >/dev/null 2>&1; then pngcheck -q "$1" >/dev/null; fi
+  cp "$1" "$out/$2.png"
+  echo "$out/$2.png"
+}
+
+# render FILE PAGE WIDTH HEIGHT PNG: page PAGE of a PostScript file as a PNG
+# of WIDTH x HEIGHT pixels, the page scaled to fit.
+render() {
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -dTextAlphaBits=4 -dGraphicsAlphaBits=4 \
+    -dFirstPage="$2" -dLastPage="$2" -g"$3x$4" -dFIXEDMEDIA -dPSFitPage \
+    -sOutputFile="$5" "$1"
+}
+
+for prog in axes curves contours shaded_contours bars_and_figures pies_and_lines formulas maps \
+  surfaces_mesh data_and_emblem shaded_surfaces; do
+  run "$prog" PNG
+  keep "$tmp/$prog/tavrin.png" "$prog"
+done
+
+run file_formats "$tmp/file_formats"
+keep "$tmp/file_formats/included.png" included_files
+
+run colours_and_patterns POST
+render "$tmp/colours_and_patterns/tavrin.psc" 1 1202 1700 "$tmp/colours_and_patterns.png"
+keep "$tmp/colours_and_patterns.png" colours_and_patterns
+
+run glyph_sheets POST
+render "$tmp/glyph_sheets/tavrin.psc" 2 1700 1202 "$tmp/glyph_sheet.png"
+keep "$tmp/glyph_sheet.png" glyph_sheet
