@@ -4,9 +4,9 @@
 
    The function z = exp(-((x-1)^2 + y^2)) + exp(-((x+1)^2 + y^2)) - 0.2 x y on
    a 61 x 61 grid over -2.5..2.5. On the left its lines every 0.1 from 0.1 to
-   1.0, labelled in gaps with their levels, the level 0.5 thick and in red,
-   and a user curve (a circle) drawn as a contour line of level 0 with
-   contur's labels. On the right the same function as a colour plot (crvmat)
+   1.0, every second one labelled in a gap with its level, the level 0.5
+   thick and in red, and a user curve (a circle) drawn as a contour line of
+   level 0 with contur's labels. On the right the same function as a colour plot (crvmat)
    with its colour bar. */
 #include <math.h>
 
@@ -36,6 +36,7 @@ int main(int argc, char **argv) {
     }
   }
 
+  htitle(40);
   titlin("Labelled contour lines", 2);
   axspos(420, 1750);
   axslen(1050, 1200);
@@ -44,10 +45,12 @@ int main(int argc, char **argv) {
   graf(-2.5f, 2.5f, -2.5f, 1.0f, -2.5f, 2.5f, -2.5f, 0.5f);
   title();
   height(30);
-  labels("FLOA", "CON");
   labdig(1, "CON");
   for (i = 1; i <= 10; ++i) {
     const float level = 0.1f * (float)i;
+    /* Every second level is labelled, so that labels of neighbouring
+       levels keep apart where the lines crowd. */
+    labels(i % 2 == 1 ? "FLOA" : "NONE", "CON");
     if (i == 5) {
       color("RED");
       thkcrv(3);
@@ -58,6 +61,7 @@ int main(int argc, char **argv) {
       color("FORE");
     }
   }
+  labels("FLOA", "CON");
   color("BLUE");
   for (i = 0; i <= 120; ++i) {
     const double t = 2 * 3.14159265358979 * i / 120;
@@ -73,7 +77,7 @@ int main(int argc, char **argv) {
   axspos(1750, 1750);
   ax3len(800, 1200, 1200);
   autres(N, N); /* rectangles sized to fill the axis area */
-  graf3(-2.5f, 2.5f, -2.5f, 1.0f, -2.5f, 2.5f, -2.5f, 1.0f, -1.4f, 1.2f, -1.4f, 0.4f);
+  graf3(-2.5f, 2.5f, -2.5f, 1.0f, -2.5f, 2.5f, -2.5f, 1.0f, -1.4f, 1.4f, -1.4f, 0.4f);
   title();
   crvmat(z, N, N, 3, 3);
   endgrf();

@@ -62,13 +62,19 @@ int main(int argc, char **argv) {
   name("X", "X");
   name("Y", "Y");
   name("Z", "Z");
+  /* The labels of a 3-D axis lie in the planes of the box and are seen at
+     a slant: few of them, integers, and large. */
+  height(44);
+  htitle(40);
+  labdig(-1, "XYZ");
+  namdis(50, "XYZ");
 
   titlin("A lit surface with its mesh", 2);
-  axspos(150, 1650);
-  axslen(950, 950);
-  view3d(-40, 35, 8, "ANGL");
+  axspos(10, 1740);
+  axslen(1100, 1100);
+  view3d(-40, 35, 7.5f, "ANGL");
   axis3d(2, 2, 1.2f);
-  graf3d(-2, 2, -2, 1, -2, 2, -2, 1, -1.5f, 1.5f, -1.5f, 0.5f);
+  graf3d(-2, 2, -2, 1, -2, 2, -2, 1, -1.5f, 1.5f, -1, 1);
   title();
   surmsh("ON");
   mshclr(0);
@@ -77,12 +83,12 @@ int main(int argc, char **argv) {
   endgrf();
 
   titlin("A lit sphere", 2);
-  axspos(1050, 1650);
-  axslen(950, 950);
+  axspos(935, 1740);
+  axslen(1100, 1100);
   axis3d(2, 2, 2);
-  view3d(30, 25, 7, "ANGL");
+  view3d(35, 25, 7.5f, "ANGL");
   litpos(1, 2, 5, 4, "ABS");
-  graf3d(-1, 1, -1, 0.5f, -1, 1, -1, 0.5f, -1, 1, -1, 0.5f);
+  graf3d(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
   title();
   if (has_pixels()) {
     shdmod("SMOO", "SURF");
@@ -96,13 +102,13 @@ int main(int argc, char **argv) {
   endgrf();
 
   titlin("An iso-surface", 2);
-  axspos(1950, 1650);
-  axslen(950, 950);
-  view3d(-50, 30, 7, "ANGL");
+  axspos(1860, 1740);
+  axslen(1100, 1100);
+  view3d(-50, 30, 7.5f, "ANGL");
   litmod(2, "ON");
   litpos(2, -4, 4, 2, "ABS");
   litopt(2, 0.5f, "DIFF");
-  graf3d(-1, 1, -1, 0.5f, -1, 1, -1, 0.5f, -1, 1, -1, 0.5f);
+  graf3d(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
   title();
   suriso(g, G, g, G, g, G, w, 1.0f);
   endgrf();

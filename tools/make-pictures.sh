@@ -90,7 +90,7 @@ render() {
     -sOutputFile="$5" "$1"
 }
 
-for prog in axes curves contours shaded_contours bars_and_figures pies_and_lines formulas maps \
+for prog in axes contours shaded_contours bars_and_figures pies_and_lines formulas maps \
   surfaces_mesh data_and_emblem shaded_surfaces; do
   run "$prog" PNG
   keep "$tmp/$prog/tavrin.png" "$prog"
@@ -98,6 +98,10 @@ done
 
 run file_formats "$tmp/file_formats"
 keep "$tmp/file_formats/included.png" included_files
+
+run curves POST
+render "$tmp/curves/tavrin.psc" 1 1700 1202 "$tmp/curves.png"
+keep "$tmp/curves.png" curves
 
 run colours_and_patterns POST
 render "$tmp/colours_and_patterns/tavrin.psc" 1 1202 1700 "$tmp/colours_and_patterns.png"

@@ -445,7 +445,7 @@ TEST_F(Examples, DataAndEmblem) {
 
 // The shaded surfaces example; its rendered PostScript page shows the lit
 // surfaces in many shades of grey. In the PNG picture the sphere is SMOOth:
-// along its middle row (pixel row 335, columns 385 to 494 of the 853 x 603
+// along its middle row (pixel row 680, columns 720 to 979 of the 1700 x 1202
 // picture) the grey changes by a few levels from pixel to pixel, where its
 // FLAT cells would show a dozen shades in steps of about 20.
 TEST_F(Examples, ShadedSurfaces) {
@@ -454,12 +454,12 @@ TEST_F(Examples, ShadedSurfaces) {
   if (!pngtopnm.empty()) {
     ASSERT_EQ(tavtest::run_program({"/bin/sh", "-c", pngtopnm + " tavrin.png > png.pnm"}, dir_).exit_status, 0);
     const Image png = tavtest::read_pnm(tavtest::read_file(dir_ + "/png.pnm"));
-    ASSERT_EQ(png.width, 853);
-    ASSERT_EQ(png.height, 603);
+    ASSERT_EQ(png.width, 1700);
+    ASSERT_EQ(png.height, 1202);
     std::vector<int> row;
     int largest_step = 0;
-    for (int col = 385; col < 495; ++col) {
-      row.push_back(png.level(col, 335));
+    for (int col = 720; col < 980; ++col) {
+      row.push_back(png.level(col, 680));
       if (row.size() > 1) largest_step = std::max(largest_step, std::abs(row.back() - row[row.size() - 2]));
     }
     EXPECT_GT(*std::min_element(row.begin(), row.end()), 0);  // inside the sphere
