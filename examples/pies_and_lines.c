@@ -1,8 +1,8 @@
 /* Pie charts and thick lines.
    Usage: pies_and_lines [DEVICE]   (default "TAVM"; e.g. "POST", "PDF", "PNG")
 
-   The upper half of the page holds a flat pie chart with its labels outside
-   and a three-dimensional pie with exploded segments; the lower half holds a
+   The upper half of the page holds a flat pie chart and a three-dimensional
+   pie with exploded segments, both with their labels outside; the lower half holds a
    zigzag line 3 mm wide with every line cap (CUT, ROUN, LONG) and every line
    join (SHAR, ROUN, TRUN), each pair named below its line; the names are
    shielded, so the line drawn through them afterwards leaves them free. */
@@ -12,6 +12,7 @@ int main(int argc, char **argv) {
   static const float values[5] = {35.0f, 20.0f, 15.0f, 18.0f, 12.0f};
   static const char *const caps[3] = {"CUT", "ROUN", "LONG"};
   static const char *const joins[3] = {"SHAR", "ROUN", "TRUN"};
+  static const char *const segment_colours[5] = {"BLUE", "RED", "GREE", "ORAN", "MAGE"};
   char buffer[5 * 8];
   int i;
 
@@ -21,6 +22,13 @@ int main(int argc, char **argv) {
   winsiz(1700, 1202);  /* pictures of 1700 x 1202 pixels on the raster formats */
   tavini();
   setvlt("RAIN");
+  /* Segments, and their labels, in colours that read on white paper: the
+     colour cycle starts with white and yellow. */
+  for (i = 0; i < 5; i++) {
+    color(segment_colours[i]);
+    clrcyc(i + 1, getclr());
+  }
+  color("FORE");
   legini(buffer, 5, 8);
   leglin(buffer, "North", 1);
   leglin(buffer, "East", 2);
@@ -39,10 +47,9 @@ int main(int argc, char **argv) {
   endgrf();
 
   /* A three-dimensional pie, its segments moved out. */
-  axspos(1700, 1100);
+  axspos(1620, 1100);
   axslen(900, 750);
   titlin("A pie in 3-D", 2);
-  reset("LABP");
   chnpie("COLO");
   shdpat(16);
   pietyp("3D");
