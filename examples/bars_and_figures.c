@@ -14,7 +14,7 @@ static void open_system(int x, int y, const char *text, float ya, float ye, floa
   axspos(x, y);
   axslen(1100, 800);
   titlin(text, 4);
-  graf(0.0f, 7.0f, 0.0f, 1.0f, ya, ye, ya, ystep);
+  graf(0.5f, 6.5f, 1.0f, 1.0f, ya, ye, ya, ystep);
   title();
 }
 
@@ -32,6 +32,7 @@ int main(int argc, char **argv) {
   setvlt("RAIN"); /* colours also in PostScript, whose default table is grey */
   height(28);
   htitle(36);
+  labdig(-1, "XY"); /* whole numbers on every axis */
 
   /* Grouped bars: three calls share the slots of the six ticks. */
   barpos("BOTH");
