@@ -35,15 +35,21 @@ int main(int argc, char **argv) {
     }
   }
 
+  /* The labels of a 3-D axis lie in the planes of the box and are seen at
+     a slant: whole numbers, large, a step apart that leaves room. */
+  height(44);
+  htitle(44);
+  labdig(-1, "XYZ");
+  namdis(50, "XYZ");
   titlin("A hidden-line mesh", 2);
-  axspos(250, 1750);
+  axspos(150, 1800);
   axslen(1300, 1300);
   name("X", "X");
   name("Y", "Y");
   name("Z", "Z");
   view3d(-40, 25, 8, "ANGL");
   axis3d(2, 2, 1.4f);
-  graf3d(-2, 2, -2, 1, -2, 2, -2, 1, -1.5f, 1.5f, -1.5f, 0.5f);
+  graf3d(-2, 2, -2, 1, -2, 2, -2, 1, -1.5f, 1.5f, -1, 1);
   title();
   box3d();
   color("GREEN");
@@ -70,9 +76,9 @@ int main(int argc, char **argv) {
   endgrf();
 
   titlin("3-D bars", 2);
-  axspos(1700, 1750);
-  axslen(1200, 1200);
-  view3d(4.5f, 3.5f, 4, "ABS");
+  axspos(1550, 1800);
+  axslen(1300, 1300);
+  view3d(5.6f, 4.4f, 5, "ABS");
   for (i = 0; i < B; ++i) {
     bx[i] = (float)(i + 1);
     by[i] = (float)(i + 1);
