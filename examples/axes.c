@@ -56,7 +56,10 @@ int main(int argc, char **argv) {
   axslen(1100, 800);
   name("t", "X");
   name("y", "Y");
-  graf(-5.0f, 5.0f, -4.0f, 2.0f, -1.5f, 1.5f, -1.0f, 0.5f);
+  /* Short labels where the curve does not pass: whole numbers at the peaks
+     of t = -4, -2, 2 and 4, and y = -1 and 1 only. */
+  labdig(-1, "XY");
+  graf(-5.0f, 5.0f, -4.0f, 2.0f, -1.5f, 1.5f, -1.0f, 1.0f);
   color("BLUE");
   for (i = 0; i <= 200; i++) {
     const double x = -5.0 + i * 0.05;

@@ -61,7 +61,9 @@ int main(int argc, char **argv) {
   /* Error bars: vertical in red, the same points with horizontal bars in
      blue, shifted up by 1. */
   open_system(250, 900, 1100, 650, "Error bars");
+  labdig(-1, "X");
   graf(0.0f, 9.0f, 0.0f, 1.0f, 0.0f, 10.0f, 0.0f, 2.0f);
+  labdig(1, "X");
   title();
   hsymbl(30);
   marker(21);
