@@ -82,7 +82,7 @@ int main(int argc, char **argv) {
   open_map(1450, 1950, 1400, 700, "MOLL", "Mollweide: world");
   grafmp(-180.0f, 180.0f, -180.0f, 60.0f, -90.0f, 90.0f, -90.0f, 30.0f);
   title();
-  setclr(180);
+  setclr(50); /* blue coasts, as on the other maps */
   world();
   color("FORE");
   gridmp(1, 1);
