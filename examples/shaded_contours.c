@@ -22,11 +22,12 @@ static double f(double a, double b) {
   return exp(-((a - 1) * (a - 1) + b * b)) + exp(-((a + 1) * (a + 1) + b * b));
 }
 
-/* One colour axis system of the three, at the plot point (nx, 1450); only
-   the last has its colour bar. */
+/* One colour axis system of the three, at the plot point (nx, 1400); only
+   the last has its colour bar. Whole-number labels leave room between the
+   systems for the names. */
 static void axis_system(const char *text, int nx, int bar) {
   titlin(text, 2);
-  axspos(nx, 1450);
+  axspos(nx, 1400);
   ax3len(620, 620, 620);
   name("X", "X");
   name("Y", "Y");
@@ -35,7 +36,8 @@ static void axis_system(const char *text, int nx, int bar) {
   } else {
     nobar();
   }
-  graf3(-2.5f, 2.5f, -2.5f, 2.5f, -2.5f, 2.5f, -2.5f, 1.0f, 0.0f, 1.05f, 0.0f, 0.2f);
+  labdig(-1, "XY");
+  graf3(-2.5f, 2.5f, -2.0f, 1.0f, -2.5f, 2.5f, -2.0f, 1.0f, 0.0f, 1.05f, 0.0f, 0.2f);
   title();
 }
 
@@ -63,11 +65,11 @@ int main(int argc, char **argv) {
   for (i = 0; i < NLEV; ++i) levels[i] = 0.12f + 0.08f * (float)i;
   zscale(0.0f, 1.05f);
 
-  axis_system("Shaded contours: CELL", 290, 0);
+  axis_system("Shaded contours: CELL", 230, 0);
   conshd(x, N, y, N, z, levels, NLEV);
   endgrf();
 
-  axis_system("Shaded contours: POLY", 1160, 0);
+  axis_system("Shaded contours: POLY", 1120, 0);
   shdmod("POLY", "CONT");
   conshd(x, N, y, N, z, levels, NLEV);
   for (i = 0; i < NLEV; ++i) contur(x, N, y, N, z, levels[i]);
@@ -83,7 +85,7 @@ int main(int argc, char **argv) {
     pz[i] = (float)f(px[i], py[i]);
   }
   ntri = triang(px, py, NPTS, i1, i2, i3, 2 * NPTS + 1);
-  axis_system("Scattered points: crvtri, contri", 2030, 1);
+  axis_system("Scattered points: crvtri, contri", 2010, 1);
   crvtri(px, py, pz, NPTS, i1, i2, i3, ntri);
   color("FORE");
   for (i = 0; i < NLEV; ++i) contri(px, py, pz, NPTS, i1, i2, i3, ntri, levels[i]);
