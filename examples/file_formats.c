@@ -13,7 +13,7 @@ static void scene(void) {
   pagera();
   setclr(50);
   for (i = 0; i <= 12; i++) line(1485, 1900, 200 + 214 * i, 300);
-  setclr(200);
+  setclr(230); /* orange, which reads on white */
   xmove(200, 1050);
   for (i = 1; i <= 200; i++) xdraw(200.0f + 12.8f * i, 1050.0f - 500.0f * sinf(0.08f * i) * expf(-0.008f * i));
   setclr(120);
