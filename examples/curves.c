@@ -52,7 +52,8 @@ int main(int argc, char **argv) {
   }
   name("x", "X");
   name("y", "Y");
-  open_system(250, 950, "LINE, STEP and STAI with a gap", 0.0f, 14.0f, 0.0f, 2.0f, 0.0f, 6.0f, 0.0f, 1.0f);
+  /* Room above the data for the legend. */
+  open_system(250, 950, "LINE, STEP and STAI with a gap", 0.0f, 14.0f, 0.0f, 2.0f, 0.0f, 8.0f, 0.0f, 1.0f);
   chncrv("BOTH");
   incmrk(1);
   gapcrv(2.0f);

@@ -17,7 +17,7 @@
 # picture records colour indices, so it would show every strip in the table
 # loaded last) and the glyph sheet of the complex font (page 2 of ten).
 # Needs: cmake, ninja and a C/C++ compiler (without BUILD_DIR), ghostscript,
-# pngcheck when installed.
+# netpbm (pamflip, pnmtopng), pngcheck when installed.
 set -eu
 
 tools=$(cd "$(dirname "$0")" && pwd)
@@ -83,11 +83,22 @@ keep() {
 }
 
 # render FILE PAGE WIDTH HEIGHT PNG: page PAGE of a PostScript file as a PNG
-# of WIDTH x HEIGHT pixels, the page scaled to fit.
+# of WIDTH x HEIGHT pixels: the drawing's bounding box scaled to fill it. The
+# PostScript of a landscape page (WIDTH > HEIGHT) lies turned on portrait
+# paper: it is rendered upright and turned back.
 render() {
-  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -dTextAlphaBits=4 -dGraphicsAlphaBits=4 \
-    -dFirstPage="$2" -dLastPage="$2" -g"$3x$4" -dFIXEDMEDIA -dPSFitPage \
-    -sOutputFile="$5" "$1"
+  set -- "$@" $(sed -n 's/^%%BoundingBox: *//p;/^%%EndComments/q' "$1")
+  # $6..$9: the bounding box in points
+  if [ "$3" -gt "$4" ]; then w=$4 h=$3; else w=$3 h=$4; fi
+  dpi=$(awk -v w="$w" -v x0="$6" -v x1="$8" 'BEGIN { printf "%.4f", w * 72 / (x1 - x0) }')
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dTextAlphaBits=4 -dGraphicsAlphaBits=4 \
+    -dFirstPage="$2" -dLastPage="$2" -r"$dpi" -g"${w}x${h}" \
+    -sOutputFile="$5.ppm" -c "<< /PageOffset [-$6 $7] >> setpagedevice" -f "$1"
+  if [ "$3" -gt "$4" ]; then
+    pamflip -cw "$5.ppm" | pnmtopng >"$5"
+  else
+    pnmtopng "$5.ppm" >"$5"
+  fi
 }
 
 for prog in axes contours shaded_contours bars_and_figures pies_and_lines formulas maps \
