@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,9 @@ namespace {
 constexpr int kSlots = 5;
 constexpr int kPolylinePoints = 50;
 constexpr int kTitleLength = 60;
+// How long a new window may take to be shown before the driver draws into
+// it without waiting further.
+constexpr int kExposeMilliseconds = 5000;
 // Event mask of an own window: key presses, button presses and releases,
 // pointer motion and exposure.
 constexpr long kWindowEvents = KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | ExposureMask;
@@ -81,9 +85,53 @@ struct State {
   XPoint points[kPolylinePoints] = {};
   int n = 0;
   bool single = true;
+  XErrorHandler previous_handler = nullptr;  // the program's, while the display is open
+  bool request_failed = false;
 };
 
 State g;
+void (*g_private_map_hook)(unsigned long) = nullptr;
+
+// ---- X errors ---------------------------------------------------------------------
+
+// The handler of the X errors of the library's connection while the display
+// is open. Requests with a reply report their failure by their result; a
+// request whose failure matters runs between begin_checked and
+// checked_failed; any other error (drawing into a window that its program
+// has destroyed meanwhile) is dropped. Errors of other connections go to the
+// handler installed before.
+int on_x_error(Display *display, XErrorEvent *event) {
+  if (g.display == nullptr || display != g.display)
+    return g.previous_handler != nullptr ? g.previous_handler(display, event) : 0;
+  g.request_failed = true;
+  return 0;
+}
+
+void install_error_handler() {
+  const XErrorHandler before = XSetErrorHandler(on_x_error);
+  if (before != on_x_error) g.previous_handler = before;
+}
+
+// Gives the handler back to the program, unless it installed another one
+// meanwhile.
+void remove_error_handler() {
+  const XErrorHandler current = XSetErrorHandler(g.previous_handler);
+  if (current != on_x_error) XSetErrorHandler(current);
+  g.previous_handler = nullptr;
+}
+
+// The errors of earlier requests are settled before a checked request.
+void begin_checked() {
+  XSync(g.display, False);
+  g.request_failed = false;
+}
+
+bool checked_failed() {
+  XSync(g.display, False);
+  const bool failed = g.request_failed;
+  g.request_failed = false;
+  return failed;
+}
 
 short clamp16(long long v) { return static_cast<short>(std::clamp<long long>(v, -32768, 32767)); }
 
@@ -112,6 +160,35 @@ void wait_no_expose(Window window) {
   } while (!(ev.type == NoExpose && ev.xnoexpose.drawable == window));
 }
 
+// Reads events until the first Expose event of a new window; false when none
+// came within kExposeMilliseconds (a window off the screen gets none).
+bool wait_first_expose(Window window) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kExposeMilliseconds);
+  for (;;) {
+    while (XPending(g.display) > 0) {
+      XEvent ev;
+      XNextEvent(g.display, &ev);
+      g.last_event = ev;
+      if (ev.type == Expose && ev.xexpose.window == window) return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{ConnectionNumber(g.display), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+  }
+}
+
+// The text of warning 101 after a window that did not appear; it must
+// outlive the warning, which keeps the pointer.
+char g_expose_message[64];
+
+void warn_not_shown(int s) {
+  std::snprintf(g_expose_message, sizeof g_expose_message, "Window %d did not appear in time", s + 1);
+  qqserr(g_expose_message);
+  warnin(101);
+}
+
 // Copies the backing pixmap of a slot to its window (backing-pixmap mode).
 void copy_to_window(const Slot &slot) {
   XCopyArea(g.display, slot.drawable, slot.window, g.gc, 0, 0, static_cast<unsigned>(slot.w),
@@ -125,9 +202,11 @@ void show_slot(const Slot &slot) {
     XSync(g.display, False);
     return;
   }
+  begin_checked();
   copy_to_window(slot);
-  XSync(g.display, False);
-  if (slot.state == kOwnWindow) wait_no_expose(slot.window);
+  // A failed copy (a pixmap of the program's own that is gone or of
+  // another depth) sends no NoExpose event.
+  if (!checked_failed() && slot.state == kOwnWindow) wait_no_expose(slot.window);
 }
 
 // Pixel of a colour index for the foreground.
@@ -220,6 +299,7 @@ void print_no_display() {
 void open_display() {
   g.display = XOpenDisplay(nullptr);
   if (g.display == nullptr) fatal_stop(print_no_display);
+  install_error_handler();
   g.screen = DefaultScreen(g.display);
   g.gc = DefaultGC(g.display, g.screen);
   g.screen_w = DisplayWidth(g.display, g.screen);
@@ -264,6 +344,10 @@ void allocate_cells(int cell_mode) {
     g.private_colormap = true;
     c.map_kind = kPrivateMap;
     wanted = g.depth == 8 ? 256 : 16;
+    if (g_private_map_hook != nullptr) {
+      XSync(g.display, False);
+      g_private_map_hook(g.colormap);
+    }
   } else if (g.depth == 8) {
     g.colormap = g.default_colormap;
     c.map_kind = kDefaultMap;
@@ -349,23 +433,36 @@ void qqwopn(int code, int page_w, int page_h, int geometry_mode, int *x, int *y,
   if (g.display == nullptr) return;
   const int s = code == device::large_window ? 0 : std::clamp(code - device::window1, 0, kSlots - 1);
   qqwdrw(0, 0, 999);
+  // A drawable of the program's own that the server does not know gives
+  // warning 2 with its id; the window or pixmap of the library's own is
+  // used in its place.
   Geometry geo;
-  if (g.external_window_set) {
+  bool external_window = g.external_window_set, external_pixmap = g.drawing_mode == 0 && g.external_pixmap_set;
+  if (external_window) {
     XWindowAttributes attributes;
-    XGetWindowAttributes(g.display, g.external_window, &attributes);
-    geo = Geometry{0, 0, std::clamp(attributes.width, 1, kMaxCoordinate),
-                   std::clamp(attributes.height, 1, kMaxCoordinate)};
-  } else {
+    if (XGetWindowAttributes(g.display, g.external_window, &attributes) != 0) {
+      geo = Geometry{0, 0, std::clamp(attributes.width, 1, kMaxCoordinate),
+                     std::clamp(attributes.height, 1, kMaxCoordinate)};
+    } else {
+      warni1(2, static_cast<int>(g.external_window));
+      external_window = false;
+    }
+  }
+  if (!external_window) {
     const Geometry requested{*x, *y, *w, *h};
     geo = window_geometry(code, page_w, page_h, geometry_mode, requested, g.screen_w, g.screen_h);
   }
-  if (g.drawing_mode == 0 && g.external_pixmap_set) {
+  if (external_pixmap) {
     Window root;
     int px, py;
     unsigned pw, ph, border, pdepth;
-    XGetGeometry(g.display, g.external_pixmap, &root, &px, &py, &pw, &ph, &border, &pdepth);
-    geo.width = static_cast<int>(std::clamp<unsigned>(pw, 1, kMaxCoordinate));
-    geo.height = static_cast<int>(std::clamp<unsigned>(ph, 1, kMaxCoordinate));
+    if (XGetGeometry(g.display, g.external_pixmap, &root, &px, &py, &pw, &ph, &border, &pdepth) != 0) {
+      geo.width = static_cast<int>(std::clamp<unsigned>(pw, 1, kMaxCoordinate));
+      geo.height = static_cast<int>(std::clamp<unsigned>(ph, 1, kMaxCoordinate));
+    } else {
+      warni1(2, static_cast<int>(g.external_pixmap));
+      external_pixmap = false;
+    }
   }
   *x = geo.x;
   *y = geo.y;
@@ -385,7 +482,7 @@ void qqwopn(int code, int page_w, int page_h, int geometry_mode, int *x, int *y,
   slot.h = geo.height;
   g.font_loaded = false;
 
-  if (g.external_window_set) {
+  if (external_window) {
     slot.window = g.external_window;
     slot.state = kExternalWindow;
   } else {
@@ -423,7 +520,7 @@ void qqwopn(int code, int page_w, int page_h, int geometry_mode, int *x, int *y,
   if (g.drawing_mode == 1) {
     slot.drawable = slot.window;
     XSetWindowBackground(g.display, slot.window, g.ipixls[0]);
-  } else if (g.external_pixmap_set) {
+  } else if (external_pixmap) {
     slot.drawable = g.external_pixmap;
   } else {
     slot.drawable = XCreatePixmap(g.display, slot.window, static_cast<unsigned>(slot.w),
@@ -437,11 +534,7 @@ void qqwopn(int code, int page_w, int page_h, int geometry_mode, int *x, int *y,
   g.current = s;
   if (slot.state == kOwnWindow) {
     XMapWindow(g.display, slot.window);
-    XEvent ev;
-    do {
-      XNextEvent(g.display, &ev);
-      g.last_event = ev;
-    } while (!(ev.type == Expose && ev.xexpose.window == slot.window));
+    if (!wait_first_expose(slot.window)) warn_not_shown(s);
   }
   qqwque();
 }
@@ -547,6 +640,7 @@ void close_display() {
   g.font_loaded = false;
   XCloseDisplay(g.display);
   g.display = nullptr;
+  remove_error_handler();
   g.previous = -1;
   g.pending_press = false;
   g.n = 0;
@@ -929,5 +1023,7 @@ void end_pointer_input() {
 Cells current_cells() { return g.cells; }
 
 unsigned long cell_pixel(int k) { return g.ipixls[std::clamp(k, 0, 255)]; }
+
+void set_private_map_hook(void (*hook)(unsigned long colormap)) { g_private_map_hook = hook; }
 
 }  // namespace tav::x11

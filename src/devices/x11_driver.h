@@ -5,8 +5,9 @@
 // at a new page and at the end of a plot, and pointer input.
 //
 // The window device (devices/window_device.cpp) and the window routines
-// (devices/windows.cpp) are its only callers. No Xlib error handler is
-// installed: an X error ends the process as Xlib's default handler does.
+// (devices/windows.cpp) are its only callers. While the display is open the
+// driver's own X error handler takes the errors of its connection: a request
+// that fails does not end the process (see on_x_error).
 #pragma once
 
 #include <cstdint>
@@ -116,5 +117,9 @@ void end_pointer_input();
 Cells current_cells();
 // The pixel value of cell k (0..255).
 unsigned long cell_pixel(int k);
+// Called with the id of a private colour map that the driver has just
+// created, before it takes its cells there (another client may take cells
+// in it first); nullptr for none.
+void set_private_map_hook(void (*hook)(unsigned long colormap));
 
 }  // namespace tav::x11

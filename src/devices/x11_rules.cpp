@@ -79,8 +79,9 @@ int colour_cell(const Cells &c, int colour) {
         return v;
       case 2:  // CONT
         return c.count == 65 ? v % 64 : v % 128;
-      default:  // FULL
-        return v;
+      default:  // FULL: all 256 cells, or as CONT when fewer were had
+        if (c.count == 256) return v;
+        return c.count == 65 ? v % 64 : v % 128;
     }
   }
   if (c.depth == 4) {

@@ -74,6 +74,10 @@ void end_plot() {
 
 unsigned long window_id() { return static_cast<unsigned long>(static_cast<unsigned>(getxid("WIND"))); }
 
+// An X error handler for the test's own connections where a failed request
+// is expected.
+int ignore_x_error(Display *, XErrorEvent *) { return 0; }
+
 int entry(int i) { return g_cycles[cy::colour_table_entries + i]; }
 
 // Reads the w x h block at (x, y) of the current window picture.
@@ -444,6 +448,45 @@ TEST_F(X11, EightBitDisplaysFollowTheCellsTheyGet) {
   }
 }
 
+// FULL asks for a private map of 256 cells; with only 65 left in it (another
+// client took the rest) every colour, drawn or written, lands in one of the
+// 65 cells and shows the entry loaded there.
+Display *g_cell_thief = nullptr;
+
+void take_all_but_65(unsigned long colormap) {
+  unsigned long pixels[256];
+  XAllocColorCells(g_cell_thief, colormap, False, nullptr, 0, pixels, 256 - 65);
+  XSync(g_cell_thief, False);
+}
+
+TEST_F(X11, FullWithSixtyFiveCellsUsesOnlyThoseCells) {
+  ASSERT_TRUE(start("1280x1024x8"));
+  g_cell_thief = XOpenDisplay(nullptr);
+  ASSERT_NE(g_cell_thief, nullptr);
+  x11::set_private_map_hook(take_all_but_65);
+  open_window("XWIN", [] { clrmod("FULL"); });
+  x11::set_private_map_hook(nullptr);
+  const x11::Cells cells = x11::current_cells();
+  EXPECT_EQ(cells.map_kind, x11::kPrivateMap);
+  EXPECT_EQ(cells.count, 65);
+  // Row 10: boxes in every colour; row 20: the same colours written as pixels.
+  for (int i = 0; i < 256; ++i) x11::qqwfll(10 + 3 * i, 10, 3, 3, i);
+  imgini();
+  for (int i = 0; i < 256; ++i) wpixel(11 + 3 * i, 20, i);
+  imgfin();
+  const tavtest::Rgb shown = tavtest::window_pixels(window_id(), dir_);
+  ASSERT_EQ(shown.width, 853);
+  for (int i = 0; i < 256; ++i) {
+    // A cell's entry: cell k of FULL holds entry k.
+    const unsigned expected = static_cast<unsigned>(entry(i % 64));
+    ASSERT_EQ(shown.rgb(11 + 3 * i, 11), expected) << i;
+    ASSERT_EQ(shown.rgb(11 + 3 * i, 20), expected) << i;
+  }
+  end_plot();
+  XCloseDisplay(g_cell_thief);
+  g_cell_thief = nullptr;
+}
+
 TEST_F(X11, DirectColourWithoutCellsDrawsRawPixels) {
   ASSERT_TRUE(start("1280x1024x24", {"-cc", "5"}));
   open_window("XWIN");
@@ -594,6 +637,124 @@ TEST_F(X11, SetxidRegistersExternalDrawables) {
   XCloseDisplay(d);
 }
 
+// ---- X errors -------------------------------------------------------------------------
+
+// An id that no client of a fresh server has: resource ids of clients start
+// at 0x200000 and grow by small steps.
+constexpr unsigned kNoSuchId = 0x1fffff00;
+
+TEST_F(X11, DrawablesTheServerDoesNotKnowGiveWarningTwo) {
+  ASSERT_TRUE(start());
+  for (const char *kind : {"WIND", "PIXM"}) {
+    SCOPED_TRACE(kind);
+    tavtest::fresh_state();
+    const std::string out = capture_stdout([&] {
+      setxid(static_cast<int>(kNoSuchId), kind);
+      metafl("XWIN");
+      tavini();
+      winmod("NONE");
+    });
+    EXPECT_NE(out.find(" <<<< Warning   2: Incorrect parameter in tavini!   (536870656)"), std::string::npos) << out;
+    // The library's own window and pixmap take their place.
+    EXPECT_NE(window_id(), kNoSuchId);
+    EXPECT_NE(static_cast<unsigned>(getxid("PIXM")), kNoSuchId);
+    int x, y, w, h;
+    getwin(&x, &y, &w, &h);
+    EXPECT_EQ(w * 1000 + h, 853603);
+    setclr(255);
+    line(0, 1000, 2969, 1000);
+    sendbf();
+    const int row = static_cast<int>(1000 * g_xvray[xv::device_scale_factor] + 0.5f);
+    EXPECT_EQ(tavtest::window_pixels(window_id(), dir_).rgb(400, row), 0xFFFFFFu);
+    end_plot();
+    setxid(0, "NONE");
+  }
+}
+
+TEST_F(X11, AWindowOfTheProgramThatIsGoneIsLeftAlone) {
+  ASSERT_TRUE(start());
+  Display *d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const Window own = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 300, 200, 0, 0, 0);
+  XMapWindow(d, own);
+  XSync(d, False);
+  const std::string out = capture_stdout([&] {
+    setxid(static_cast<int>(own), "WIND");
+    metafl("XWIN");
+    tavini();
+    winmod("NONE");
+    setclr(255);
+    line(0, 100, 2969, 100);
+    sendbf();
+    // The program destroys its window while the plot goes on: drawing into
+    // it, showing it and a synthetic button press come to nothing.
+    XDestroyWindow(d, own);
+    XSync(d, False);
+    line(0, 200, 2969, 200);
+    sendbf();
+    sendmb();
+    erase();
+    tavfin();
+  });
+  EXPECT_EQ(out.find("<<<< Warning"), std::string::npos) << out;
+  EXPECT_TRUE(x11::display_open());
+  setxid(0, "NONE");
+  XCloseDisplay(d);
+}
+
+// A window partly off the screen has no image to read in direct mode on a
+// server without backing store ("-bs"): the image routines report it and go
+// on; a backing pixmap reads whole.
+TEST_F(X11, ImagesOfAWindowPartlyOffTheScreen) {
+  ASSERT_TRUE(start("1280x1024x24", {"-bs"}));
+  open_window("XWIN", [] { window(1000, 800, 853, 603); });
+  const std::string out = capture_stdout([] { imgini(); });
+  EXPECT_NE(out.find("<<<< Error in GetImage!"), std::string::npos) << out;
+  EXPECT_NE(out.find("Warning  53: Not enough memory in imgini"), std::string::npos) << out;
+  EXPECT_EQ(g_ivray[iv::image_access_open], 0);
+  int colour = -1;
+  EXPECT_NE(capture_stdout([&] { rpixel(0, 0, &colour); }).find("Warning  55"), std::string::npos);
+  EXPECT_NE(capture_stdout([] { rimage("w.img"); }).find("Warning  53: Not enough memory in rimage"), std::string::npos);
+  EXPECT_NE(access((dir_ + "/w.img").c_str(), F_OK), 0);
+  EXPECT_NE(capture_stdout([] { wimage("w.img"); }).find("Warning  53"), std::string::npos);
+  // The window itself is drawn into as before.
+  setclr(255);
+  line(0, 100, 2969, 100);
+  sendbf();
+  const int row = static_cast<int>(100 * g_xvray[xv::device_scale_factor] + 0.5f);
+  EXPECT_EQ(tavtest::window_pixels(window_id(), dir_).rgb(100, row), 0xFFFFFFu);
+  end_plot();
+  tavtest::fresh_state();
+  open_window("XWIN", [] {
+    window(1000, 800, 853, 603);
+    x11mod("STOR");
+  });
+  setclr(200);
+  tav::dbox(0, 0, 300, 300, 200);
+  EXPECT_EQ(read_block(852, 602, 1, 1)[0], 0);
+  EXPECT_EQ(read_block(10, 10, 1, 1)[0], 200);
+  end_plot();
+}
+
+// A window entirely off the screen of a server without backing store is
+// never exposed: after a while the driver gives up waiting for it, warns and
+// draws into it all the same.
+TEST_F(X11, AWindowThatIsNeverShownIsDrawnIntoAfterAWarning) {
+  ASSERT_TRUE(start("1280x1024x24", {"-bs"}));
+  const std::string out = capture_stdout([] {
+    metafl("XWIN");
+    window(2000, 2000, 200, 100);
+    x11mod("STOR");
+    tavini();
+    winmod("NONE");
+  });
+  EXPECT_NE(out.find(" <<<< Warning 101: Window 1 did not appear in time in tavini!"), std::string::npos) << out;
+  setclr(200);
+  tav::dbox(0, 0, 1000, 1000, 200);
+  EXPECT_EQ(read_block(20, 20, 1, 1)[0], 200);
+  end_plot();
+}
+
 // ---- waits ---------------------------------------------------------------------------
 
 // A plot whose end (or new page) waits; TAV_X11_CASE says how.
@@ -648,10 +809,13 @@ unsigned long child_window(Child &child) {
   return at == std::string::npos ? 0 : std::strtoul(out.c_str() + at + 7, nullptr, 10);
 }
 
-// Sends the close request of a window manager to a window.
+// Sends the close request of a window manager to a window. The window may
+// have gone already (the plot ended after the last request): the error that
+// the server then answers is no fault.
 void send_close_request(unsigned long window) {
   Display *d = XOpenDisplay(nullptr);
   if (d == nullptr) return;
+  const XErrorHandler before = XSetErrorHandler(ignore_x_error);
   XEvent ev;
   std::memset(&ev, 0, sizeof ev);
   ev.xclient.type = ClientMessage;
@@ -663,6 +827,7 @@ void send_close_request(unsigned long window) {
   XSendEvent(d, window, False, NoEventMask, &ev);
   XSync(d, False);
   XCloseDisplay(d);
+  XSetErrorHandler(before);
 }
 
 std::function<void()> click(unsigned long window, int button, const std::string &dir) {

@@ -68,7 +68,8 @@ std::vector<Cells> situations() {
   };
   const Base bases[] = {
       {kDefaultMap, 129, 8, 0}, {kDefaultMap, 65, 8, 0}, {kDefaultMap, 129, 8, 2}, {kDefaultMap, 65, 8, 2},
-      {kPrivateMap, 129, 8, 0}, {kPrivateMap, 256, 8, 1}, {kPrivateMap, 16, 4, 0}, {kPrivateMap, 16, 4, 1},
+      {kPrivateMap, 129, 8, 0}, {kPrivateMap, 256, 8, 1}, {kPrivateMap, 65, 8, 1}, {kPrivateMap, 16, 4, 0},
+      {kPrivateMap, 16, 4, 1},
       {kTrueColour, 256, 24, 0}, {kTrueColour, 256, 16, 2},
   };
   std::vector<Cells> all;
@@ -125,6 +126,20 @@ TEST(X11Rules, EveryIndexMapsToALoadedCellAndReadsBackAsItsEntry) {
     for (int colour = 0; colour < 256; ++colour) {
       const int k = mapped_cell(type, colour);
       ASSERT_EQ(mapped_cell(type, index_of_cell(c, k)), k) << "colour " << colour;
+    }
+  }
+}
+
+// The foreground and the pixel writers put a colour into the same cell, one
+// the display gave (FULL that got 65 cells among them).
+TEST(X11Rules, ForegroundAndWritersShareACellTheDisplayGave) {
+  for (const Cells &c : situations()) {
+    if (c.table != 1) continue;  // SMAL and VGA: the writers take the index itself
+    SCOPED_TRACE(describe(c));
+    for (int colour = 0; colour < 256; ++colour) {
+      const int k = colour_cell(c, colour);
+      ASSERT_EQ(k, mapped_cell(mapping_type(c), colour)) << colour;
+      ASSERT_LT(k, cells_loaded(c)) << colour;
     }
   }
 }
