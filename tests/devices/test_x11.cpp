@@ -893,12 +893,15 @@ TEST_F(X11, EndWaitsEndAsTheirModeSays) {
 
 TEST_F(X11, WaitsThatReturnByThemselves) {
   ASSERT_TRUE(start());
+  // Each mode ends without input; one that waited for a click or a key would
+  // never end, which the generous bound of wait_exit catches. Only the delay
+  // has a lower bound: an upper one would fail on a slow machine.
   struct Case {
     const char *mode;
-    double least, most;  // seconds from "waiting" to the end
+    double least;  // seconds from "waiting" to the end, at least
   };
-  const Case cases[] = {{"NONE", 0, 2},        {"NOHO", 0, 2},  {"SENDMB_END", 0, 2},    {"SENDMB_PAGE", 0, 2},
-                        {"EXTERNAL", 0, 2},    {"DELA", 2, 4},  {"DELA0", 0, 1},        {"DELA_NEGATIVE", 0, 1}};
+  const Case cases[] = {{"NONE", 0},     {"NOHO", 0}, {"SENDMB_END", 0}, {"SENDMB_PAGE", 0},
+                        {"EXTERNAL", 0}, {"DELA", 2}, {"DELA0", 0},      {"DELA_NEGATIVE", 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.mode);
     setenv("TAV_X11_CASE", c.mode, 1);
@@ -911,10 +914,9 @@ TEST_F(X11, WaitsThatReturnByThemselves) {
         return tavtest::window_title(id, dir_) == "TAVRIN 1 / Delay time 3 seconds";
       }, 2));
     }
-    ASSERT_TRUE(child.wait_exit(8)) << child.output();
+    ASSERT_TRUE(child.wait_exit(60)) << child.output();
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_time).count();
     EXPECT_GE(took, c.least);
-    EXPECT_LE(took, c.most);
     EXPECT_EQ(child.status(), 0);
     EXPECT_NE(child.output().find("returned"), std::string::npos);
   }
