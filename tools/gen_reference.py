@@ -126,7 +126,7 @@ DEVICES = {
     "HPA1": "HPGL fitted to an A1 sheet",
     "CONS": "Tektronix 4010 graphics on the terminal; a large X11 window when an X display answers",
     "TEKT": "Tektronix 4010 graphics stream",
-    "VT34": "Tektronix 4010 graphics for a terminal in graphics mode; waits for a key at the end",
+    "VT34": "Tektronix 4010 graphics for a terminal in graphics mode; reads a key at the end",
     "LN03": "Tektronix 4014 (12-bit) graphics stream",
     "POST": "PostScript, white page",
     "PSCL": "PostScript, black page like a screen",
@@ -206,7 +206,7 @@ def colours(src):
         out.append("| %s | %s |" % (q(name), text))
     out += ["",
             "Each name selects the entry of that colour in the current colour table "
-            "(`setvlt`; in the grey table the nearest grey). An unknown name gives "
+            "(`setvlt`; in the grey table a grey). An unknown name gives "
             "warning 2 and keeps the current colour."]
     return out
 
