@@ -206,8 +206,9 @@ def colours(src):
         out.append("| %s | %s |" % (q(name), text))
     out += ["",
             "Each name selects the entry of that colour in the current colour table "
-            "(`setvlt`; in the grey table a grey). An unknown name gives "
-            "warning 2 and keeps the current colour."]
+            "(`setvlt`), a grey in the grey tables. \"POST\" starts with the reversed grey "
+            "table \"RGRE\": call `setvlt(\"RAIN\")` after `tavini` for colours. An unknown "
+            "name gives warning 2 and keeps the current colour."]
     return out
 
 
