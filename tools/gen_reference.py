@@ -22,6 +22,7 @@ import difflib
 import os
 import re
 import sys
+import textwrap
 
 BEGIN = ("<!-- Written by tools/gen_reference.py from the tables of the source: "
          "change the script or the tables, then run it with --write. -->")
@@ -523,7 +524,7 @@ def instructions(src):
     out = ["### Instructions (`smxalf(\"INST\", ...)`)", "",
            "Between the start and end characters of the \"INST\" alphabet a text holds "
            "instructions: a letter in either case and an argument, a number v (or whole "
-           "number n) or X for the value at the start of the text; in brackets the value "
+           "number n) or X for the value at the start of the text; in parentheses the value "
            "without an argument. With `smxalf(\"INST\", \"{\", \"}\", 1)` the text "
            "\"m{E}2{R}\" draws m\u00b2.", "",
            "| letter | what it does |", "|---|---|"]
@@ -547,7 +548,15 @@ def section(root):
                  shading_and_lights, formula, instructions):
         out += part(src) + [""]
     out.append(END)
-    return "\n".join(out) + "\n"
+    return "\n".join(wrap(line) for line in out) + "\n"
+
+
+def wrap(line):
+    """A paragraph of prose wrapped as the rest of the README is; table rows,
+    headings and markers stay whole."""
+    if line.startswith(("|", "#", "<!--")) or len(line) <= 78:
+        return line
+    return textwrap.fill(line, width=78, break_long_words=False, break_on_hyphens=False)
 
 
 def split_readme(text):
