@@ -45,7 +45,8 @@ TAV_API void setfil(const char *name);
 TAV_API void errfil(const char *name);
 /* Where warnings go: "CONS" the screen, "FILE" the error file. */
 TAV_API void errdev(const char *keyword);
-/* An existing output file: "COUN" new version, "DELE" delete it, "BREA" stop. */
+/* An existing output file: "COUN" a new version (the default: tavrin_1.psc,
+   tavrin_2.psc, ...), "DELE" delete it, "BREA" stop. */
 TAV_API void filmod(const char *keyword);
 /* Sends messages to a stream; NULL switches them off. */
 TAV_API void unit(FILE *stream);
@@ -147,7 +148,8 @@ TAV_API void trfres(void);
 TAV_API void setpag(const char *keyword);
 /* Free page size in plot units of 0.1 mm (1..100000 each); before tavini. */
 TAV_API void page(int width, int height);
-/* Page orientation on the device: "LAND", "PORT", "COMI", "MOVI", "NONE". */
+/* Page orientation on the device: "LAND", "PORT", "COMI", "MOVI", "NONE".
+   PostScript and PDF turn a page wider than high onto portrait paper unless "NONE". */
 TAV_API void pagmod(const char *keyword);
 /* How the page is scaled to the device: "DOWN", "FULL" or "NONE". */
 TAV_API void sclmod(const char *keyword);
@@ -280,7 +282,8 @@ TAV_API int winid(void);
 TAV_API void wintit(const char *title);
 /* Position (x, y >= 0) and size (w, h > 0) in pixels of the windows opened next. */
 TAV_API void window(int x, int y, int w, int h);
-/* Size in pixels (w, h > 0) of the windows opened next, placed automatically. */
+/* Size in pixels (w, h > 0) of the windows opened next, placed automatically,
+   and of raster pictures (default 853 x 603). */
 TAV_API void winsiz(int w, int h);
 /* winopt(n, "DELA"): the end mode "DELA" keeps the window n seconds. */
 TAV_API void winopt(int n, const char *option);
@@ -292,7 +295,8 @@ TAV_API void winmod(const char *mode);
 TAV_API void winkey(const char *key);
 /* Drawing into a backing pixmap ("STOR") or straight into the window ("NOST", "AUTO"); before tavini. */
 TAV_API void x11mod(const char *mode);
-/* Screen background before tavini: "ERAS", "NOER", "REVE" (reversed), "NORE" or "AUTO". */
+/* Screen background before tavini: "ERAS", "NOER", "REVE" (reversed: a white
+   page on windows, raster formats and "PSCL"), "NORE" or "AUTO". */
 TAV_API void scrmod(const char *mode);
 /* "CONS" or "WIND" (a window application: messages go to the error file); before tavini. */
 TAV_API void winapp(const char *kind);
@@ -825,8 +829,9 @@ TAV_API void contri(const float *x, const float *y, const float *z, int n, const
    returns their number (0 after a warning). Repeated points count once;
    levels 0 to 3. */
 TAV_API int triang(const float *x, const float *y, int n, int *i1, int *i2, int *i3, int nmax);
-/* Shading method: "FLAT" or "SMOO" for "SURF" (shaded surfaces), "CELL" or
-   "POLY" for "CONT" (shaded contours); levels 1 to 3. */
+/* Shading method: "FLAT" or "SMOO" for "SURF" (shaded surfaces; with "SMOO"
+   they give warning 40 and draw nothing on devices other than windows and
+   raster formats), "CELL" or "POLY" for "CONT" (shaded contours); levels 1 to 3. */
 TAV_API void shdmod(const char *method, const char *what);
 /* Z range of the colour scale of shaded contours and surfaces (zmin !=
    zmax); levels 1 to 3. */

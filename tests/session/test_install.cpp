@@ -30,6 +30,16 @@ std::string readme_first_program() {
   return end == std::string::npos ? "" : readme.substr(start + 5, end - start - 5);
 }
 
+// The README's command line that builds a program against another prefix
+// with the library's directory recorded in it (the line with "-Wl,-rpath").
+std::string readme_rpath_command() {
+  const std::string readme = read_file(std::string(TAV_SOURCE_DIR) + "/README.md");
+  const std::size_t at = readme.find("-Wl,-rpath,$(pkg-config");
+  if (at == std::string::npos) return "";
+  const std::size_t start = readme.rfind('\n', at) + 1;
+  return readme.substr(start, readme.find('\n', at) - start);
+}
+
 class Installation : public tavtest::TavTest {
  protected:
   // Runs a command line through sh in dir; expects exit status 0.
@@ -40,10 +50,22 @@ class Installation : public tavtest::TavTest {
   }
   // Runs the program built as dir/name with the installed library and
   // TAVRIN, and checks the PostScript file it wrote.
-  void run_first(const std::string &dir, const std::string &name, const std::string &prefix) {
+  // With library_path false the program must find the library by itself.
+  void run_first(const std::string &dir, const std::string &name, const std::string &prefix,
+                 bool library_path = true) {
     fs::remove(dir + "/tavrin.psc");
-    sh("LD_LIBRARY_PATH='" + prefix + "/lib' TAVRIN='" + prefix + "/tavrin' ./" + name, dir);
+    const std::string loader = library_path ? "LD_LIBRARY_PATH='" + prefix + "/lib'" : "-u LD_LIBRARY_PATH";
+    sh("env " + loader + " TAVRIN='" + prefix + "/tavrin' ./" + name, dir);
     EXPECT_EQ(read_file(dir + "/tavrin.psc").rfind("%!PS", 0), 0u) << name;
+  }
+  // The directory of the program's run path (empty without one).
+  fs::path run_path(const std::string &program) {
+    const auto r = run_program({"/bin/sh", "-c", "readelf -d '" + program + "'"}, dir_);
+    const std::size_t at = r.out.find("path: [");
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + 7;
+    const fs::path path = r.out.substr(start, r.out.find(']', start) - start);
+    return fs::exists(path) ? fs::canonical(path) : path;
   }
 };
 
@@ -86,6 +108,15 @@ TEST_F(Installation, InstalledAsUsersExpect) {
      " first.c $(pkg-config --cflags --libs tavrin) -o first_pc",
      dir_);
   run_first(dir_, "first_pc", prefix);
+  // ... with the README's line that records the library's directory, so
+  // that it starts without LD_LIBRARY_PATH ...
+  const std::string rpath_command = readme_rpath_command();
+  ASSERT_EQ(rpath_command.rfind("cc first.c ", 0), 0u) << rpath_command;
+  sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && cc " TAV_PROGRAM_CFLAGS " " +
+         rpath_command.substr(3) + " -o first_rpath",
+     dir_);
+  EXPECT_EQ(run_path(dir_ + "/first_rpath"), fs::canonical(lib));
+  run_first(dir_, "first_rpath", prefix, false);
 
   // ... and with find_package and the imported target.
   fs::create_directories(dir_ + "/project");
@@ -98,7 +129,7 @@ TEST_F(Installation, InstalledAsUsersExpect) {
      "' >/dev/null && cmake --build project/build >/dev/null",
      dir_);
   EXPECT_EQ(fs::canonical(read_file(dir_ + "/project/build/data_dir.txt")), fs::canonical(prefix + "/tavrin"));
-  run_first(dir_ + "/project/build", "first", prefix);
+  run_first(dir_ + "/project/build", "first", prefix, false);
 
   // A map whose coastlines come from the installed data files.
   std::ofstream(dir_ + "/world.c") << "#include <tavrin.h>\n"
