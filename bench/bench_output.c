@@ -1,11 +1,13 @@
 /* The pictures of bench/scenes.h drawn by tavrin.
 
-   Usage: bench_output SCENE DEVICE FILE [COUNT]
+   Usage: bench_output SCENE DEVICE FILE [COUNT [SIZE]]
      SCENE   polyline, lines, fill, hatch or text
      DEVICE  "POST", "PDF" or "PNG" (any metafl keyword)
      FILE    output file name
      COUNT   points of the polyline, or lines, stars or texts (defaults:
              1000000, 100000, 20000, 20000, 20000)
+     SIZE    the picture's size in pixels on a raster device, WIDTHxHEIGHT
+             (default 853x603, the device's own)
 
    bench/bench_output_plplot.c draws the same pictures with PLplot;
    bench/run_output.sh times both. */
@@ -69,8 +71,9 @@ static void texts(long n) {
 int main(int argc, char **argv) {
   const char *scene;
   long n;
+  int w = 0, h = 0;
   if (argc < 4) {
-    fprintf(stderr, "usage: %s SCENE DEVICE FILE [COUNT]\n", argv[0]);
+    fprintf(stderr, "usage: %s SCENE DEVICE FILE [COUNT [SIZE]]\n", argv[0]);
     return 2;
   }
   scene = argv[1];
@@ -80,8 +83,13 @@ int main(int argc, char **argv) {
     fprintf(stderr, "%s: COUNT must be 2 .. 1000000000\n", argv[0]);
     return 2;
   }
+  if (argc > 5 && (sscanf(argv[5], "%dx%d", &w, &h) != 2 || w < 10 || h < 10 || w > 32767 || h > 32767)) {
+    fprintf(stderr, "%s: SIZE must be WIDTHxHEIGHT, 10 .. 32767 each\n", argv[0]);
+    return 2;
+  }
 
   metafl(argv[2]);
+  if (w > 0) winsiz(w, h);
   setpag("DA4L");
   setfil(argv[3]);
   filmod("DELE");

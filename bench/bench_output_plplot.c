@@ -1,12 +1,14 @@
 /* The peer of bench_output.c: the pictures of bench/scenes.h drawn with
    PLplot, as a PLplot program would draw them.
 
-   Usage: bench_output_plplot SCENE DEVICE FILE [COUNT]
+   Usage: bench_output_plplot SCENE DEVICE FILE [COUNT [SIZE]]
      SCENE   polyline (plline), lines (pljoin), fill (plfill and plline),
              hatch (plpat, plfill and plline) or text (plptex, Hershey fonts)
      DEVICE  a PLplot device: "psc", "pdfcairo" or "pngcairo"
      FILE    output file name
      COUNT   as for bench_output
+     SIZE    the picture's size in pixels on "pngcairo", WIDTHxHEIGHT
+             (default 853x603)
 
    The page is DA4L (297 x 210 mm): 842 x 595 points on the vector devices and
    853 x 603 pixels on "pngcairo", the raster size of tavrin's PNG device.
@@ -94,8 +96,9 @@ int main(int argc, char **argv) {
   const char *scene;
   long n;
   int failed = 0;
+  int w = 853, h = 603;
   if (argc < 4) {
-    fprintf(stderr, "usage: %s SCENE DEVICE FILE [COUNT]\n", argv[0]);
+    fprintf(stderr, "usage: %s SCENE DEVICE FILE [COUNT [SIZE]]\n", argv[0]);
     return 2;
   }
   scene = argv[1];
@@ -105,11 +108,15 @@ int main(int argc, char **argv) {
     fprintf(stderr, "%s: COUNT must be 2 .. 1000000000\n", argv[0]);
     return 2;
   }
+  if (argc > 5 && (sscanf(argv[5], "%dx%d", &w, &h) != 2 || w < 10 || h < 10 || w > 32767 || h > 32767)) {
+    fprintf(stderr, "%s: SIZE must be WIDTHxHEIGHT, 10 .. 32767 each\n", argv[0]);
+    return 2;
+  }
 
   plsdev(argv[2]);
   plsfnam(argv[3]);
   if (strcmp(argv[2], "pngcairo") == 0) {
-    plspage(0.0, 0.0, 853, 603, 0, 0);
+    plspage(0.0, 0.0, w, h, 0, 0);
   } else {
     plspage(72.0, 72.0, 842, 595, 0, 0);
   }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Times the pictures of bench/scenes.h drawn by tavrin (bench_output, devices
 # "POST", "PDF", "PNG") and by a PLplot program of its own on the same page
-# (bench_output_plplot, devices "psc", "pdfcairo", "pngcairo"), and prints a
+# (bench_output_plplot, devices "psc", "pdfcairo", "pngcairo"; PNG at the
+# default 853 x 603 pixels and at 4000 x 2828), and prints a
 # Markdown table: for every picture and format the median wall time and peak
 # memory of each, the ratios tavrin / PLplot and the output file sizes. The
 # runs of both alternate, so that both see the same load of the machine.
@@ -12,7 +13,8 @@
 # Usage: sh bench/run_output.sh [RUNS]        (default 5 runs per program)
 # Environment: BUILD_DIR  build directory (default build-bench, Release)
 #              SCENES     the rows, "SCENE:COUNT ..." (default: all below)
-#              FORMATS    any of "PostScript PDF PNG" (default: all three)
+#              FORMATS    any of "PostScript PDF PNG PNG4000" (default: all;
+#                         PNG4000 is PNG at 4000 x 2828 pixels)
 # Needs: cmake, ninja, a C compiler, pkg-config, GNU time (/usr/bin/time) and
 # PLplot with its cairo driver (Debian: time libplplot-dev
 # plplot-driver-cairo).
@@ -23,7 +25,7 @@ runs=${1:-5}
 build=${BUILD_DIR:-build-bench}
 case $build in /*) ;; *) build="$root/$build" ;; esac
 scenes=${SCENES:-"polyline:1000000 polyline:10000000 lines:100000 fill:20000 hatch:20000 text:20000"}
-formats=${FORMATS:-"PostScript PDF PNG"}
+formats=${FORMATS:-"PostScript PDF PNG PNG4000"}
 
 if [ ! -x /usr/bin/time ]; then
   echo "run_output.sh: GNU time (/usr/bin/time) is missing (Debian package: time)" >&2
@@ -88,16 +90,17 @@ for row in $scenes; do
   esac
   for format in $formats; do
     case $format in
-      PostScript) ourdev=POST peerdev=psc ext=ps ;;
-      PDF) ourdev=PDF peerdev=pdfcairo ext=pdf ;;
-      PNG) ourdev=PNG peerdev=pngcairo ext=png ;;
+      PostScript) ourdev=POST peerdev=psc ext=ps size= label=$format ;;
+      PDF) ourdev=PDF peerdev=pdfcairo ext=pdf size= label=$format ;;
+      PNG) ourdev=PNG peerdev=pngcairo ext=png size= label=$format ;;
+      PNG4000) ourdev=PNG peerdev=pngcairo ext=png size=4000x2828 label="PNG 4000 x 2828" ;;
       *) echo "run_output.sh: unknown format $format" >&2; exit 1 ;;
     esac
-    ourfile="tavrin_${scene}_$count.$ext"
-    peerfile="plplot_${scene}_$count.$ext"
+    ourfile="tavrin_${scene}_$count${size:+_$size}.$ext"
+    peerfile="plplot_${scene}_$count${size:+_$size}.$ext"
     rm -f "$ourfile" "$peerfile"
-    first="$ours $scene $ourdev $ourfile $count"
-    second="$peer $scene $peerdev $peerfile $count"
+    first="$ours $scene $ourdev $ourfile $count $size"
+    second="$peer $scene $peerdev $peerfile $count $size"
     bench_pair
     if [ "$format" = PDF ] && command -v qpdf >/dev/null 2>&1; then
       qpdf --check "$ourfile" >"$out/qpdf.txt" 2>&1 || {
@@ -106,7 +109,7 @@ for row in $scenes; do
         exit 1
       }
     fi
-    awk -v p="$picture" -v n="$format" -v a="$a_us" -v b="$b_us" -v c="$a_kb" -v d="$b_kb" \
+    awk -v p="$picture" -v n="$label" -v a="$a_us" -v b="$b_us" -v c="$a_kb" -v d="$b_kb" \
         -v e="$(size_of "$ourfile")" -v f="$(size_of "$peerfile")" 'BEGIN {
       printf "| %s | %s | %.3f | %.3f | %.2f | %.1f | %.1f | %.2f | %d | %d |\n",
         p, n, a / 1e6, b / 1e6, a / b, c / 1024, d / 1024, c / d, e, f

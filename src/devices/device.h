@@ -137,6 +137,14 @@ class Device {
   // point inside the clipping window; false: the caller fills it in software
   // through the stroke pipeline.
   virtual bool fill_polygon(const float * /*x*/, const float * /*y*/, int /*n*/) { return false; }
+  // Fills a polygon with the even-odd rule in the current colour, showing
+  // only its part inside the rectangular clipping window; false: the caller
+  // fills it in software through the stroke pipeline.
+  virtual bool fill_clipped_polygon(const float * /*x*/, const float * /*y*/, int /*n*/) { return false; }
+  // The size of a device pixel in plot units, for the software fills and
+  // wide lines that must leave no pixel between their strokes; false: the
+  // device draws lines without pixels of its own.
+  virtual bool pixel_size(float * /*size*/) { return false; }
   // Fills a triangle in the current colour; false: the caller fills it as a
   // polygon.
   virtual bool fill_triangle(const float * /*x*/, const float * /*y*/) { return false; }
@@ -267,6 +275,10 @@ bool device_line_join(int join);
 bool device_miter_limit(float ratio);
 bool device_fill_path();
 bool device_fill_polygon(const float *x, const float *y, int n);
+bool device_fill_clipped_polygon(const float *x, const float *y, int n);
+// The size of a pixel of the current device in plot units (finite and
+// positive); false for devices without pixels.
+bool device_pixel_size(float *size);
 // The native annulus sector of the current device (see Device::fill_sector);
 // false when the device has none.
 bool device_fill_sector(float x, float y, int r1, int r2, float alpha, float beta, int colour);

@@ -124,6 +124,19 @@ bool device_fill_polygon(const float *x, const float *y, int n) {
   return g_device->fill_polygon(x, y, n);
 }
 
+bool device_fill_clipped_polygon(const float *x, const float *y, int n) {
+  if (g_device == nullptr || x == nullptr || y == nullptr || !finite_points(x, y, n)) return false;
+  return g_device->fill_clipped_polygon(x, y, n);
+}
+
+bool device_pixel_size(float *size) {
+  float s = 0.0f;
+  if (g_device == nullptr || size == nullptr || !g_device->pixel_size(&s) || !(s > 0.0f) || !std::isfinite(s))
+    return false;
+  *size = s;
+  return true;
+}
+
 bool device_fill_sector(float x, float y, int r1, int r2, float alpha, float beta, int colour) {
   if (g_device == nullptr || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(alpha) || !std::isfinite(beta))
     return false;

@@ -9,6 +9,7 @@
 #include "devices/device.h"
 #include "devices/image_files.h"
 #include "devices/pixels.h"
+#include "devices/polygon_spans.h"
 #include "devices/raster.h"
 
 namespace tav {
@@ -66,8 +67,26 @@ class RasterDevice final : public Device {
   void box(int x1, int y1, int x2, int y2, int colour) override {
     flush_pending_output();
     int ax, ay, bx, by;
-    box_corners(to_device, x1, y1, x2, y2, &ax, &ay, &bx, &by);
+    box_pixels(x1, y1, x2, y2, &ax, &ay, &bx, &by);
     qqvfll(ax, ay, bx, by, ((colour % 256) + 256) % 256);
+  }
+
+  // Solid polygons are filled here, row by row, so that every pixel inside
+  // is painted whatever the size of the picture; the window clips them.
+  bool fill_polygon(const float *x, const float *y, int n) override { return fill_clipped_polygon(x, y, n); }
+
+  bool fill_clipped_polygon(const float *x, const float *y, int n) override {
+    flush_pending_output();
+    const RasterView view = raster_view();
+    const int colour = ((g_ivray[iv::current_colour] % 256) + 256) % 256;
+    fill_plot_polygon(x, y, n, view.width, view.height,
+                      [colour](int row, int first, int last) { qqvfll(first, row, last, row, colour); });
+    return true;
+  }
+
+  bool pixel_size(float *size) override {
+    *size = 1.0f / g_xvray[xv::device_scale_factor];
+    return true;
   }
 
   bool fill_triangle(const float *x, const float *y) override {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/device.h"
+#include "devices/polygon_spans.h"
 #include "devices/x11_driver.h"
 
 namespace tav {
@@ -49,7 +51,7 @@ class WindowDevice final : public Device {
   void box(int x1, int y1, int x2, int y2, int colour) override {
     flush_pending_output();
     int ax, ay, bx, by;
-    box_corners(to_device, x1, y1, x2, y2, &ax, &ay, &bx, &by);
+    box_pixels(x1, y1, x2, y2, &ax, &ay, &bx, &by);
     const int64_t w = int64_t{bx} - ax + 1, h = int64_t{by} - ay + 1;
     if (w <= 0 || h <= 0) return;
     x11::qqwfll(ax, ay, static_cast<int>(std::min<int64_t>(w, INT32_MAX)),
@@ -80,6 +82,25 @@ class WindowDevice final : public Device {
     int xs[3], ys[3];
     for (int i = 0; i < 3; ++i) to_device(x[i], y[i], &xs[i], &ys[i]);
     x11::qqwftr(xs, ys, g_ivray[iv::current_colour]);
+    return true;
+  }
+
+  // Solid polygons are filled here as runs of pixels, so that every pixel
+  // inside is painted whatever the size of the window; the clipping window
+  // clips them.
+  bool fill_polygon(const float *x, const float *y, int n) override { return fill_clipped_polygon(x, y, n); }
+
+  bool fill_clipped_polygon(const float *x, const float *y, int n) override {
+    flush_pending_output();
+    std::vector<x11::Span> spans;
+    fill_plot_polygon(x, y, n, g_ivray[iv::device_pixel_size], g_ivray[iv::device_pixel_size + 1],
+                      [&spans](int row, int first, int last) { spans.push_back({row, first, last}); });
+    x11::fill_spans(spans.data(), static_cast<int>(spans.size()), g_ivray[iv::current_colour]);
+    return true;
+  }
+
+  bool pixel_size(float *size) override {
+    *size = 1.0f / g_xvray[xv::device_scale_factor];
     return true;
   }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unordered_map>
 
 #include "core/device_codes.h"
@@ -734,6 +735,33 @@ void qqwftr(const int xs[3], const int ys[3], int colour) {
     XPoint p[3];
     for (int i = 0; i < 3; ++i) p[i] = XPoint{clamp16(xs[i]), clamp16(ys[i])};
     XFillPolygon(g.display, current_slot().drawable, g.gc, p, 3, Convex, CoordModeOrigin);
+  }
+  qqwclr(g_ivray[iv::current_colour]);
+}
+
+void fill_spans(const Span *spans, int n, int colour) {
+  if (n <= 0) return;
+  qqwclr(colour);
+  if (g.display != nullptr && slot_open(g.current)) {
+    // Only the part on the drawable, in requests of at most a few thousand
+    // rectangles.
+    const Slot &slot = current_slot();
+    std::vector<XRectangle> rects;
+    rects.reserve(static_cast<std::size_t>(std::min(n, 4096)));
+    const auto send = [&]() {
+      if (!rects.empty())
+        XFillRectangles(g.display, slot.drawable, g.gc, rects.data(), static_cast<int>(rects.size()));
+      rects.clear();
+    };
+    for (int i = 0; i < n; ++i) {
+      const Span &sp = spans[i];
+      const int first = std::max(sp.first, 0), last = std::min(sp.last, slot.w - 1);
+      if (sp.row < 0 || sp.row >= slot.h || first > last) continue;
+      rects.push_back(XRectangle{static_cast<short>(first), static_cast<short>(sp.row),
+                                 static_cast<unsigned short>(last - first + 1), 1});
+      if (rects.size() == 4096) send();
+    }
+    send();
   }
   qqwclr(g_ivray[iv::current_colour]);
 }

@@ -68,6 +68,12 @@ int qqgcll(int colour);
 // returns to the colour of current_colour afterwards.
 void qqwfll(int x, int y, int w, int h, int colour);
 void qqwftr(const int xs[3], const int ys[3], int colour);
+// Runs of pixels: row, first and last column (inclusive).
+struct Span {
+  int row, first, last;
+};
+// Fills n runs of pixels in a colour index, as qqwfll fills rectangles.
+void fill_spans(const Span *spans, int n, int colour);
 // Clears the drawable with the current foreground.
 void qqwers();
 // Makes the drawing of the current window visible.

@@ -268,10 +268,12 @@ void select_line_style(int n) {
   set_current_routine(routine);
 }
 
-// The native fill: the solid pattern, a device that fills, every point inside
-// the rectangular window, and nothing between the polygon and the page that
-// only the stroke pipeline knows (transform, 3-D plane, clip circle, shields,
-// hidden-line filter). True when the device filled the polygon.
+// The native fill: the solid pattern, a device that fills, and nothing
+// between the polygon and the page that only the stroke pipeline knows
+// (transform, 3-D plane, clip circle, shields, hidden-line filter). A
+// polygon with every point inside the rectangular window goes to every
+// device that fills; one reaching outside only to a device that clips its
+// fills to the window itself. True when the device filled the polygon.
 bool native_fill(const float *x, const float *y, int n) {
   if (g_cycles[cy::shading_pattern] != shading_pattern_value::solid) return false;
   if (g_ivray[iv::transform_initialised] == flag_value::on || g_ivray[iv::plane3d_active] == flag_value::on ||
@@ -283,12 +285,19 @@ bool native_fill(const float *x, const float *y, int n) {
   const double oy = g_ivray[iv::origin_shift + 1];
   const int32_t *w = &g_ivray[iv::clip_window];
   std::vector<float> fx(static_cast<size_t>(n)), fy(static_cast<size_t>(n));
+  bool inside = true;
   for (int i = 0; i < n; ++i) {
     const double px = x[i] + ox;
     const double py = y[i] + oy;
-    if (!(px >= w[0] && px <= w[2] && py >= w[1] && py <= w[3])) return false;
+    inside = inside && px >= w[0] && px <= w[2] && py >= w[1] && py <= w[3];
     fx[i] = static_cast<float>(px);
     fy[i] = static_cast<float>(py);
+  }
+  if (!inside) {
+    float pixel = 0.0f;
+    if (!device_pixel_size(&pixel)) return false;  // only pixel devices clip their own fills
+    qqstrk();
+    return device_fill_clipped_polygon(fx.data(), fy.data(), n);
   }
   qqstrk();
   return device_fill_polygon(fx.data(), fy.data(), n);
@@ -316,6 +325,13 @@ void software_fill(float *x, float *y, int n) {
                     : type == hatch_type_value::chain_dotted  ? line_style_value::chain_dot
                                                               : line_style_value::solid);
 
+  // A solid fill on a device of pixels finer than its scan lines gets a
+  // scan line on every pixel.
+  float spacing = g_xvray[xv::hatch_line_spacing];
+  float pixel = 0.0f;
+  if (g_cycles[cy::shading_pattern] == shading_pattern_value::solid && device_pixel_size(&pixel) && pixel < spacing)
+    spacing = pixel;
+
   const int angle = g_ivray[iv::hatch_angle];
   int r = angle;
   bool cross_done = false;
@@ -333,7 +349,7 @@ void software_fill(float *x, float *y, int n) {
       g_xvray[xv::hatch_angle_sin_cos + 1] = c;
       trfro2(x, y, n, s, c);
     }
-    const int stopped = gkwfa(n, x, y, g_xvray[xv::hatch_line_spacing], n + kExtraVertexLinks, link1, kCrossings,
+    const int stopped = gkwfa(n, x, y, spacing, n + kExtraVertexLinks, link1, kCrossings,
                               crossings.data(), kCrossingLinks, link2, dlinef, ScanFrame{s, c, true});
     if (stopped != 0 || g_ivray[iv::hatch_cross] != flag_value::on || cross_done) break;
     if (r != 0) trfro2(x, y, n, -s, c);

@@ -18,6 +18,8 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 // Points of a round cap at most; far more than any device resolves.
 constexpr int kMaxCapPoints = 720;
+// Distance of the outline passes, plot units.
+constexpr double kPassStep = 1.5;
 // Points per PostScript device unit of a width (half a plot unit of 0.1 mm).
 constexpr float kPdfPointsPerUnit = 0.5f * 72.0f / 254.0f;
 
@@ -176,6 +178,100 @@ void two_point_outline(Pt p0, Pt p1, const Outline &o) {
   stroke(c4, c1);
 }
 
+// ---- the outline filled on a device of pixels ---------------------------------
+//
+// The passes cover the area of the outermost outline, but the pixels of
+// neighbouring passes need not touch once a plot unit spans a pixel or
+// more. A device of pixels that fills and clips polygons itself fills that
+// area instead, as the union of pieces that each are convex: a band along
+// every segment (lengthened by the square ends), the miter or bevel of each
+// side at every joint, and the round ends.
+
+void fill_piece(const std::vector<Pt> &piece) {
+  std::vector<float> x(piece.size()), y(piece.size());
+  for (size_t i = 0; i < piece.size(); ++i) {
+    x[i] = static_cast<float>(piece[i].x);
+    y[i] = static_cast<float>(piece[i].y);
+  }
+  device_fill_clipped_polygon(x.data(), y.data(), static_cast<int>(piece.size()));
+}
+
+// The points of a round end as qqlcap draws them, appended to *out.
+void cap_points(Pt centre, double r, double a, std::vector<Pt> *out) {
+  const int k = static_cast<int>(std::min(r * kPi / 2.5, static_cast<double>(kMaxCapPoints)));
+  if (k < 3) return;
+  for (int j = 1; j <= k; ++j) {
+    const double b = (a + kPi / 2) - j * kPi / (k + 1);
+    out->push_back({centre.x + r * std::cos(b), centre.y - r * std::sin(b)});
+  }
+}
+
+// The round end about p for the direction a towards it.
+void fill_round_end(Pt p, double a, double e) {
+  std::vector<Pt> piece{add(p, nrm(a), -e)};
+  cap_points(p, e, a, &piece);
+  piece.push_back(add(p, nrm(a), e));
+  if (piece.size() > 3) fill_piece(piece);
+}
+
+// The joint at p between the segment of direction a_prev and that of
+// a_next, on the side offset by sign·e times the normal.
+void fill_joint(const Outline &o, Pt before, Pt p, Pt after, double a_prev, double a_next, double sign) {
+  const Pt a1 = add(before, nrm(a_prev), sign * o.e), a2 = add(p, nrm(a_prev), sign * o.e);
+  const Pt b1 = add(p, nrm(a_next), sign * o.e), b2 = add(after, nrm(a_next), sign * o.e);
+  const bool forward = sign < 0;
+  if (forward ? mitered(o, a_prev, a_next) : mitered(o, a_next + kPi, a_prev + kPi)) {
+    Pt mp = b1;
+    intersect(a1, a2, b1, b2, &mp);
+    fill_piece({p, a2, mp, b1});
+  } else {
+    fill_piece({p, a2, b1});
+  }
+}
+
+void fill_outline(const std::vector<Pt> &p, bool closed, const Outline &o) {
+  const int m = static_cast<int>(p.size());
+  if (m == 2) {
+    const double a = angle(p[0], p[1]);
+    const Pt d = dir(a), n = nrm(a);
+    std::vector<Pt> piece{add(add(p[0], d, -o.t), n, -o.e), add(add(p[1], d, o.t), n, -o.e)};
+    if (o.cap == line_cap_value::round) cap_points(p[1], o.e, a, &piece);
+    piece.push_back(add(add(p[1], d, o.t), n, o.e));
+    piece.push_back(add(add(p[0], d, -o.t), n, o.e));
+    if (o.cap == line_cap_value::round) cap_points(p[0], o.e, a + kPi, &piece);
+    fill_piece(piece);
+    return;
+  }
+  std::vector<double> a(static_cast<size_t>(m - 1));
+  for (int i = 0; i + 1 < m; ++i) a[i] = angle(p[i], p[i + 1]);
+  for (int i = 0; i + 1 < m; ++i) {
+    const Pt d = dir(a[i]), n = nrm(a[i]);
+    const double t0 = !closed && i == 0 ? o.t : 0.0;
+    const double t1 = !closed && i == m - 2 ? o.t : 0.0;
+    const Pt from = add(p[i], d, -t0), to = add(p[i + 1], d, t1);
+    fill_piece({add(from, n, -o.e), add(to, n, -o.e), add(to, n, o.e), add(from, n, o.e)});
+  }
+  for (int i = 1; i + 1 < m; ++i) {
+    fill_joint(o, p[i - 1], p[i], p[i + 1], a[i - 1], a[i], -1.0);
+    fill_joint(o, p[i - 1], p[i], p[i + 1], a[i - 1], a[i], 1.0);
+  }
+  if (closed) {
+    fill_joint(o, p[m - 2], p[0], p[1], a[m - 2], a[0], -1.0);
+    fill_joint(o, p[m - 2], p[0], p[1], a[m - 2], a[0], 1.0);
+  } else if (o.cap == line_cap_value::round) {
+    fill_round_end(p[m - 1], a[m - 2], o.e);
+    fill_round_end(p[0], a[0] + kPi, o.e);
+  }
+}
+
+// True when the device fills the outline itself: a device of pixels, and no
+// shields, hidden-line filter or clip circle between the strokes and it.
+bool outline_filled() {
+  float pixel = 0.0f;
+  return device_pixel_size(&pixel) && g_ivray[iv::hidden_line_mode] != flag_value::on &&
+         g_ivray[iv::shield_region_count] == 0 && g_ivray[iv::circular_clipping] != flag_value::on;
+}
+
 }  // namespace
 
 void thick_line_stage(const float *xs, const float *ys, int n) {
@@ -195,12 +291,28 @@ void thick_line_stage(const float *xs, const float *ys, int n) {
   }
   const int m = static_cast<int>(p.size());
   const bool closed = m > 2 && std::fabs(p[0].x - p[m - 1].x) < 0.5 && std::fabs(p[0].y - p[m - 1].y) < 0.5;
+  if (outline_filled()) {
+    Outline o{};
+    o.width = w;
+    o.e = w / 2.0;
+    o.t = cap == line_cap_value::projecting ? o.e : 0.0;
+    o.cap = cap;
+    o.join = g_ivray[iv::line_join];
+    o.miter = g_xvray[xv::miter_limit];
+    fill_outline(p, closed, o);
+    return;
+  }
+  // The passes lie 1.5 plot units apart, on a device of finer pixels one
+  // pixel apart.
+  double step = kPassStep;
+  float pixel = 0.0f;
+  if (device_pixel_size(&pixel) && pixel < step) step = pixel;
+  const int passes = step == kPassStep ? (w + 1) / 3 : static_cast<int>(std::ceil(w / (2.0 * step)));
   std::vector<Pt> back(p.rbegin(), p.rend());
-  const int passes = (w + 1) / 3;
   for (int pass = 1; pass <= passes; ++pass) {
     Outline o{};
     o.width = w;
-    o.e = pass == passes ? w / 2.0 : 1.5 * pass;
+    o.e = pass == passes ? w / 2.0 : step * pass;
     o.t = cap == line_cap_value::projecting ? o.e : 0.0;
     o.cap = cap;
     o.join = g_ivray[iv::line_join];
