@@ -118,6 +118,10 @@ bool too_many_lines(double lo, double hi, double step, int length) {
   return false;
 }
 
+// The most grid lines one direction of gridmp draws on an axis of length
+// units: the lines too_many_lines lets through, and a few for rounding.
+int64_t most_lines(int length) { return 10 * int64_t{std::max(length, 1)} + 4; }
+
 // A parallel (latitude fixed) or a meridian (longitude fixed) from lo to hi:
 // one projected step on flat maps, else a step at every whole degree.
 void grid_line(double fixed, double lo, double hi, bool parallel, bool one_step) {
@@ -139,20 +143,29 @@ void grid_line(double fixed, double lo, double hi, bool parallel, bool one_step)
   }
 }
 
-// The grid lines of one direction: values from or_ at step up to hi, then
-// down to lo.
+// The grid lines of one direction: the values or_ + k step within lo..hi,
+// from or_ up to hi, then from one step below or_ down to lo; at most most
+// lines each way.
 void grid_direction(double or_, double step, double lo, double hi, double from, double to, bool parallel,
-                    bool one_step) {
-  for (double k = 0;; ++k) {
-    const double v = or_ + k * step;
-    if (v > hi + 1e-6 * step) break;
-    if (v >= lo - 1e-6 * step) grid_line(v, from, to, parallel, one_step);
-  }
-  for (double k = -1;; --k) {
-    const double v = or_ + k * step;
-    if (v < lo - 1e-6 * step) break;
-    if (v <= hi + 1e-6 * step) grid_line(v, from, to, parallel, one_step);
-  }
+                    bool one_step, int64_t most) {
+  const double tolerance = 1e-6 * step;
+  // A far first value is brought whole steps nearer: the same lines, at
+  // small k.
+  const double origin = nearer_origin(or_, lo, hi, step);
+  const auto draw = [&](double k) {
+    const double v = origin + k * step;
+    if (v >= lo - tolerance && v <= hi + tolerance) grid_line(v, from, to, parallel, one_step);
+  };
+  // The steps k of the values within the range, and one more each way that
+  // the test in draw decides whatever the rounding of the division.
+  const double k_lo = std::ceil((lo - tolerance - origin) / step) - 1.0;
+  const double k_hi = std::floor((hi + tolerance - origin) / step) + 1.0;
+  const double up = std::max(k_lo, 0.0);
+  const int64_t upwards = index_count(up, k_hi, most);
+  for (int64_t j = 0; j < upwards; ++j) draw(up + static_cast<double>(j));
+  const double down = std::min(k_hi, -1.0);
+  const int64_t downwards = index_count(k_lo, down, most);
+  for (int64_t j = 0; j < downwards; ++j) draw(down - static_cast<double>(j));
 }
 
 }  // namespace
@@ -272,14 +285,16 @@ void gridmp(int ixgrd, int iygrd) {
   sclpax(0);
   if (iygrd > 0) {
     const double step = std::fabs(static_cast<double>(yp[3])) / iygrd;
-    if (step > 0 && std::isfinite(step) && !too_many_lines(lat_lo, lat_hi, step, g_ivray[iv::axis_length + 1])) {
-      grid_direction(yp[2], step, lat_lo, lat_hi, lon_lo, lon_hi, true, flat);
+    const int length = g_ivray[iv::axis_length + 1];
+    if (step > 0 && std::isfinite(step) && !too_many_lines(lat_lo, lat_hi, step, length)) {
+      grid_direction(yp[2], step, lat_lo, lat_hi, lon_lo, lon_hi, true, flat, most_lines(length));
     }
   }
   if (ixgrd > 0) {
     const double step = std::fabs(static_cast<double>(xp[3])) / ixgrd;
-    if (step > 0 && std::isfinite(step) && !too_many_lines(lon_lo, lon_hi, step, g_ivray[iv::axis_length])) {
-      grid_direction(xp[2], step, lon_lo, lon_hi, lat_lo, lat_hi, false, flat);
+    const int length = g_ivray[iv::axis_length];
+    if (step > 0 && std::isfinite(step) && !too_many_lines(lon_lo, lon_hi, step, length)) {
+      grid_direction(xp[2], step, lon_lo, lon_hi, lat_lo, lat_hi, false, flat, most_lines(length));
     }
   }
   sclpax(1);

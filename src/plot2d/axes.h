@@ -91,6 +91,19 @@ void fswapq(float *a, float *b);
 // results are always terminated.
 void sswapq(char *a, char *b, char *tmp, std::size_t size);
 
+// ---- values at whole steps -------------------------------------------------------
+
+// A first label (or first grid value) that lies more than two steps outside
+// the range lo..hi, moved a whole number of steps nearer to it and kept on
+// its side, one to two steps outside; otherwise origin itself. The ticks,
+// labels and grid lines counted from the result are those counted from
+// origin, but their indices stay small and exact.
+double nearer_origin(double origin, double lo, double hi, double step);
+
+// How many whole numbers lie from first to last (first, first + 1, ...):
+// none when last < first or either is not finite, at most most.
+int64_t index_count(double first, double last, int64_t most);
+
 // ---- axes and ticks ------------------------------------------------------------
 
 // Where the ticks and labels of a map axis stand, in place of the linear

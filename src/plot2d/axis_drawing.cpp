@@ -109,10 +109,17 @@ class TickDrawer {
   int64_t minor_start_ = 0, major_start_ = 0;
 };
 
+// Ticks at least one plot unit apart: an axis of limit plot units has at
+// most limit + 2 of them (one beyond each end where the first label lies
+// outside the axis); the tick loops stop at twice that whatever the rounding.
+int64_t most_ticks(int limit) { return 2 * int64_t{limit} + 4; }
+
 // Calendar ticks of a date axis whose labels go by months: major ticks at
 // the label dates, then the minor ticks of the tick mode.
-void calendar_ticks(const TickDrawer &ticks, float a, float e, float or_, double r, double d, double i0, double i1,
-                    int length, int ax) {
+// or_ is the first label, days the first label the day ticks are counted
+// from (nearer_origin).
+void calendar_ticks(const TickDrawer &ticks, float a, float e, float or_, float days, double r, double d, double i0,
+                    double i1, int length, int ax) {
   const int limit = std::max(length, 2);
   const auto at = [&](double t) { return ticks.position((t - a) * r); };
   const int step = g_ivray[iv::date_label_step + ax];
@@ -127,9 +134,13 @@ void calendar_ticks(const TickDrawer &ticks, float a, float e, float or_, double
   if (mode == 1) {
     // Every day; denser than one plot unit, every position once.
     if (std::fabs(r * d) < 1.0) {
-      ticks.every_position(at(or_ - i0 * d), at(or_ + i1 * d), limit, [](int64_t) { return false; });
+      ticks.every_position(at(days - i0 * d), at(days + i1 * d), limit, [](int64_t) { return false; });
     } else {
-      for (double i = -i0; i <= i1; ++i) ticks.tick(ticks.position((or_ - a) * r + i * r * d), false);
+      const int64_t count = index_count(-i0, i1, most_ticks(limit));
+      for (int64_t j = 0; j < count; ++j) {
+        const double i = -i0 + static_cast<double>(j);
+        ticks.tick(ticks.position((days - a) * r + i * r * d), false);
+      }
     }
   } else if (mode >= 2 && mode <= 6) {
     const int kind = mode - 1;
@@ -148,6 +159,28 @@ void calendar_ticks(const TickDrawer &ticks, float a, float e, float or_, double
 }
 
 }  // namespace
+
+double nearer_origin(double origin, double lo, double hi, double step) {
+  const double s = std::fabs(step);
+  if (lo > hi) std::swap(lo, hi);
+  if (!std::isfinite(origin) || !std::isfinite(lo) || !std::isfinite(hi) || !(s > 0.0) || !std::isfinite(s)) {
+    return origin;
+  }
+  if (origin >= lo - 2.0 * s && origin <= hi + 2.0 * s) return origin;
+  // The value one to two steps outside the range on origin's side that is
+  // a whole number of steps from origin: fmod is exact, so the phase of a
+  // far origin is kept however large it is.
+  const double anchor = origin < lo ? lo - 2.0 * s : hi + s;
+  double phase = std::fmod(std::fmod(origin, s) - std::fmod(anchor, s), s);
+  if (phase < 0.0) phase += s;
+  return anchor + phase;
+}
+
+int64_t index_count(double first, double last, int64_t most) {
+  if (!std::isfinite(first) || !std::isfinite(last) || last < first) return 0;
+  const double n = std::floor(last - first) + 1.0;
+  return n >= static_cast<double>(most) ? most : static_cast<int64_t>(n);
+}
 
 void rvline(int x1, int y1, int x2, int y2) {
   if (g_line_direction == 0) {
@@ -225,31 +258,39 @@ void markx(float a, float e, float or_, float step, int length, int minor, int m
     }
   }
 
+  // Ticks are counted from the first label, or from a label whole periods
+  // of major ticks nearer when it lies far outside the axis: the same ticks,
+  // at indices small enough to count.
+  const float origin = narrow(nearer_origin(or_, a, e, d));
   const double dp = d / p;
   const double r = (length - 1.0) / (static_cast<double>(e) - a);
-  const double i0 = std::trunc((static_cast<double>(or_) - a) / dp + 1e-4);
-  const double i1 = std::trunc((static_cast<double>(e) - or_) / dp + 1e-4);
+  const double i0 = std::trunc((static_cast<double>(origin) - a) / dp + 1e-4);
+  const double i1 = std::trunc((static_cast<double>(e) - origin) / dp + 1e-4);
   const TickDrawer ticks(x, y, minor, major, tickpos, is_x);
   const int limit = std::max(length, 2);
-  const double offset = (static_cast<double>(or_) - a) * r;
+  const double offset = (static_cast<double>(origin) - a) * r;
 
   if (place != nullptr) {
     // Map axes: a tick where each meridian or parallel meets the edge.
     if (static_cast<double>(i0) + i1 > 10.0 * limit) return;
-    for (double i = -i0; i <= i1; ++i) {
+    const int64_t count = index_count(-i0, i1, 10 * int64_t{limit} + 1);
+    for (int64_t j = 0; j < count; ++j) {
+      const double i = -i0 + static_cast<double>(j);
       double u = 0.0;
-      if (place->at(or_ + i * dp, &u)) ticks.tick(ticks.position(u), std::fmod(i, p) == 0.0);
+      if (place->at(origin + i * dp, &u)) ticks.tick(ticks.position(u), std::fmod(i, p) == 0.0);
     }
     return;
   }
   const int label_step = g_ivray[iv::date_label_step + ax];
   if (dates && label_step >= 1 && label_step <= 5) {
-    calendar_ticks(ticks, a, e, or_, r, d, i0, i1, length, ax);
+    calendar_ticks(ticks, a, e, or_, origin, r, d, i0, i1, length, ax);
     return;
   }
 
   if (std::fabs(r * dp) >= 1.0) {
-    for (double i = -i0; i <= i1; ++i) {
+    const int64_t count = index_count(-i0, i1, most_ticks(limit));
+    for (int64_t j = 0; j < count; ++j) {
+      const double i = -i0 + static_cast<double>(j);
       ticks.tick(ticks.position(offset + i * r * dp), std::fmod(i, p) == 0.0);
     }
   } else if (-i0 <= i1) {
@@ -261,7 +302,10 @@ void markx(float a, float e, float or_, float step, int length, int minor, int m
     std::vector<char> major_at;
     if (std::fabs(r * d) >= 1.0) {
       major_at.assign(static_cast<std::size_t>(std::min<int64_t>(std::llabs(last - first), limit)) + 1, 0);
-      for (double k = std::ceil(-i0 / p); k * p <= i1; ++k) {
+      const double k0 = std::ceil(-i0 / p);
+      const int64_t count = index_count(k0, std::floor(i1 / p), most_ticks(limit));
+      for (int64_t j = 0; j < count; ++j) {
+        const double k = k0 + static_cast<double>(j);
         const int64_t q = ticks.position(offset + k * r * d) - lo;
         if (q >= 0 && q < static_cast<int64_t>(major_at.size())) major_at[static_cast<std::size_t>(q)] = 1;
       }
@@ -278,11 +322,13 @@ void markx(float a, float e, float or_, float step, int length, int minor, int m
   if (decades && std::fabs(r) >= 1.0) {
     const double lo_value = std::min(a, e), hi_value = std::max(a, e);
     std::vector<char> drawn(static_cast<std::size_t>(limit) + 2, 0);
-    const double k0 = -(std::trunc((static_cast<double>(or_) - a) / d + 1e-4) + 1.0);
-    const double k1 = std::trunc((static_cast<double>(e) - or_) / d + 1e-4) + 1.0;
-    for (double i = k0; i <= k1; ++i) {
+    const double k0 = -(std::trunc((static_cast<double>(origin) - a) / d + 1e-4) + 1.0);
+    const double k1 = std::trunc((static_cast<double>(e) - origin) / d + 1e-4) + 1.0;
+    const int64_t decades_drawn = index_count(k0, k1, most_ticks(limit));
+    for (int64_t j = 0; j < decades_drawn; ++j) {
+      const double i = k0 + static_cast<double>(j);
       for (int k = 2; k <= 9; ++k) {
-        const double t = or_ + d * i + std::log10(static_cast<double>(k));
+        const double t = origin + d * i + std::log10(static_cast<double>(k));
         if (t < lo_value || t > hi_value) continue;
         const double u = std::round((t - a) * r);
         const int64_t q = is_x ? saturating_int(x + u + 0.5) : saturating_int(y - u + 0.5);

@@ -92,6 +92,15 @@ double drawn_count(const LabelRange &range) {
   return std::floor((range.last - range.first) / range.incr) + 1.0;
 }
 
+// The number of labels a range of endpar draws, -1 when it is more than
+// most (labels too close to draw). Label j of the range has the index
+// range.first + j * range.incr: counted once, an index too large to step
+// by one (the last of a huge range) is still visited once.
+int64_t drawn_labels(const LabelRange &range, double most) {
+  const double count = drawn_count(range);
+  return count <= most ? static_cast<int64_t>(count) : -1;
+}
+
 // The index of user label i of n + 1 positions: counted from the end when
 // the count of user labels is negative.
 double user_label_index(double i, double n, int ax) { return g_ivray[iv::user_label_count + ax] < 0 ? n - i : i; }
@@ -248,10 +257,12 @@ int maxnuy(float e, float or_, float step, int axis, bool crossed) {
   apply_label_text_modes(ax, g_ivray[iv::axis_scaling + ax]);
   const double n = label_count(e, or_, step, ax);
   const LabelRange range = endpar(n, g_ivray[iv::axis_end_labels + ax]);
-  if (drawn_count(range) > kMostLabelsPerUnit * std::max(g_ivray[iv::axis_length + ax], 2)) return 0;
+  const int64_t count = drawn_labels(range, kMostLabelsPerUnit * std::max(g_ivray[iv::axis_length + ax], 2));
+  if (count < 0) return 0;
   const int scaling = g_ivray[iv::axis_scaling + ax];
   int longest = 0;
-  for (double i = range.first; i <= range.last; i += range.incr) {
+  for (int64_t j = 0; j < count; ++j) {
+    const double i = range.first + static_cast<double>(j) * range.incr;
     const double v = label_value(i, e, or_, step, ax);
     if (crossed && v < 0.0) continue;
     const std::string text = glabxy(narrow(v), user_label_index(i, n, ax), scaling, axis);
@@ -292,9 +303,9 @@ int labelx(float a, float e, float or_, float step, int length, int side, int x,
   const bool shifted = g_ivray[iv::label_position + ax] == 2;
   if (centred) n -= 1.0;
   const LabelRange range = endpar(n, g_ivray[iv::axis_end_labels + ax]);
-  const double count = drawn_count(range);
-  if (count > kMostLabelsPerUnit * std::max(length, 2)) {
-    warni1(2, saturating_int(count));
+  const int64_t count = drawn_labels(range, kMostLabelsPerUnit * std::max(length, 2));
+  if (count < 0) {
+    warni1(2, saturating_int(drawn_count(range)));
     return 0;
   }
 
@@ -319,7 +330,8 @@ int labelx(float a, float e, float or_, float step, int length, int side, int x,
   }
 
   const double r = (length - 1.0) / (static_cast<double>(e) - a);
-  for (double i = range.first; i <= range.last; i += range.incr) {
+  for (int64_t j = 0; j < count; ++j) {
+    const double i = range.first + static_cast<double>(j) * range.incr;
     double v = label_value(i, e, or_, step, ax);
     if ((type == kExp || type == kFexp) && std::fabs(v) < 1e-7 && std::fabs(v) < 0.5 * std::fabs(step)) v = 0.0;
     if (crossed && std::fabs(v) < g_xvray[xv::zero_tolerance]) continue;

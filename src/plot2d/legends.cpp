@@ -16,6 +16,7 @@
 #include "core/numerics.h"
 #include "pipeline/colour.h"
 #include "pipeline/pipeline.h"
+#include "plot2d/axes.h"
 #include "plot2d/curves.h"
 #include "plot2d/symbols.h"
 #include "text/text.h"
@@ -136,8 +137,9 @@ int legend_height(const char *cbuf) {
   return saturating_int(h + 0.5);
 }
 
-// Upper left corner of the legend at standard place ncor (1..8).
-void standard_place(int ncor, int w, int h, double m, int *x, int *y) {
+// Upper left corner of the legend at standard place ncor (1..8), before its
+// truncation to plot units.
+void standard_place(int ncor, int w, int h, double m, double *x, double *y) {
   const double ox = g_ivray[iv::origin_shift], oy = g_ivray[iv::origin_shift + 1];
   const double pw = g_ivray[iv::page_size], ph = g_ivray[iv::page_size + 1];
   const double ax = g_ivray[iv::axis_position], ay = g_ivray[iv::axis_position + 1];
@@ -145,11 +147,11 @@ void standard_place(int ncor, int w, int h, double m, int *x, int *y) {
   const bool left = ncor == 1 || ncor == 4 || ncor == 5 || ncor == 8;
   const bool lower = ncor == 1 || ncor == 2 || ncor == 5 || ncor == 6;
   if (ncor <= 4) {
-    *x = saturating_int(left ? m - ox : pw - ox - w - m);
-    *y = saturating_int(lower ? ph - oy - h - m : m - oy);
+    *x = left ? m - ox : pw - ox - w - m;
+    *y = lower ? ph - oy - h - m : m - oy;
   } else {
-    *x = saturating_int(left ? m + ax : ex - w - m);
-    *y = saturating_int(lower ? ay - h - m : m + ey);
+    *x = left ? m + ax : ex - w - m;
+    *y = lower ? ay - h - m : m + ey;
   }
 }
 
@@ -398,9 +400,19 @@ void legend(const char *cbuf, int ncor) {
   const int w = legend_width(cbuf);
   const int h = legend_height(cbuf);
   const double m = l.h * l.margin;
-  int x = g_ivray[iv::legend_position];
-  int y = g_ivray[iv::legend_position + 1];
-  if (automatic) standard_place(ncor, w, h, m, &x, &y);
+  double corner_x = g_ivray[iv::legend_position];
+  double corner_y = g_ivray[iv::legend_position + 1];
+  if (automatic) standard_place(ncor, w, h, m, &corner_x, &corner_y);
+  // A legend beyond the range of plot coordinates (factors of legopt or a
+  // line spacing far too large for the page) cannot be drawn; inside it
+  // every position below is a sum of a few parts of its box.
+  const auto inside = [](double v) { return std::fabs(v) <= kPlotLimit; };
+  if (!inside(corner_x) || !inside(corner_y) || !inside(corner_x + w) || !inside(corner_y + h)) {
+    warnin(2);
+    return;
+  }
+  int x = saturating_int(corner_x);
+  int y = saturating_int(corner_y);
   if (g_control.auto_shield_flags[shield_class_value::legend - 1] == flag_value::on)
     delete_shield_class(shield_class_value::legend);
 

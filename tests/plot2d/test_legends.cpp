@@ -328,6 +328,49 @@ TEST_F(Legends, KeptBehaviours) {
   EXPECT_TRUE(left_of(drawn_segments(), t[0].x - 1).empty());
 }
 
+// A legend that cannot lie within the range of plot coordinates (legopt
+// factors or a line spacing far too large, or an explicit place near the end
+// of the int range) gives warning 2 and draws nothing, at a standard place
+// and at an explicit one; a large legend that fits is drawn.
+TEST_F(Legends, LegendBeyondThePlotCoordinatesIsRefused) {
+  constexpr int kFar = 2147483000;
+  struct Case {
+    const char *name;
+    float length, margin, spacing, line_spacing;
+    int x, y;  // explicit place; kFar + 1 in x: standard place 3
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"sample length", 1e38f, 0.5f, 1, 1.5f, kFar + 1, 0, false},
+      {"sample length, explicit", 1e38f, 0.5f, 1, 1.5f, 100, 100, false},
+      {"margin", 4, 1e38f, 1, 1.5f, kFar + 1, 0, false},
+      {"margin, explicit", 4, 1e38f, 1, 1.5f, 100, 100, false},
+      {"sub-line spacing", 4, 0.5f, 1e38f, 1.5f, 100, 100, false},
+      {"line spacing", 4, 0.5f, 1, 1e30f, kFar + 1, 0, false},
+      {"place", 4, 0.5f, 1, 1.5f, kFar, kFar, false},
+      {"large but inside", 100, 2, 1, 1.5f, 100, 100, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_plot_state();
+    graf(0, 10, 0, 2, 0, 10, 0, 2);
+    char *cbuf = start(2, 8, ' ');
+    mixleg();
+    leglin(cbuf, "ONE/TWO", 1);
+    leglin(cbuf, "THREE", 2);
+    legopt(c.length, c.margin, c.spacing);
+    linesp(c.line_spacing);
+    if (c.x != kFar + 1) legpos(c.x, c.y);
+    drawn_texts();
+    drawn_segments();
+    const std::string out = capture_stdout([&] { legend(cbuf, 3); });
+    const bool warned = out.find("Warning   2: Incorrect parameter in legend") != std::string::npos;
+    EXPECT_EQ(warned, !c.drawn) << out;
+    EXPECT_EQ(drawn_texts().empty(), !c.drawn);
+    EXPECT_EQ(drawn_segments().empty(), !c.drawn);
+  }
+}
+
 // ---- rendered by ghostscript -------------------------------------------------------
 
 class LegendRendering : public TavTest {};
