@@ -14,7 +14,6 @@
 #include "pipeline/area_fill.h"
 #include "pipeline/pipeline.h"
 #include "plot2d/axes.h"
-#include "plot2d/curves.h"
 #include "plot3d/colour_plots.h"
 #include "tavrin.h"
 
@@ -32,15 +31,12 @@ void centred_box(int64_t px, int64_t py, int64_t w, int64_t h, int colour) {
 }
 
 // True when the user point lies inside the scaling of the axis system;
-// otherwise the point is reported while scaling checks are on.
+// otherwise the point is reported, both values in exponent form, while
+// scaling checks are on.
 bool inside_scaling(float x, float y) {
   const float *r = &g_xvray[xv::axis_real_range_xy];
   if (x >= r[0] && x <= r[1] && y >= r[2] && y <= r[3]) return true;
-  if (!std::isnan(x) && !std::isnan(y)) {
-    chkscl(&x, &y, 1);
-  } else if (g_ivray[iv::scaling_check] != flag_value::off &&
-             g_ivray[iv::message_unit] != message_unit_value::off) {
-    // A NaN lies outside every scaling; chkscl compares and misses it.
+  if (g_ivray[iv::scaling_check] != flag_value::off && g_ivray[iv::message_unit] != message_unit_value::off) {
     std::fprintf(message_out(), " <<<< (%12.4e /%12.4e) out of axis scaling!\n", static_cast<double>(x),
                  static_cast<double>(y));
   }
