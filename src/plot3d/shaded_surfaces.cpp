@@ -99,7 +99,7 @@ bool shade_begin(ShadeFrame *f, int k, std::int64_t count, float spacing, bool s
   qqstrk();
   f->shading = save_shading();
   set_shading_pattern(16);
-  g_xvray[xv::hatch_line_spacing] = g_ivray[iv::device_code] == 221 ? 0.3999f : spacing;
+  g_xvray[xv::hatch_line_spacing] = g_ivray[iv::device_code] == device::wmf ? 0.3999f : spacing;
   if (!f->smooth && sorted) {
     if (dbfini(k, count) != 0) {
       restore_shading(f->shading);
