@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "contours/colour_plots.h"
 #include "core/device_codes.h"
 #include "core/internal.h"
 #include "core/numerics.h"
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
 #include "plot2d/curves.h"
-#include "plot3d/colour_plots.h"
 #include "plot3d/depth_sort.h"
 #include "plot3d/lighting.h"
 #include "plot3d/view3d.h"

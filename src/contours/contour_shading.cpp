@@ -7,6 +7,9 @@
 #include <exception>
 #include <vector>
 
+#include "contours/colour_plots.h"
+#include "contours/contour_settings.h"
+#include "contours/contours.h"
 #include "core/internal.h"
 #include "core/numerics.h"
 #include "devices/device.h"
@@ -14,9 +17,6 @@
 #include "pipeline/pipeline.h"
 #include "plot2d/axes.h"
 #include "plot2d/curves.h"
-#include "plot3d/colour_plots.h"
-#include "plot3d/contour_settings.h"
-#include "plot3d/contours.h"
 #include "tavrin.h"
 
 namespace tav {

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "contours/colour_plots.h"
 #include "core/device_codes.h"
 #include "core/internal.h"
 #include "core/numerics.h"
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
 #include "plot2d/axes.h"
-#include "plot3d/colour_plots.h"
 #include "tavrin.h"
 
 namespace tav {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "contours/colour_plots.h"
 #include "core/internal.h"
 #include "devices/device.h"
-#include "plot3d/colour_plots.h"
 #include "support.h"
 #include "tavrin.h"
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "contours/colour_plots.h"
 #include "core/device_codes.h"
 #include "core/internal.h"
 #include "core/numerics.h"
@@ -15,7 +16,6 @@
 #include "pipeline/area_fill.h"
 #include "pipeline/pipeline.h"
 #include "plot2d/axes.h"
-#include "plot3d/colour_plots.h"
 #include "tavrin.h"
 
 namespace tav {
