@@ -47,6 +47,9 @@ inline constexpr int java = 701;
 
 // The code ranges of the kinds of devices.
 constexpr bool is_window(int code) { return code >= 1 && code <= 100; }
+// Every device after the windows: the files, and the Tektronix streams on
+// standard output.
+constexpr bool is_file_device(int code) { return code > 100; }
 constexpr bool is_terminal(int code) { return code >= 101 && code <= 200; }
 constexpr bool on_standard_output(int code) { return code >= 101 && code <= 150; }
 constexpr bool is_metafile(int code) { return code >= 201 && code <= 300; }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/internal.h"
+#include "core/output_files.h"
 
 namespace tav {
 namespace {
@@ -100,8 +101,15 @@ bool close_stream(std::FILE *stream) {
   std::fflush(nullptr);
   std::FILE *plot = g_control.plot_output_stream;
   std::FILE *err = g_control.error_file_stream;
+  const bool error_file = error_file_open();
   close_stream(plot);
-  if (err != plot) close_stream(err);
+  if (error_file) {
+    // As at the normal end: warnings that a full disk kept from the error
+    // file are reported on standard output.
+    close_error_file();
+  } else if (err != plot) {
+    close_stream(err);
+  }
   std::fflush(nullptr);
   std::exit(1);
 }

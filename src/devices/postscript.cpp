@@ -9,6 +9,7 @@
 #include "devices/postscript.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -169,6 +170,14 @@ void device_point(float x, float y, float *u, float *v) {
   }
 }
 
+// A device coordinate truncated toward zero, saturating at the int range;
+// NaN gives 0.
+int truncate_device(float v) {
+  const double clamped = std::min(std::max(static_cast<double>(v), static_cast<double>(INT_MIN)),
+                                  static_cast<double>(INT_MAX));
+  return static_cast<int>(v == v ? clamped : 0.0);
+}
+
 // The r g b bytes of a colour table entry, "%3d %3d %3d " followed by tail.
 std::string colour_record(int index, const char *tail) {
   const int32_t entry = g_cycles[cy::colour_table_entries + (index & 255)];
@@ -321,11 +330,18 @@ class PostScriptDevice final : public Device {
     return true;
   }
 
-  // A filled triangle through the prologue's tri procedure.
+  // A filled triangle through the prologue's tri procedure: its device
+  // points are truncated, not rounded. The corners lie inside the clipping
+  // window, which never leaves the page, so no coordinate is negative.
   bool fill_triangle(const float *x, const float *y) override {
     ps_flush_run();
     int c[6];
-    for (int i = 0; i < 3; ++i) ps_device_point(x[i], y[i], &c[2 * i], &c[2 * i + 1]);
+    for (int i = 0; i < 3; ++i) {
+      float u, v;
+      device_point(x[i], y[i], &u, &v);
+      c[2 * i] = truncate_device(u);
+      c[2 * i + 1] = truncate_device(v);
+    }
     char item[64];
     std::snprintf(item, sizeof item, "%5d %5d %5d %5d %5d %5d tri ", c[0], c[1], c[2], c[3], c[4], c[5]);
     put(item);

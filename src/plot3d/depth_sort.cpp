@@ -5,12 +5,12 @@
 #include <new>
 #include <vector>
 
+#include "contours/colour_plots.h"
 #include "core/internal.h"
 #include "core/numerics.h"
 #include "devices/device.h"
 #include "pipeline/area_fill.h"
 #include "pipeline/pipeline.h"
-#include "plot3d/colour_plots.h"
 #include "plot3d/quick_sort.h"
 #include "plot3d/view3d.h"
 

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "contours/colour_plots.h"
 #include "core/device_codes.h"
 #include "core/internal.h"
 #include "core/numerics.h"
 #include "devices/device.h"
 #include "pipeline/area_fill.h"
 #include "pipeline/pipeline.h"
-#include "plot3d/colour_plots.h"
 #include "plot3d/depth_sort.h"
 #include "plot3d/lighting.h"
 #include "plot3d/shaded_surfaces.h"

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "contours/colour_plots.h"
 #include "core/device_codes.h"
 #include "core/internal.h"
 #include "core/numerics.h"
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
 #include "plot2d/curves.h"
-#include "plot3d/colour_plots.h"
 #include "plot3d/depth_sort.h"
 #include "plot3d/lighting.h"
 #include "plot3d/view3d.h"
@@ -99,7 +99,7 @@ bool shade_begin(ShadeFrame *f, int k, std::int64_t count, float spacing, bool s
   qqstrk();
   f->shading = save_shading();
   set_shading_pattern(16);
-  g_xvray[xv::hatch_line_spacing] = g_ivray[iv::device_code] == 221 ? 0.3999f : spacing;
+  g_xvray[xv::hatch_line_spacing] = g_ivray[iv::device_code] == device::wmf ? 0.3999f : spacing;
   if (!f->smooth && sorted) {
     if (dbfini(k, count) != 0) {
       restore_shading(f->shading);

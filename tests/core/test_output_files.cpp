@@ -532,6 +532,19 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"no_memory_for_record_buffer", 1, " <<<< Warning  53: Not enough memory in tavini!\n"}),
     [](const ::testing::TestParamInfo<FatalCase> &info) { return std::string(info.param.scenario); });
 
+// A fatal stop with the error file on a full disk: the warnings that did not
+// reach it are reported on standard output after the stop's own line, as at
+// the normal end.
+TEST_F(OutputFiles, FatalStopReportsWarningsLostOnAFullDisk) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  const tavtest::ProcessResult r = tavtest::run_fresh("fatal_stop_on_a_full_disk", dir_);
+  EXPECT_EQ(r.exit_status, 1) << r.err;
+  EXPECT_EQ(r.out,
+            " >>>> Not enough memory for virtual device\n"
+            " <<<< Warnings could not be written to the error file tavrin.err!\n");
+  EXPECT_TRUE(exists("tavrin.err"));
+}
+
 TEST_F(OutputFiles, BreakModeStopLeavesTheExistingFileAlone) {
   touch("tavrin.psc", "keep me");
   const tavtest::ProcessResult r = tavtest::run_fresh("existing_file_in_break_mode", dir_);
@@ -597,6 +610,22 @@ TAV_FRESH_CASE(no_free_file_version) {
   char field[81] = "a.x";
   gfilnn(field, sizeof field);
   std::printf("not reached\n");
+}
+
+TAV_FRESH_CASE(fatal_stop_on_a_full_disk) {
+  ensure_first_call_defaults();
+  errdev("FILE");
+  open_error_file();
+  resall();
+  set_current_routine("imgini");
+  warnin(53);  // waits in the stream's buffer
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0 || g_control.error_file_stream == stdout || ::dup2(full, fileno(g_control.error_file_stream)) < 0) {
+    std::printf("no full error file\n");
+    std::exit(2);
+  }
+  ::close(full);
+  fatal_stop(" >>>> Not enough memory for virtual device\n");
 }
 
 TAV_FRESH_CASE(no_memory_for_record_buffer) {

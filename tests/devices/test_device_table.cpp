@@ -88,6 +88,7 @@ TEST_F(DeviceTableTest, RowsAgreeWithTheCodeRanges) {
     SCOPED_TRACE(d.keyword);
     EXPECT_EQ(d.kind == DeviceKind::window, device::is_window(d.code));
     EXPECT_EQ(d.kind == DeviceKind::raster, device::is_raster(d.code));
+    EXPECT_EQ(d.kind != DeviceKind::window, device::is_file_device(d.code));
     EXPECT_EQ(d.kind == DeviceKind::stream, device::on_standard_output(d.code));
     EXPECT_EQ(d.records == RecordUse::terminal_lines, device::is_terminal(d.code));
     // A code's first row speaks for it; later rows of the code say the same.

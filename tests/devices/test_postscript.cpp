@@ -537,6 +537,27 @@ TEST_F(PostScript, NativeEvenOddFill) {
   check_in_gs(text, 1);
 }
 
+// A filled triangle is one "tri" record of its device points truncated to
+// integers: (y s, x s) across the landscape page, (x s, (H - y) s) on an
+// upright one.
+TEST_F(PostScript, TriangleRecordTruncatesTheDevicePoints) {
+  struct Case {
+    const char *page;
+    float x[3], y[3];
+    const char *record;
+  };
+  const Case cases[] = {
+      {"DA4L", {1248.2f, 1230.05f, 953.4f}, {1575.33f, 1267.2f, 1130.25f}, "2925 2318 2353 2284 2099 1770 tri "},
+      {"DA4P", {100.4f, 300.3f, 200.45f}, {500.f, 700.2f, 600.1f}, "186 4585 557 4213 372 4399 tri "},
+  };
+  for (const Case &c : cases) {
+    const std::string text = plot(
+        "POST", [&] { EXPECT_TRUE(current_device()->fill_triangle(c.x, c.y)); }, [&] { setpag(c.page); });
+    EXPECT_NE(flat(records(text)).find(c.record), std::string::npos) << c.page << "\n" << records(text);
+    if (have_gs()) check_in_gs(text, 1);
+  }
+}
+
 // ---- pages ----------------------------------------------------------------------
 
 TEST_F(PostScript, NewPageOnPostErasesAndSendsTheColourAgain) {

@@ -330,6 +330,41 @@ TEST_F(ShadedContours, LevelColoursFromTheZScale) {
   }
 }
 
+// On a logarithmic Z axis the colour scale runs over the exponents of the
+// levels (or of the zscale range): a band has the colour that nzposn gives
+// for a value inside it, in both methods. Levels 1, 10, 100, 1000 over 100
+// colours: level 10 has the colour trunc(1 * 100 / 3 + 1) = 34.
+TEST_F(ShadedContours, LevelColoursOnALogarithmicZAxis) {
+  axsscl("LOG", "Z");
+  open();
+  colran(1, 100);
+  const std::vector<float> levels = {1, 10, 100, 1000};
+  // Two cells of value 50, in the band from 10 to 100, and for the polygon
+  // method a peak of 50 whose closed line of level 10 is filled.
+  const Grid flat{{0, 1, 2}, {0, 1}, {50, 50, 50, 50, 50, 50}};
+  Grid peak{{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {}};
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) peak.z.push_back(i == 2 && j == 2 ? 50.f : 5.f);
+  const struct {
+    const char *method;
+    bool zscale;
+  } cases[] = {{"CELL", false}, {"CELL", true}, {"POLY", false}, {"POLY", true}};
+  for (const auto &c : cases) {
+    fills_.clear();
+    shdmod(c.method, "CONTOUR");
+    if (c.zscale) {
+      zscale(1, 1000);
+    } else {
+      reset("ZSCALE");
+    }
+    (std::string(c.method) == "CELL" ? flat : peak).shade(levels);
+    ASSERT_FALSE(fills_.empty()) << c.method << " " << c.zscale;
+    for (const Fill &f : fills_) EXPECT_EQ(f.colour, 34) << c.method << " " << c.zscale;
+    EXPECT_EQ(nzposn(50.f), 57);  // the same scale: trunc(log10(50) * 100 / 3 + 1)
+    EXPECT_EQ(nzposn(10.01f), 34);  // a value of the band just above its lower level
+  }
+}
+
 // The refusals, each before anything is changed, and the warning that lets
 // the call go on.
 TEST_F(ShadedContours, RefusalsChangeNothing) {

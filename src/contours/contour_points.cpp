@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "contours/contours.h"
 #include "core/internal.h"
-#include "plot3d/contours.h"
 #include "tavrin.h"
 
 namespace tav {

@@ -7,6 +7,9 @@
 #include <exception>
 #include <vector>
 
+#include "contours/colour_plots.h"
+#include "contours/contour_settings.h"
+#include "contours/contours.h"
 #include "core/internal.h"
 #include "core/numerics.h"
 #include "devices/device.h"
@@ -14,9 +17,6 @@
 #include "pipeline/pipeline.h"
 #include "plot2d/axes.h"
 #include "plot2d/curves.h"
-#include "plot3d/colour_plots.h"
-#include "plot3d/contour_settings.h"
-#include "plot3d/contours.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -419,14 +419,22 @@ extern "C" void conshd(const float *x, int nx, const float *y, int ny, const flo
     warnin(53);
     return;
   }
+  // The colour scale over the zscale range, else over the levels; on a
+  // logarithmic Z axis it runs over their exponents (levels of 0 and below
+  // have none and are left out).
+  const bool logarithmic = g_ivray[iv::axis_scaling + kAxisZ] == axis_scaling_value::logarithmic;
+  const auto scale_value = [logarithmic](float v) {
+    return logarithmic ? narrow(std::log10(static_cast<double>(v))) : v;
+  };
   if (g_ivray[iv::z_scale_set] == flag_value::on) {
-    setzpa(g_xvray[xv::zscale_range], g_xvray[xv::zscale_range + 1]);
+    setzpa(scale_value(g_xvray[xv::zscale_range]), scale_value(g_xvray[xv::zscale_range + 1]));
   } else {
     float lo = INFINITY, hi = -INFINITY;
     for (int k = 0; k < nlev; ++k) {
-      if (!std::isfinite(zlev[k])) continue;
-      lo = std::min(lo, zlev[k]);
-      hi = std::max(hi, zlev[k]);
+      const float v = scale_value(zlev[k]);
+      if (!std::isfinite(v)) continue;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
     }
     if (lo > hi) lo = hi = 0.0f;
     setzpa(lo, hi);

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "contours/colour_plots.h"
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "core/numerics.h"
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
 #include "plot2d/axes.h"
-#include "plot3d/colour_plots.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -21,7 +22,7 @@ bool z_logarithmic() { return g_ivray[iv::axis_scaling + kAxisZ] == axis_scaling
 // no gap shows between them: screens, PostScript and PDF, WMF.
 bool boxes_share_boundary() {
   const int code = g_ivray[iv::device_code];
-  return code <= 100 || (code >= 501 && code <= 600) || code == 221;
+  return device::is_window(code) || device::is_postscript(code) || code == device::wmf;
 }
 
 // A value within 1e-5 of a whole number is that number.

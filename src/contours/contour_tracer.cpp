@@ -6,8 +6,8 @@
 #include <exception>
 #include <vector>
 
+#include "contours/contours.h"
 #include "core/internal.h"
-#include "plot3d/contours.h"
 
 namespace tav {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "axis_support.h"
-#include "plot3d/contours.h"
+#include "contours/contours.h"
 #include "tavrin.h"
 
 using namespace tav;

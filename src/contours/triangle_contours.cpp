@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/internal.h"
-#include "plot3d/colour_plots.h"
-#include "plot3d/contours.h"
+#include "contours/colour_plots.h"
+#include "contours/contours.h"
 #include "pipeline/pipeline.h"
 #include "plot2d/axes.h"
 #include "plot2d/curves.h"

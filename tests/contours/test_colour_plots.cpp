@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "contours/colour_plots.h"
 #include "core/internal.h"
 #include "devices/device.h"
-#include "plot3d/colour_plots.h"
 #include "support.h"
 #include "tavrin.h"
 
@@ -238,6 +239,28 @@ TEST_F(ColourPlotTest, CrvmatInterpolatesSubPoints) {
   EXPECT_EQ(boxes_[5].colour, 100);
 }
 
+// On a logarithmic Z axis of 1 to 1000 (exponents 0 to 3) a rectangle has
+// the colour of its value's exponent: trunc(log10(z) * 100 / 3 + 1).
+TEST_F(ColourPlotTest, CrvmatOnALogarithmicZAxis) {
+  colran(1, 100);
+  axsscl("LOG", "Z");
+  g_ivray[iv::centre_state] = 0;
+  g_ivray[iv::origin_shift] = g_ivray[iv::origin_shift + 1] = 0;
+  axspos(500, 1700);
+  axslen(1001, 1001);
+  grace(0);
+  const std::string out = capture_stdout([] { graf3(0.f, 10.f, 0.f, 2.f, 0.f, 10.f, 0.f, 2.f, 0.f, 3.f, 0.f, 1.f); });
+  ASSERT_EQ(getlev(), 3) << out;
+  boxes_.clear();
+  const float z[] = {10.f, 10.f, 100.f, 100.f};
+  crvmat(z, 2, 2, 2, 1);
+  // Columns x = 0, 5, 10 with the values 10, 55, 100; two rows each.
+  ASSERT_EQ(boxes_.size(), 6u);
+  const int expected[] = {34, 34, 59, 59, 67, 67};
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(boxes_[k].colour, expected[k]) << k;
+  EXPECT_EQ(nzposn(55.f), 59);
+}
+
 TEST_F(ColourPlotTest, CrvmatWithHugeSubPointCountsFinishes) {
   open(0.f, 1.f);
   const float z[] = {0.f, 1.f, kNaN, 1e30f};
@@ -297,6 +320,30 @@ TEST_F(ColourPlotTest, PointPlotsSkipOutsideTheScalingAndBackground) {
   nobgd();
   capture_stdout([&] { curve3(x, y, z, 4); });
   EXPECT_EQ(boxes_.size(), 1u);
+}
+
+// The point plots report a point outside the scaling with both values in
+// exponent form, whatever their size, and draw nothing for it.
+TEST_F(ColourPlotTest, OutOfScalingMessageOfThePointPlots) {
+  colran(1, 100);
+  open(0.f, 100.f);
+  const float x[] = {11.f, -0.5f}, y[] = {5.f, 10.25f}, z[] = {50.f, 50.f};
+  struct Case {
+    const char *routine;
+    std::function<void()> call;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"rlpoin", [] { rlpoin(11.f, 5.f, 3, 4, 9); }, " <<<< (  1.1000e+01 /  5.0000e+00) out of axis scaling!\n"},
+      {"curve3", [&] { curve3(x, y, z, 1); }, " <<<< (  1.1000e+01 /  5.0000e+00) out of axis scaling!\n"},
+      {"curvx3", [&] { curvx3(&x[1], 2.f, z, 1); }, " <<<< ( -5.0000e-01 /  2.0000e+00) out of axis scaling!\n"},
+      {"curvy3", [&] { curvy3(3.f, &y[1], z, 1); }, " <<<< (  3.0000e+00 /  1.0250e+01) out of axis scaling!\n"},
+  };
+  for (const Case &c : cases) {
+    boxes_.clear();
+    EXPECT_EQ(capture_stdout(c.call), c.message) << c.routine;
+    EXPECT_TRUE(boxes_.empty()) << c.routine;
+  }
 }
 
 TEST_F(ColourPlotTest, RectangleSizes) {

@@ -1,7 +1,7 @@
 // Shaded contours in real files: band areas counted by netpbm (pngtopnm and
 // ppmhist) on the PNG raster against the analytic areas of a ramp, a bowl
 // and a dome, CELL and POLY, and the same areas on PLplot's plshades
-// rendering of those grids (tests/plot3d/plshades_bands.c, pngcairo); the
+// rendering of those grids (tests/contours/plshades_bands.c, pngcairo); the
 // same picture as PostScript rendered by ghostscript and as PDF rendered by
 // pdftoppm agrees with the PNG pixel for pixel.
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "contours/contour_settings.h"
 #include "core/internal.h"
-#include "plot3d/contour_settings.h"
 #include "tavrin.h"
 
 namespace tav {

@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "contours/colour_plots.h"
+#include "core/device_codes.h"
 #include "core/internal.h"
 #include "core/numerics.h"
 #include "devices/device.h"
 #include "pipeline/area_fill.h"
 #include "pipeline/pipeline.h"
 #include "plot2d/axes.h"
-#include "plot2d/curves.h"
-#include "plot3d/colour_plots.h"
 #include "tavrin.h"
 
 namespace tav {
@@ -32,15 +32,12 @@ void centred_box(int64_t px, int64_t py, int64_t w, int64_t h, int colour) {
 }
 
 // True when the user point lies inside the scaling of the axis system;
-// otherwise the point is reported while scaling checks are on.
+// otherwise the point is reported, both values in exponent form, while
+// scaling checks are on.
 bool inside_scaling(float x, float y) {
   const float *r = &g_xvray[xv::axis_real_range_xy];
   if (x >= r[0] && x <= r[1] && y >= r[2] && y <= r[3]) return true;
-  if (!std::isnan(x) && !std::isnan(y)) {
-    chkscl(&x, &y, 1);
-  } else if (g_ivray[iv::scaling_check] != flag_value::off &&
-             g_ivray[iv::message_unit] != message_unit_value::off) {
-    // A NaN lies outside every scaling; chkscl compares and misses it.
+  if (g_ivray[iv::scaling_check] != flag_value::off && g_ivray[iv::message_unit] != message_unit_value::off) {
     std::fprintf(message_out(), " <<<< (%12.4e /%12.4e) out of axis scaling!\n", static_cast<double>(x),
                  static_cast<double>(y));
   }
@@ -145,7 +142,7 @@ std::vector<int64_t> drawn_points(const FieldAxis &axis, Plot plot, int64_t lo, 
 int auto_rect_size(double extent, double count) {
   double size = count > 1.0 ? std::ceil((extent - 1.0) / (count - 1.0)) : extent;
   if (!(size >= 1.0)) size = 1.0;
-  if (g_ivray[iv::device_code] > 100) size += 1.0;
+  if (device::is_file_device(g_ivray[iv::device_code])) size += 1.0;
   return saturating_int(std::min(size, 1e9));
 }
 
@@ -163,7 +160,7 @@ void qqftri(const float x[3], const float y[3], int colour) {
     inside = inside && xs[i] >= w[0] && xs[i] <= w[2] && ys[i] >= w[1] && ys[i] <= w[3];
   }
   const int code = g_ivray[iv::device_code];
-  const bool own_fill = code <= 100 || (code >= 501 && code <= 700);
+  const bool own_fill = device::is_window(code) || device::is_postscript(code) || device::is_raster(code);
   flush_pending_output();
   qqsclr(colour);
   if (own_fill && inside && device_fill_triangle(xs, ys)) return;
@@ -277,7 +274,7 @@ void crvtri(const float *x, const float *y, const float *z, int n, const int *i1
   const int *const corners[3] = {i1, i2, i3};
   const ShadingState shading = save_shading();
   set_shading_pattern(16);
-  g_xvray[xv::hatch_line_spacing] = g_ivray[iv::device_code] == 221 ? 0.3999f : 1.0f;
+  g_xvray[xv::hatch_line_spacing] = g_ivray[iv::device_code] == device::wmf ? 0.3999f : 1.0f;
   in_axis_system([&] {
     for (int t = 0; t < ntri; ++t) {
       float px[3], py[3];

@@ -5,14 +5,14 @@
 #include <exception>
 #include <vector>
 
+#include "contours/contour_settings.h"
+#include "contours/contours.h"
 #include "core/internal.h"
 #include "core/numerics.h"
 #include "pipeline/colour.h"
 #include "pipeline/pipeline.h"
 #include "plot2d/axes.h"
 #include "plot2d/curves.h"
-#include "plot3d/contour_settings.h"
-#include "plot3d/contours.h"
 #include "tavrin.h"
 #include "text/text.h"
 
