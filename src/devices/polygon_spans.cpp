@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "core/internal.h"
@@ -44,7 +45,20 @@ void polygon_spans(const double *u, const double *v, int n, const PixelRect &rec
     edges.push_back({va, vb, ua, (ub - ua) / (vb - va)});
   }
   if (!(v_max > v_min) || edges.empty()) return;
-  std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.v_low < b.v_low; });
+  // Coincident edges cancel in pairs under the even-odd rule: a polygon that
+  // joins its contours by a way there and the same way back (an outline
+  // glyph) leaves no trace of the way.
+  const auto key = [](const Edge &e) { return std::tie(e.v_low, e.v_high, e.u_low, e.slope); };
+  std::sort(edges.begin(), edges.end(), [&](const Edge &a, const Edge &b) { return key(a) < key(b); });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < edges.size();) {
+    std::size_t j = i + 1;
+    while (j < edges.size() && key(edges[j]) == key(edges[i])) ++j;
+    if ((j - i) % 2 != 0) edges[kept++] = edges[i];
+    i = j;
+  }
+  edges.resize(kept);
+  if (edges.empty()) return;
 
   // The last v that still lies inside: an edge counts on a row when it
   // reaches from at or below the sample to above it.

@@ -20,7 +20,8 @@ struct PixelRect {
 // where it crosses the polygon nearest its centre, and a run reaches from
 // the pixel its left crossing rounds to up to the pixel of its right one,
 // so a rectangle covers the pixels its corners round to, as its outline
-// drawn in lines does. Points must be finite.
+// drawn in lines does. Coincident edges cancel in pairs. Points must be
+// finite.
 void polygon_spans(const double *u, const double *v, int n, const PixelRect &rect,
                    const std::function<void(int row, int first, int last)> &span);
 

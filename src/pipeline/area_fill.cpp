@@ -260,6 +260,17 @@ Reach scan_reach(const ScanFrame &frame, double x1, double y1, double x2, double
 
 // ---- helpers of dareaf -----------------------------------------------------------------
 
+// True when page points reach the device as they are but for the
+// rectangular window: no transform, 3-D plane, clip circle, shields or
+// hidden-line filter between them, and a device open.
+bool plain_page() {
+  if (g_ivray[iv::transform_initialised] == flag_value::on || g_ivray[iv::plane3d_active] == flag_value::on ||
+      g_ivray[iv::circular_clipping] == flag_value::on || g_ivray[iv::shield_region_count] > 0 ||
+      g_ivray[iv::hidden_line_mode] == flag_value::on)
+    return false;
+  return current_device() != nullptr;
+}
+
 // Selects a built-in line style without changing the routine that following
 // warnings name.
 void select_line_style(int n) {
@@ -276,11 +287,7 @@ void select_line_style(int n) {
 // fills to the window itself. True when the device filled the polygon.
 bool native_fill(const float *x, const float *y, int n) {
   if (g_cycles[cy::shading_pattern] != shading_pattern_value::solid) return false;
-  if (g_ivray[iv::transform_initialised] == flag_value::on || g_ivray[iv::plane3d_active] == flag_value::on ||
-      g_ivray[iv::circular_clipping] == flag_value::on || g_ivray[iv::shield_region_count] > 0 ||
-      g_ivray[iv::hidden_line_mode] == flag_value::on)
-    return false;
-  if (current_device() == nullptr) return false;
+  if (!plain_page()) return false;
   const double ox = g_ivray[iv::origin_shift];
   const double oy = g_ivray[iv::origin_shift + 1];
   const int32_t *w = &g_ivray[iv::clip_window];
@@ -608,6 +615,21 @@ int gkwfa(int n, const float *x, const float *y, float spacing, int nlink1, int1
   return 0;
 }
 
+// ---- solid figures ---------------------------------------------------------------------
+
+bool pixel_fill(const float *x, const float *y, int n) {
+  if (x == nullptr || y == nullptr || n < 3 || !plain_page()) return false;
+  float pixel = 0.0f;
+  if (!device_pixel_size(&pixel)) return false;
+  qqstrk();
+  return device_fill_clipped_polygon(x, y, n);
+}
+
+float solid_spacing(float spacing) {
+  float pixel = 0.0f;
+  return device_pixel_size(&pixel) && pixel < spacing ? pixel : spacing;
+}
+
 // ---- span callbacks ------------------------------------------------------------------------
 
 void dlinef(const float *xs, const float *ys) {
@@ -666,12 +688,13 @@ void shdfll(int n) {
   g_xvray[xv::hatch_angle_sin_cos + 1] = 0.0f;
   float *gx = g_fonts.glyph_fill_polygon_x;
   float *gy = g_fonts.glyph_fill_polygon_y;
+  if (pixel_fill(gx, gy, n)) return;
   trfro2(gx, gy, n, 1.0f, 0.0f);
   int16_t link1[kGlyphVertexLinks];
   int16_t link2[kGlyphCrossingLinks];
   float crossings[kGlyphCrossings];
-  gkwfa(n, gx, gy, kGlyphSpacing, kGlyphVertexLinks, link1, kGlyphCrossings, crossings, kGlyphCrossingLinks, link2,
-        ffllin, ScanFrame{1.0, 0.0, false});
+  gkwfa(n, gx, gy, solid_spacing(kGlyphSpacing), kGlyphVertexLinks, link1, kGlyphCrossings, crossings,
+        kGlyphCrossingLinks, link2, ffllin, ScanFrame{1.0, 0.0, false});
 }
 
 // ---- polygons ------------------------------------------------------------------------------

@@ -77,8 +77,27 @@ void dlinef(const float *xs, const float *ys);
 // draws it with xmove/xdraw.
 void ffllin(const float *xs, const float *ys);
 // Fills the n-point glyph outline in glyph_fill_polygon with vertical lines 2
-// plot units apart when shaded_characters is 1.
+// plot units apart when shaded_characters is 1 (on a device of pixels as
+// solid_spacing and pixel_fill say).
 void shdfll(int n);
+
+// ---- solid figures ---------------------------------------------------------------
+//
+// Figures that fill themselves solid with scan lines of their own spacing
+// through xline (arrow heads, sectors, filled symbols, the emblem, shaded
+// glyphs) stay solid on a device of pixels at any picture size: the device
+// fills the polygon itself where it can, else the scan lines lie at most a
+// pixel apart. Other devices get the figure's own scan lines.
+
+// Fills the polygon of n page points (origin shift included) with the even-
+// odd rule in the current colour on a device of pixels, clipped to the
+// rectangular window, when nothing else lies between the page and the
+// device (transform, 3-D plane, clip circle, shields, hidden-line filter).
+// True when the device filled it; false, nothing drawn, otherwise.
+bool pixel_fill(const float *x, const float *y, int n);
+// The spacing of the scan lines of a solid fill: spacing, or the size of a
+// pixel on a device of finer pixels.
+float solid_spacing(float spacing);
 
 // A box (plot coordinates before the origin shift, corners inclusive) drawn
 // as a solid polygon through the fill path in colour, for boxes that must

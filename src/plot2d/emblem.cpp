@@ -74,14 +74,15 @@ float fill_spacing() {
 }
 
 // Scan-fills n points of the placed table (page coordinates) in the current
-// colour.
+// colour; a device of pixels fills them itself.
 void fill_points(const float *x, const float *y, int n, float spacing) {
   constexpr int kLinks = static_cast<int>(kEmblem.size()) + 21;
   constexpr int kCrossings = 200;
+  if (pixel_fill(x, y, n)) return;
   int16_t link1[kLinks];
   int16_t link2[kCrossings + 1];
   float crossings[kCrossings];
-  gkwfa(n, x, y, spacing, kLinks, link1, kCrossings, crossings, kCrossings + 1, link2, xline,
+  gkwfa(n, x, y, solid_spacing(spacing), kLinks, link1, kCrossings, crossings, kCrossings + 1, link2, xline,
         ScanFrame{0.0, 1.0, false});
 }
 

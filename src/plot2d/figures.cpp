@@ -26,7 +26,8 @@ constexpr double kFullTurn = 6.28;
 // The most chords of an arc and of a quarter of a rounded rectangle.
 constexpr int kMaxChords = 1000;
 constexpr int kMaxQuarterChords = 400;
-// Spacing of the scan lines that fill an arrow head.
+// Spacing of the scan lines that fill an arrow head (a device of pixels
+// fills it itself).
 constexpr float kHeadFillSpacing = 0.75f;
 
 // The outline through the points (while area outlines are on) and the fill
@@ -64,7 +65,9 @@ void draw_head(double tx, double ty, double bx, double by, double ux, double uy,
     int16_t link1[8];
     int16_t link2[8];
     float crossings[6];
-    gkwfa(3, cx, cy, kHeadFillSpacing, 8, link1, 6, crossings, 8, link2, xline, ScanFrame{0.0, 1.0, false});
+    if (!pixel_fill(cx, cy, 3))
+      gkwfa(3, cx, cy, solid_spacing(kHeadFillSpacing), 8, link1, 6, crossings, 8, link2, xline,
+            ScanFrame{0.0, 1.0, false});
   }
 }
 

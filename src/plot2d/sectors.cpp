@@ -1,6 +1,6 @@
 // Solid annulus sectors: the device's native sector where it has one and it
 // lands where the polygon would, else a polygon of one-degree steps filled
-// by the scan fill. rlsec is the form in user coordinates.
+// by the scan fill (by a device of pixels itself). rlsec is the form in user coordinates.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -85,8 +85,10 @@ void draw_sector(int nx, int ny, int nr1, int nr2, float alpha, float beta, int 
   const int saved = g_ivray[iv::current_colour];
   qqstrk();
   qqsclr(ncol % 256);
-  gkwfa(static_cast<int>(px.size()), px.data(), py.data(), kScanSpacing, static_cast<int>(link1.size()), link1.data(),
-        kCrossings, crossings, static_cast<int>(link2.size()), link2.data(), xline, ScanFrame{0.0, 1.0, false});
+  if (!pixel_fill(px.data(), py.data(), static_cast<int>(px.size())))
+    gkwfa(static_cast<int>(px.size()), px.data(), py.data(), solid_spacing(kScanSpacing),
+          static_cast<int>(link1.size()), link1.data(), kCrossings, crossings, static_cast<int>(link2.size()),
+          link2.data(), xline, ScanFrame{0.0, 1.0, false});
   qqstrk();
   qqsclr(saved);
 }

@@ -2,7 +2,7 @@
 //
 // A symbol is a few polylines given in hundredths of the symbol size around
 // its centre (y downwards); the filled symbols are scan-filled in the
-// current colour. Frames are nested rectangles, drawn only where they can
+// current colour (filled by a device of pixels itself, see pixel_fill). Frames are nested rectangles, drawn only where they can
 // show: a frame of any thickness costs about as many rectangles as the
 // clipping window is wide.
 #include "plot2d/symbols.h"
@@ -210,8 +210,10 @@ void dsymbl(int n, int x, int y) {
     int16_t link1[kVertexLinks];
     int16_t link2[kCrossingLinks];
     float crossings[kCrossings];
-    gkwfa(symbol.lines[0].count - 1, px, py, kFillSpacing, kVertexLinks, link1, kCrossings, crossings,
-          kCrossingLinks, link2, xline, ScanFrame{0.0, 1.0, false});
+    const int n = symbol.lines[0].count - 1;
+    if (!pixel_fill(px, py, n))
+      gkwfa(n, px, py, solid_spacing(kFillSpacing), kVertexLinks, link1, kCrossings, crossings, kCrossingLinks, link2,
+            xline, ScanFrame{0.0, 1.0, false});
   }
   if (g_control.auto_shield_flags[kSymbolShieldClass - 1] == 1) shield_symbol(x, y, size);
 }

@@ -1,18 +1,22 @@
 // Solid areas on the raster devices: a solid fill or a wide line paints
-// every pixel inside it, at every picture size. One scene (a rectangle and
+// every pixel inside it, at every picture size. Two scenes (a rectangle and
 // a turned polygon filled solid, a wide line of each cap and join, a shaded
-// contour cell, a crvmat field) is drawn on PNG at four sizes and on colour
-// PostScript; ghostscript renders the PostScript at about the PNG's pixel
-// size, and every PNG pixel whose point lies in ghostscript's ink eroded by
-// one pixel (and by PostScript's rounding) must be painted. The wide lines
-// are drawn 3 plot units wider on PostScript (the width of its thin line)
-// and round joins are round there, bevelled on the raster: along the lines
-// the ink is eroded by that much more, and the round joint is left out.
+// contour cell, a crvmat field; and the figures that fill themselves: arrow
+// heads, sectors, filled symbols, the emblem, shaded glyphs) are drawn on
+// PNG at four sizes and on colour PostScript; ghostscript renders the
+// PostScript at about the PNG's pixel size, and every PNG pixel whose point
+// lies in ghostscript's ink eroded by one pixel (and by PostScript's
+// rounding) must be painted. The wide lines, and the scan lines with which
+// the figures fill themselves on PostScript, are drawn 3 plot units wider
+// there (the width of its thin line), and round joins are round there,
+// bevelled on the raster: there the ink is eroded by that much more, and
+// the round joint is left out.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,39 @@ void draw_scene() {
   endgrf();
 }
 
+// The figures that fill themselves with scan lines of their own.
+void draw_figures() {
+  color("RED");
+  vector(100, 350, 600, 350, 9901);
+  vector(700, 600, 900, 100, 9901);
+  sector(1200, 350, 0, 250, 10.0f, 300.0f, 50);
+  sector(1750, 350, 100, 250, 0.0f, 200.0f, 150);
+  qolclr(30, 200);
+  qolsiz(500);
+  qolpos(2300, 100);
+  qorvpl(1);
+  color("BLUE");
+  hsymbl(250);
+  for (int n = 16; n <= 21; ++n) symbol(n, 200 + 330 * (n - 16), 900);
+  symrot(30.0f);
+  symbol(16, 2250, 900);
+  symrot(0.0f);
+  color("FORE");
+  helve();
+  shdcha();
+  height(300);
+  // Letters without acute notches: PostScript's mitred outline fills those
+  // further than the ink is eroded.
+  messag("HEOo", 100, 1650);
+  // With a shield region (elsewhere on the page) the figures fill
+  // themselves through the stroke pipeline.
+  shlrec(2900, 2050, 20, 20);
+  color("GREEN");
+  symbol(21, 2650, 900);
+  sector(1700, 1750, 0, 250, 0.0f, 270.0f, 100);
+  symbol(18, 2400, 1750);
+}
+
 // The parts of the page that are checked, plot units, and how much further
 // than one pixel ghostscript's ink is eroded there: PostScript rounds every
 // point to its device unit (13/7 per plot unit), which moves an edge by up
@@ -84,6 +121,25 @@ const Region kRegions[] = {
     {305, 1205, 995, 1895, kEdge},        // inside the contour axes
     {1705, 1205, 2395, 1895, kEdge},      // inside the crvmat axes
 };
+const Region kFigureRegions[] = {
+    {50, 50, 2900, 650, kEdge + 1.5},     // arrow heads, sectors, the emblem
+    {50, 750, 2900, 1050, kEdge + 1.5},   // the symbols
+    {50, 1400, 2900, 2050, kEdge + 1.5},  // the glyphs, figures with a shield
+};
+
+struct Scene {
+  const char *name;
+  void (*draw)();
+  const Region *regions;
+  int region_count;
+  double least_inside;  // the least fraction of the picture checked
+  bool round_joint;     // the scene's round joint is left out
+};
+const Scene kScenes[] = {
+    {"areas, lines and cells", draw_scene, kRegions, static_cast<int>(std::size(kRegions)), 0.1, true},
+    {"figures", draw_figures, kFigureRegions, static_cast<int>(std::size(kFigureRegions)), 0.05, false},
+};
+
 // The round joint, which the raster bevels.
 constexpr double kRoundJointX = 250 + 550 + 200, kRoundJointY = 800;
 
@@ -100,17 +156,17 @@ class RasterSolid : public tavtest::TavTest {
  protected:
   // The scene on PNG at w x h pixels (a turned page: the picture h x w);
   // returns the picture as netpbm reads it and the pixels per plot unit.
-  Image png(int w, int h, bool turned, double *scale) {
+  Image png(const Scene &scene, int w, int h, bool turned, double *scale) {
     unlink("tavrin.png");
     float s = 0;
     tavtest::capture_stdout([&] {
       metafl("PNG");
       scrmod("REVERS");
       setpag("DA4L");
-      if (turned) pagmod("PORT");
+      pagmod(turned ? "PORT" : "LAND");
       winsiz(turned ? h : w, turned ? w : h);
       tavini();
-      draw_scene();
+      scene.draw();
       s = g_xvray[xv::device_scale_factor];
       tavfin();
     });
@@ -183,59 +239,66 @@ class InkTable {
 TEST_F(RasterSolid, EveryPixelInsideIsPaintedAtEverySize) {
   if (!tavtest::have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
   if (tavtest::find_tool("pngtopnm").empty()) GTEST_SKIP() << "netpbm is not installed";
-  float ps_scale = 0;
-  tavtest::capture_stdout([&] {
-    metafl("PSCL");
-    scrmod("REVERS");
-    setpag("DA4L");
-    tavini();
-    draw_scene();
-    ps_scale = g_xvray[xv::device_scale_factor];
-    tavfin();
-  });
-  const std::string text = tavtest::read_file("tavrin.psc");
-  const PaperMap paper = paper_map(text, ps_scale);
-  ASSERT_TRUE(paper.valid());
+  for (const Scene &scene : kScenes) {
+    SCOPED_TRACE(scene.name);
+    float ps_scale = 0;
+    unlink("tavrin.psc");
+    tavtest::capture_stdout([&] {
+      metafl("PSCL");
+      scrmod("REVERS");
+      setpag("DA4L");
+      tavini();
+      scene.draw();
+      ps_scale = g_xvray[xv::device_scale_factor];
+      tavfin();
+    });
+    const std::string text = tavtest::read_file("tavrin.psc");
+    const PaperMap paper = paper_map(text, ps_scale);
+    ASSERT_TRUE(paper.valid());
 
-  const int sizes[4][2] = {{853, 603}, {1700, 1202}, {2970, 2100}, {4000, 2828}};
-  for (const auto &size : sizes) {
-    SCOPED_TRACE("winsiz(" + std::to_string(size[0]) + ", " + std::to_string(size[1]) + ")");
-    double s = 0;
-    const Image img = png(size[0], size[1], false, &s);
-    ASSERT_EQ(img.width, size[0]);
-    ASSERT_EQ(img.height, size[1]);
-    // Ghostscript's pixels about the size of the PNG's.
-    const int dpi = static_cast<int>(std::lround(s * 72.0 / paper.points_per_unit()));
-    const Image gs = tavtest::render_page("tavrin.psc", dir_, "pgmraw", dpi, "gs.pgm");
-    ASSERT_FALSE(gs.empty());
-    const double gs_per_unit = paper.points_per_unit() * dpi / 72.0;
-    const auto gs_col = [&](double x, double y) { return static_cast<int>(std::floor(paper.px(x, y) * dpi / 72.0)); };
-    const auto gs_row = [&](double x, double y) {
-      return static_cast<int>(std::floor((tavtest::kPaperHeight - paper.py(x, y)) * dpi / 72.0));
-    };
-    long checked = 0, unpainted = 0;
-    std::string first;
-    for (const Region &region : kRegions) {
-      const int radius = 1 + static_cast<int>(std::ceil(region.extra * gs_per_unit));
-      // The region on ghostscript's picture: rows run along plot x.
-      const int c0 = gs_col(region.x1, region.y1), c1 = gs_col(region.x2, region.y2);
-      const int r0 = gs_row(region.x2, region.y1), r1 = gs_row(region.x1, region.y2);
-      const InkTable ink(gs, std::min(c0, c1) - radius - 1, std::min(r0, r1) - radius - 1,
-                         std::max(c0, c1) + radius + 1, std::max(r0, r1) + radius + 1);
-      for (int r = static_cast<int>(std::ceil(region.y1 * s)); r <= static_cast<int>(region.y2 * s); ++r) {
-        for (int c = static_cast<int>(std::ceil(region.x1 * s)); c <= static_cast<int>(region.x2 * s); ++c) {
-          const double x = c / s, y = r / s;  // the pixel's centre
-          if (region.extra > kEdge && round_joint(x, y)) continue;
-          if (!ink.eroded(gs_col(x, y), gs_row(x, y), radius)) continue;
-          ++checked;
-          if (!inked_png(img, c, r)) {
-            if (unpainted++ == 0) first = "(" + std::to_string(c) + ", " + std::to_string(r) + ")";
+    const int sizes[4][2] = {{853, 603}, {1700, 1202}, {2970, 2100}, {4000, 2828}};
+    for (const auto &size : sizes) {
+      SCOPED_TRACE("winsiz(" + std::to_string(size[0]) + ", " + std::to_string(size[1]) + ")");
+      double s = 0;
+      const Image img = png(scene, size[0], size[1], false, &s);
+      ASSERT_EQ(img.width, size[0]);
+      ASSERT_EQ(img.height, size[1]);
+      // Ghostscript's pixels about the size of the PNG's.
+      const int dpi = static_cast<int>(std::lround(s * 72.0 / paper.points_per_unit()));
+      const Image gs = tavtest::render_page("tavrin.psc", dir_, "pgmraw", dpi, "gs.pgm");
+      ASSERT_FALSE(gs.empty());
+      const double gs_per_unit = paper.points_per_unit() * dpi / 72.0;
+      const auto gs_col = [&](double x, double y) {
+        return static_cast<int>(std::floor(paper.px(x, y) * dpi / 72.0));
+      };
+      const auto gs_row = [&](double x, double y) {
+        return static_cast<int>(std::floor((tavtest::kPaperHeight - paper.py(x, y)) * dpi / 72.0));
+      };
+      long checked = 0, unpainted = 0;
+      std::string first;
+      for (int k = 0; k < scene.region_count; ++k) {
+        const Region &region = scene.regions[k];
+        const int radius = 1 + static_cast<int>(std::ceil(region.extra * gs_per_unit));
+        // The region on ghostscript's picture: rows run along plot x.
+        const int c0 = gs_col(region.x1, region.y1), c1 = gs_col(region.x2, region.y2);
+        const int r0 = gs_row(region.x2, region.y1), r1 = gs_row(region.x1, region.y2);
+        const InkTable ink(gs, std::min(c0, c1) - radius - 1, std::min(r0, r1) - radius - 1,
+                           std::max(c0, c1) + radius + 1, std::max(r0, r1) + radius + 1);
+        for (int r = static_cast<int>(std::ceil(region.y1 * s)); r <= static_cast<int>(region.y2 * s); ++r) {
+          for (int c = static_cast<int>(std::ceil(region.x1 * s)); c <= static_cast<int>(region.x2 * s); ++c) {
+            const double x = c / s, y = r / s;  // the pixel's centre
+            if (scene.round_joint && region.extra > kEdge && round_joint(x, y)) continue;
+            if (!ink.eroded(gs_col(x, y), gs_row(x, y), radius)) continue;
+            ++checked;
+            if (!inked_png(img, c, r)) {
+              if (unpainted++ == 0) first = "(" + std::to_string(c) + ", " + std::to_string(r) + ")";
+            }
           }
         }
       }
+      EXPECT_GT(checked, static_cast<long>(scene.least_inside * size[0] * size[1]));
+      EXPECT_EQ(unpainted, 0) << "of " << checked << " pixels inside, the first at " << first;
     }
-    EXPECT_GT(checked, static_cast<long>(0.1 * size[0] * size[1]));
-    EXPECT_EQ(unpainted, 0) << "of " << checked << " pixels inside, the first at " << first;
   }
 }
 
@@ -243,27 +306,63 @@ TEST_F(RasterSolid, EveryPixelInsideIsPaintedAtEverySize) {
 // picture paints, eroded by a pixel, the turned page paints too.
 TEST_F(RasterSolid, TurnedPageIsPaintedAlike) {
   if (tavtest::find_tool("pngtopnm").empty()) GTEST_SKIP() << "netpbm is not installed";
-  double s = 0, st = 0;
-  const Image across = png(1700, 1202, false, &s);
-  const Image turned = png(1700, 1202, true, &st);
-  ASSERT_EQ(turned.width, 1202);
-  ASSERT_EQ(turned.height, 1700);
-  ASSERT_EQ(s, st);
-  long checked = 0, unpainted = 0;
-  for (const Region &region : kRegions) {
-    for (int r = static_cast<int>(std::ceil(region.y1 * s)); r <= static_cast<int>(region.y2 * s); ++r) {
-      for (int c = static_cast<int>(std::ceil(region.x1 * s)); c <= static_cast<int>(region.x2 * s); ++c) {
-        bool inside = true;
-        for (int dr = -1; dr <= 1 && inside; ++dr)
-          for (int dc = -1; dc <= 1 && inside; ++dc) inside = inked_png(across, c + dc, r + dr);
-        if (!inside) continue;
-        ++checked;
-        // Plot x runs up the turned picture.
-        const int tc = r, tr = static_cast<int>(std::lround(kPageWidth * s - c));
-        unpainted += !inked_png(turned, tc, tr);
+  for (const Scene &scene : kScenes) {
+    SCOPED_TRACE(scene.name);
+    double s = 0, st = 0;
+    const Image across = png(scene, 1700, 1202, false, &s);
+    const Image turned = png(scene, 1700, 1202, true, &st);
+    ASSERT_EQ(turned.width, 1202);
+    ASSERT_EQ(turned.height, 1700);
+    ASSERT_EQ(s, st);
+    long checked = 0, unpainted = 0;
+    for (int k = 0; k < scene.region_count; ++k) {
+      const Region &region = scene.regions[k];
+      for (int r = static_cast<int>(std::ceil(region.y1 * s)); r <= static_cast<int>(region.y2 * s); ++r) {
+        for (int c = static_cast<int>(std::ceil(region.x1 * s)); c <= static_cast<int>(region.x2 * s); ++c) {
+          bool inside = true;
+          for (int dr = -1; dr <= 1 && inside; ++dr)
+            for (int dc = -1; dc <= 1 && inside; ++dc) inside = inked_png(across, c + dc, r + dr);
+          if (!inside) continue;
+          ++checked;
+          // Plot x runs up the turned picture.
+          const int tc = r, tr = static_cast<int>(std::lround(kPageWidth * s - c));
+          unpainted += !inked_png(turned, tc, tr);
+        }
       }
     }
+    EXPECT_GT(checked, 100000);
+    EXPECT_EQ(unpainted, 0) << "of " << checked;
   }
-  EXPECT_GT(checked, 100000);
-  EXPECT_EQ(unpainted, 0) << "of " << checked;
+}
+
+// A polygon of two squares joined by a way there and the same way back
+// (as outline glyphs join their contours) fills the squares only: the way
+// leaves no pixel between them.
+TEST_F(RasterSolid, AWayThereAndBackLeavesNoTrace) {
+  if (tavtest::find_tool("pngtopnm").empty()) GTEST_SKIP() << "netpbm is not installed";
+  const Scene scene = {"two squares", [] {
+                         noarln();
+                         shdpat(16);
+                         const int x[10] = {100, 300, 300, 100, 100, 500, 700, 700, 500, 500};
+                         const int y[10] = {100, 100, 300, 300, 100, 400, 400, 600, 600, 400};
+                         areaf(x, y, 10);
+                       },
+                       nullptr, 0, 0.0, false};
+  double s = 0;
+  const Image img = png(scene, 1700, 1202, false, &s);
+  long inside = 0, between = 0;
+  for (int r = 0; r < img.height; ++r)
+    for (int c = 0; c < img.width; ++c) {
+      if (!inked_png(img, c, r)) continue;
+      const double x = c / s, y = r / s;
+      const bool in_a = x >= 98 && x <= 302 && y >= 98 && y <= 302;
+      const bool in_b = x >= 498 && x <= 702 && y >= 398 && y <= 602;
+      if (in_a || in_b) {
+        ++inside;
+      } else {
+        ++between;
+      }
+    }
+  EXPECT_GT(inside, static_cast<long>(2 * 200 * 200 * s * s * 0.9));
+  EXPECT_EQ(between, 0);
 }
