@@ -300,12 +300,7 @@ bool native_fill(const float *x, const float *y, int n) {
     fx[i] = static_cast<float>(px);
     fy[i] = static_cast<float>(py);
   }
-  if (!inside) {
-    float pixel = 0.0f;
-    if (!device_pixel_size(&pixel)) return false;  // only pixel devices clip their own fills
-    qqstrk();
-    return device_fill_clipped_polygon(fx.data(), fy.data(), n);
-  }
+  if (!inside) return pixel_fill(fx.data(), fy.data(), n);  // only pixel devices clip their own fills
   qqstrk();
   return device_fill_polygon(fx.data(), fy.data(), n);
 }
@@ -334,10 +329,9 @@ void software_fill(float *x, float *y, int n) {
 
   // A solid fill on a device of pixels finer than its scan lines gets a
   // scan line on every pixel.
-  float spacing = g_xvray[xv::hatch_line_spacing];
-  float pixel = 0.0f;
-  if (g_cycles[cy::shading_pattern] == shading_pattern_value::solid && device_pixel_size(&pixel) && pixel < spacing)
-    spacing = pixel;
+  const float spacing = g_cycles[cy::shading_pattern] == shading_pattern_value::solid
+                            ? solid_spacing(g_xvray[xv::hatch_line_spacing])
+                            : g_xvray[xv::hatch_line_spacing];
 
   const int angle = g_ivray[iv::hatch_angle];
   int r = angle;
