@@ -1336,6 +1336,130 @@ TAV_API FILE *getuni(void);
 TAV_API void getvk(int *nytit, int *nxbar, int *nybar);
 TAV_API void getwin(int *nx, int *ny, int *nw, int *nh);
 
+/* ---- Dialog widgets --------------------------------------------------------
+   A dialog: wgini, creators, wgfin, then the getters. Identifiers are 1, 2, ...
+   in creation order, -1 when nothing was created. Without a display (or with
+   swgmod("ASCI")) each creator that asks something asks on the terminal at
+   once. Texts longer than their fields are cut: titles 80, font names 131,
+   texts and commands 132, masks 80, items 99 characters. */
+
+/* Starts a dialog (nested from a callback, at most 8 levels): "VERT", "HORI" or "FORM"; the main window's id. */
+TAV_API int wgini(const char *layout);
+/* Shows the dialog and waits until OK (or sendok) ends it; the getters then answer. */
+TAV_API void wgfin(void);
+/* Shows the dialog's window before wgfin, so that drawing areas have X windows. */
+TAV_API void reawgt(void);
+/* Ends the current dialog's loop when the callback that calls it returns; texts are kept. */
+TAV_API void sendok(void);
+
+/* Container in parent: "VERT", "HORI" or "FORM". */
+TAV_API int wgbas(int parent, const char *layout);
+TAV_API int wglab(int parent, const char *label);
+/* Toggle button, set when state is not 0. */
+TAV_API int wgbut(int parent, const char *label, int state);
+TAV_API int wgpbut(int parent, const char *label);
+/* Push button that runs command (program and arguments split at blanks, no shell). */
+TAV_API int wgcmd(int parent, const char *label, const char *command);
+TAV_API int wgok(int parent);
+TAV_API int wgquit(int parent);
+TAV_API int wgtxt(int parent, const char *text);
+/* Label and text field in one row, the field taking percent of the width; the field's id. */
+TAV_API int wgltxt(int parent, const char *label, const char *text, int percent);
+/* File field with an entry in the File menu; the field's id. */
+TAV_API int wgfil(int parent, const char *label, const char *file, const char *mask);
+/* List of the items ("A|B|C", at most 200), item selected (1-based) selected. */
+TAV_API int wglis(int parent, const char *items, int selected);
+TAV_API int wgdlis(int parent, const char *items, int selected);
+/* Radio box; the box's id, its items take the ids after it. */
+TAV_API int wgbox(int parent, const char *items, int selected);
+/* Scale from minimum to maximum showing decimals decimal places (less than 0: none). */
+TAV_API int wgscl(int parent, const char *label, float minimum, float maximum, float value, int decimals);
+TAV_API int wgdraw(int parent);
+/* Pulldown menu in the menu bar of main window parent. */
+TAV_API int wgpop(int parent, const char *label);
+/* Entry of pulldown menu parent. */
+TAV_API int wgapp(int parent, const char *label);
+
+/* Widget width: n >= 1 characters, -100..-1 percent of the screen width (default 20). */
+TAV_API void swgwth(int n);
+/* Spacings in characters (default 4, 0.5); below -0.001 percent of the screen width. */
+TAV_API void swgspc(float horizontal, float vertical);
+/* Height of drawing areas as a factor of their width (default 1). */
+TAV_API void swgdrw(float factor);
+/* Position of the next window or FORM child, in pixels; switches centring off. */
+TAV_API void swgpos(int x, int y);
+TAV_API void swgsiz(int width, int height);
+TAV_API void swgwin(int x, int y, int width, int height);
+/* Margin "LEFT", "TOP", "RIGH" or "BOTT" in pixels. */
+TAV_API void swgmrg(int value, const char *side);
+/* Margin index 0 left, 1 top, 2 right, 3 bottom. */
+TAV_API void swgoff(int value, int index);
+
+/* "AUTO" (windows when a display opens), "XWIN" or "ASCI" (the terminal). */
+TAV_API void swgmod(const char *mode);
+/* Menu entries: "NOOK", "NOQU", "NOHE" switch OK, Quit, Help off; "OK", "QUIT", "HELP" on. */
+TAV_API void swgpop(const char *option);
+TAV_API void swgtit(const char *title);
+/* X font name of the widgets; "STANDARD" the default font. */
+TAV_API void swgfnt(const char *font);
+/* type "LIS": "AUTO", "SCRO", "NOSC"; "BOX" and "SCA": "VERT", "HORI". */
+TAV_API void swgtyp(const char *option, const char *type);
+/* type "LAB" or "BUT": "LEFT", "CENT", "RIGH". */
+TAV_API void swgjus(const char *option, const char *type);
+/* type "POSI": "STAN" or "CENT" (windows centred on the screen). */
+TAV_API void swgopt(const char *option, const char *type);
+/* option "SEP": the item separator becomes the first character of c. */
+TAV_API void swgmix(const char *c, const char *option);
+TAV_API void swghlp(const char *text);
+/* Step of scales created afterwards (greater than 0). */
+TAV_API void swgstp(float step);
+
+/* Number of items of an item string. */
+TAV_API int itmcnt(const char *items);
+/* Item n (1-based, at most 80 characters) in a buffer the next call overwrites. */
+TAV_API const char *itmstr(const char *items, int n);
+/* Appends item to the item string items; the buffer must hold the result. */
+TAV_API void itmcat(char *items, const char *item);
+
+/* Callback routine(id, data) of widget id. */
+TAV_API void swgcb(int id, void (*routine)(int, int), int data);
+/* Callback routine(id) of widget id. */
+TAV_API void swgcbk(int id, void (*routine)(int));
+
+TAV_API int gwgbut(int id);
+TAV_API int gwglis(int id);
+TAV_API int gwgbox(int id);
+TAV_API float gwgscl(int id);
+/* Text of a text field into text (133 bytes). */
+TAV_API void gwgtxt(int id, char *text);
+/* File name of a file field into file (133 bytes). */
+TAV_API void gwgfil(int id, char *file);
+/* X window of a widget of a shown dialog; -1 when it has none. */
+TAV_API int gwgxid(int id);
+/* "STAT": 0 active, 1 inactive, 2 invisible. */
+TAV_API int gwgatt(int id, const char *option);
+
+TAV_API void swgbut(int id, int state);
+TAV_API void swglis(int id, int selected);
+TAV_API void swgbox(int id, int selected);
+TAV_API void swgscl(int id, float value);
+TAV_API void swgtxt(int id, const char *text);
+TAV_API void swgfil(int id, const char *file);
+/* option "STAT": value "ACTI", "INAC", "INVI"; option "LIST": value a new item string. */
+TAV_API void swgatt(int id, const char *value, const char *option);
+
+/* Stand-alone dialogs, not between wgini and wgfin. */
+TAV_API void dwgmsg(const char *text);
+/* 1 for Yes, 0 for No; state is not used. */
+TAV_API int dwgbut(const char *question, int state);
+/* The chosen file name (at most 80 characters), file when cancelled. */
+TAV_API const char *dwgfil(const char *label, const char *file, const char *mask);
+/* The chosen item (1-based), selected preselected. */
+TAV_API int dwglis(const char *label, const char *items, int selected);
+TAV_API const char *dwgtxt(const char *label, const char *text);
+/* A message in the running dialog. */
+TAV_API void msgbox(const char *text);
+
 #ifdef __cplusplus
 }
 #endif
