@@ -100,19 +100,26 @@ std::string drain(int fd) {
 
 }  // namespace
 
-ProcessResult run_program(const std::vector<std::string> &argv, const std::string &dir) {
+namespace {
+
+// Runs argv in dir with standard input from stdin_fd (-1: an empty pipe).
+ProcessResult run_with_stdin(const std::vector<std::string> &argv, const std::string &dir, int stdin_fd) {
   ProcessResult result;
   char out_path[] = "/tmp/tavoutXXXXXX";
   char err_path[] = "/tmp/taverrXXXXXX";
   const int out_fd = mkstemp(out_path);
   const int err_fd = mkstemp(err_path);
-  int in_pipe[2];
-  if (pipe(in_pipe) != 0) return result;
+  int in_pipe[2] = {-1, -1};
+  if (stdin_fd < 0 && pipe(in_pipe) != 0) return result;
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    dup2(in_pipe[0], 0);
-    close(in_pipe[1]);
+    if (stdin_fd >= 0) {
+      dup2(stdin_fd, 0);
+    } else {
+      dup2(in_pipe[0], 0);
+      close(in_pipe[1]);
+    }
     dup2(out_fd, 1);
     dup2(err_fd, 2);
     if (chdir(dir.c_str()) != 0) _exit(126);
@@ -122,8 +129,10 @@ ProcessResult run_program(const std::vector<std::string> &argv, const std::strin
     execv(args[0], args.data());
     _exit(127);
   }
-  close(in_pipe[0]);
-  close(in_pipe[1]);
+  if (stdin_fd < 0) {
+    close(in_pipe[0]);
+    close(in_pipe[1]);
+  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -139,6 +148,35 @@ ProcessResult run_program(const std::vector<std::string> &argv, const std::strin
   return result;
 }
 
+}  // namespace
+
+ProcessResult run_program(const std::vector<std::string> &argv, const std::string &dir) {
+  return run_with_stdin(argv, dir, -1);
+}
+
+ProcessResult run_program(const std::vector<std::string> &argv, const std::string &dir, const std::string &input) {
+  // The input goes into a file, written whole before the program starts: the
+  // program may stop reading (or exit) at any point without blocking a writer.
+  char in_path[] = "/tmp/tavinXXXXXX";
+  const int in_fd = mkstemp(in_path);
+  if (in_fd < 0) return ProcessResult();
+  unlink(in_path);
+  std::size_t done = 0;
+  while (done < input.size()) {
+    const ssize_t n = write(in_fd, input.data() + done, input.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(in_fd);
+      return ProcessResult();
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  lseek(in_fd, 0, SEEK_SET);
+  ProcessResult result = run_with_stdin(argv, dir, in_fd);
+  close(in_fd);
+  return result;
+}
+
 std::string self_program() {
   char self[4096];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
@@ -148,6 +186,10 @@ std::string self_program() {
 ProcessResult run_fresh(const std::string &scenario, const std::string &dir) {
   // The scenarios live in the test executable itself.
   return run_program({self_program(), "--fresh", scenario}, dir);
+}
+
+ProcessResult run_fresh(const std::string &scenario, const std::string &dir, const std::string &input) {
+  return run_program({self_program(), "--fresh", scenario}, dir, input);
 }
 
 void install_map_data(const std::string &dir) {

@@ -28,6 +28,9 @@ struct ProcessResult {
 
 // Runs a program with arguments in dir, standard input from an empty pipe.
 ProcessResult run_program(const std::vector<std::string> &argv, const std::string &dir);
+// The same with input as the program's standard input (a file it reads to
+// its end, so a program that stops reading early never blocks the test).
+ProcessResult run_program(const std::vector<std::string> &argv, const std::string &dir, const std::string &input);
 
 // Path of the running test executable (the runner of its scenarios).
 std::string self_program();
@@ -35,6 +38,8 @@ std::string self_program();
 // Runs a scenario registered with TAV_FRESH_CASE in the same test executable
 // in a new process.
 ProcessResult run_fresh(const std::string &scenario, const std::string &dir);
+// The same with input as the scenario's standard input.
+ProcessResult run_fresh(const std::string &scenario, const std::string &dir, const std::string &input);
 
 std::string read_file(const std::string &path);
 
