@@ -2,6 +2,12 @@
 // stand-alone question) in a process of its own, with its answers as standard
 // input, and prints what the getters return afterwards. The whole standard
 // output is compared byte for byte.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -257,6 +263,31 @@ TAV_FRESH_CASE(tm_xwin_yes_no_without_display) {
   std::printf("not reached %d\n", r);
 }
 
+// A wrong answer and then the end of input: the question ends, the default
+// or preselection is taken.
+TAV_FRESH_CASE(tm_wrong_answer_then_end) {
+  swgmod("ASCI");
+  const int w = wgini("VERT");
+  const int l = wglis(w, "A|B", 2);
+  const int s = wgscl(w, "S", 0.0f, 1.0f, 0.25f, 2);
+  const int b = wgbut(w, "B", 1);
+  wgfin();
+  const int d = dwgbut("D", 1);
+  const int e = dwglis("E", "X|Y", 2);
+  std::printf("%d %.2f %d %d %d\n", gwglis(l), gwgscl(s), gwgbut(b), d, e);
+}
+
+// The prompt is out before the answer is awaited (the test waits for it).
+TAV_FRESH_CASE(tm_interactive) {
+  swgmod("ASCI");
+  const int w = wgini("VERT");
+  const int l = wglis(w, "A|B", 1);
+  const int t = wgtxt(w, "d");
+  wgfin();
+  std::printf("%d\n", gwglis(l));
+  print_text("gwgtxt", t);
+}
+
 // ---- Expected transcripts ---------------------------------------------------
 
 struct Transcript {
@@ -361,6 +392,11 @@ std::vector<Transcript> transcripts() {
                yes_no("Grid") + "\n" + list_prompt({"A", "B"}) + "\n" + "gwgbut 1 gwglis 2\n" + text_prompt("x") +
                    "\n" + "ids 1 2\ngwgtxt(2)=[zz]\n",
                0});
+  t.push_back({"tm_wrong_answer_then_end", "3\n",
+               list_prompt({"A", "B"}) + kNotAllowed + list_prompt({"A", "B"}) + kEnd + scale_prompt("S", 0, 1, 0.25) +
+                   kEnd + yes_no("B") + kEnd + yes_no("D") + kEnd + "\nE\n\n" + list_prompt({"X", "Y"}).substr(1) +
+                   kEnd + "2 0.25 1 0 2\n",
+               0});
   t.push_back({"tm_xwin_without_display", "", "<<<< Can't open X Window display!\n", 1});
   t.push_back({"tm_xwin_dialog_without_display", "", "<<<< Can't open X Window display!\n", 1});
   t.push_back({"tm_xwin_yes_no_without_display", "y\n", "<<<< Can't open X Window display!\n", 1});
@@ -379,5 +415,70 @@ TEST_P(TextMode, TranscriptMatches) {
 
 INSTANTIATE_TEST_SUITE_P(Prompts, TextMode, ::testing::ValuesIn(transcripts()),
                          [](const ::testing::TestParamInfo<Transcript> &info) { return info.param.scenario; });
+
+// A dialog driven as a person would: each answer is written only once its
+// question has arrived, through pipes (standard output fully buffered). A
+// question left in the buffer would never arrive; the wait for it is bounded
+// so that the test fails instead of hanging.
+class TextModeDriven : public tavtest::TavTest {};
+
+TEST_F(TextModeDriven, EachQuestionArrivesBeforeItsAnswerIsRead) {
+  int to_child[2], from_child[2];
+  ASSERT_EQ(pipe(to_child), 0);
+  ASSERT_EQ(pipe(from_child), 0);
+  const std::string self = tavtest::self_program();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    close(to_child[0]);
+    close(to_child[1]);
+    close(from_child[0]);
+    close(from_child[1]);
+    execl(self.c_str(), self.c_str(), "--fresh", "tm_interactive", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  void (*old_pipe)(int) = signal(SIGPIPE, SIG_IGN);
+  std::string out;
+  bool open = true;
+  // Reads until text has arrived (or, with an empty text, to the end).
+  const auto wait_for = [&](const std::string &text) {
+    while (open && (text.empty() || out.find(text) == std::string::npos)) {
+      pollfd p{from_child[0], POLLIN, 0};
+      if (poll(&p, 1, 60000) <= 0) return false;
+      char buf[512];
+      const ssize_t n = read(from_child[0], buf, sizeof buf);
+      if (n <= 0) {
+        open = false;
+        break;
+      }
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    return text.empty() || out.find(text) != std::string::npos;
+  };
+  const bool list_asked = wait_for("Option: ");
+  if (list_asked) {
+    EXPECT_EQ(write(to_child[1], "2\n", 2), 2);
+  }
+  const bool text_asked = list_asked && wait_for("Give text or Return: ");
+  if (text_asked) {
+    EXPECT_EQ(write(to_child[1], "typed\n", 6), 6);
+  }
+  close(to_child[1]);
+  const bool ended = text_asked && wait_for("");
+  if (!ended) kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  close(from_child[0]);
+  signal(SIGPIPE, old_pipe);
+  EXPECT_TRUE(list_asked) << out;
+  EXPECT_TRUE(text_asked) << out;
+  EXPECT_EQ(out, list_prompt({"A", "B"}) + "\n" + text_prompt("d") + "\n" + "2\ngwgtxt(3)=[typed]\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
 
 }  // namespace
