@@ -90,6 +90,8 @@ TEST(WidgetLayout, MetricsFollowCellScreenAndOptions) {
       {"whole screen width", 8, 17, 1280, -100, 4.0f, 0.5f, 1280, 32, 8, 16, 8},
       {"spacings in percent of the width", 6, 13, 1280, 20, -2.0f, -1.0f, 120, 25, 12, 12, 12},
       {"-0.001 still counts in cells", 8, 17, 1280, 20, -0.001f, -0.001f, 160, 0, 0, 0, 0},
+      // In percent it would give 2 pixels on this (wide) screen.
+      {"-0.001 in cells on any screen", 8, 17, 200000, 20, -0.001f, -0.001f, 160, 0, 0, 0, 0},
       {"just below -0.001 is percent", 8, 17, 1280, 20, -0.1f, -100.001f, 160, 1, 1280, 0, 1280},
       {"huge width option", 6, 13, 1280, 1000000, 4.0f, 0.5f, kSizeMax, 24, 6, 12, 6},
       {"largest width option", 6, 13, 1280, INT_MAX, 4.0f, 0.5f, kSizeMax, 24, 6, 12, 6},
