@@ -336,10 +336,10 @@ void record_box_item(Entry *table, int count, int parent, int item, int items, i
   // Between two toggles no margin: the first keeps its leading one, the last
   // its trailing one.
   if (p.layout == kVertical) {
-    const long long back = (last ? 0 : options.margin[3]) + (first ? 0 : options.margin[1]);
+    const long long back = (last ? 0LL : options.margin[3]) + (first ? 0LL : options.margin[1]);
     p.geometry.cursor_y = clamp_position(p.geometry.cursor_y - back);
   } else if (p.layout == kHorizontal) {
-    const long long back = (last ? 0 : options.margin[2]) + (first ? 0 : options.margin[0]);
+    const long long back = (last ? 0LL : options.margin[2]) + (first ? 0LL : options.margin[0]);
     p.geometry.cursor_x = clamp_position(p.geometry.cursor_x - back);
   }
 }
