@@ -8,29 +8,30 @@
 namespace tav::wg {
 namespace {
 
-// The window of a new level on the display: its position, size and cursor,
-// then the window itself.
+// The window of a new level on the display: the cell of the font, the
+// position, size and cursor of the main window, then the window itself.
 void start_window(int level, int index) {
   State &s = state();
   Entry &e = s.table[static_cast<std::size_t>(index)];
-  const Geometry *enclosing = nullptr;
+  const Entry *enclosing = nullptr;
   if (level > 1) {
     const int outer = s.levels[static_cast<std::size_t>(level - 2)].main_index;
-    enclosing = &s.table[static_cast<std::size_t>(outer)].geometry;
+    enclosing = &s.table[static_cast<std::size_t>(outer)];
   }
-  e.flag = s.layout.size_pending ? 1 : 0;
   backend().load_font(s.font, s.metrics);
-  (void)enclosing;  // LAYOUT
+  update_metrics(s.metrics, s.layout);
+  LevelState &l = s.levels[static_cast<std::size_t>(level - 1)];
+  l.shell = start_main_window(e, enclosing, s.metrics, s.layout, s.extent);
   s.realized = false;
   backend().create_window(level, index);
 }
 
 // Size and position of the window when it is shown without a given size.
-void size_window(int index, bool add_offsets) {
+void size_window(int level, bool early) {
   State &s = state();
-  Entry &e = s.table[static_cast<std::size_t>(index)];
-  if (e.flag == 1) return;
-  (void)add_offsets;  // LAYOUT
+  LevelState &l = s.levels[static_cast<std::size_t>(level - 1)];
+  Entry &e = s.table[static_cast<std::size_t>(l.main_index)];
+  finish_main_window(e, s.metrics, s.centred, early, s.extent, l.form);
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ void qqdfin() {
     return;
   }
   if (!s.realized) {
-    size_window(level.main_index, true);
+    size_window(number, false);
     backend().realize(number);
     s.realized = true;
   }
@@ -136,9 +137,7 @@ void reawgt(void) {
   if (!dialog_open("REAWGT")) return;
   State &s = state();
   if (!s.xwin || s.realized) return;
-  const LevelState &level = s.levels[static_cast<std::size_t>(s.nlevel - 1)];
-  const Entry &main = s.table[static_cast<std::size_t>(level.main_index)];
-  size_window(level.main_index, main.layout != kFree);
+  size_window(s.nlevel, true);
   backend().realize(s.nlevel);
   s.realized = true;
 }

@@ -29,7 +29,8 @@ void bad_type(const char *routine, const char *type) {
 
 // The spacings follow the options at once, from the cell and screen known.
 void layout_changed() {
-  // LAYOUT
+  State &s = state();
+  update_metrics(s.metrics, s.layout);
 }
 
 }  // namespace

@@ -93,6 +93,8 @@ struct LevelState {
   bool loop_end = false;    // the level's loop is to end
   bool finishing = false;   // the level's wgfin has begun
   bool file_cascade = false;  // the level's File menu exists
+  WindowFrame shell;        // position (and given size) of the window
+  WindowFrame form;         // position and size of its form when it is shown
 };
 
 struct State {
