@@ -57,9 +57,8 @@ void show_drawing() {
   x11::qqwsbf();
 }
 
-// STAND-IN(widgets): the X window of a widget, -1 when it has none. The
-// widget toolkit registers its lookup (gwgxid) with
-// set_widget_window_lookup; until it is built, none is registered.
+// The X window of a widget, -1 when it has none: the dialog widgets register
+// their lookup with set_widget_window_lookup.
 int widget_window_id(int widget) { return g_widget_lookup != nullptr ? g_widget_lookup(widget) : -1; }
 
 // A pointer position in the units of csruni: window pixels, or plot

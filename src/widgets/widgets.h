@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "widgets/layout.h"
 
@@ -76,6 +77,7 @@ struct Entry {
   float minimum = 0.0f;    // scale range
   float maximum = 0.0f;
   int decimals = 0;        // scale decimal places (0 or more)
+  int percent = 0;         // labelled text field: the field's share of the row
   std::string text;        // text and file fields, command buttons
   std::string mask;        // file fields
   std::string label;       // what the creator was given to show (labels, buttons, items)
@@ -89,7 +91,10 @@ struct LevelState {
   int main_index = 0;       // table index of the level's main window
   int nwids = 0;            // entries in use when the level's wgfin began
   bool loop_end = false;    // the level's loop is to end
+  bool finishing = false;   // the level's wgfin has begun
   bool file_cascade = false;  // the level's File menu exists
+  WindowFrame shell;        // position (and given size) of the window
+  WindowFrame form;         // position and size of its form when it is shown
 };
 
 struct State {
@@ -100,6 +105,7 @@ struct State {
   int ilang = 1;    // 1: callbacks get the identifier by value (C), 0: by address
   bool xwin = true;       // widgets on a display; false for the rest of the process in text mode
   bool display_open = false;
+  bool display_failed = false;  // the one attempt to open it failed
   bool realized = false;  // the current level's window is realized
   std::array<LevelState, kMaxLevels> levels;
 
@@ -143,6 +149,8 @@ int jwgind(const char *list, int count, const char *keyword, const char *routine
 // index in %s!" with routine and yields the last item.
 int item_count(const char *items);
 std::string item_text(const char *items, int k, const char *routine);
+// Every item, each cut to kItemMax characters.
+std::vector<std::string> split_items(const char *items);
 
 // Text with each separator character turned into a newline.
 std::string separators_to_newlines(const char *text);
@@ -156,6 +164,14 @@ void call_user_callback(int index);
 // Registers a callback on widget id; data is stored whole (a Fortran caller
 // gives an address). one_argument: the callback takes the identifier only.
 void register_callback(int id, Callback routine, std::intptr_t data, bool one_argument);
+
+// Starts a dialog or a nested level with layout (kVertical, kHorizontal,
+// kFree) and the callback convention lang; the main window's identifier or -1.
+int qqdini(int layout, int lang);
+// Ends the definition of the current level: shows it and runs its loop.
+void qqdfin();
+// Whether a dialog is open; ">>>> No call to WGINI before in %s!" otherwise.
+bool dialog_open(const char *routine);
 
 // Sets ilang: 0 for Fortran callers after wgini.
 void qqdlang(int lang);
