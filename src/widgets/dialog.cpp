@@ -46,11 +46,17 @@ int qqdini(int layout, int lang) {
     }
     // A nested dialog takes the entries above those of the levels around
     // it. When the enclosing level is not yet in its wgfin (two wgini in a
-    // row), all entries in use belong to it.
+    // row), the entries in use belong to it, except those of a dialog
+    // nested in it that has ended with nothing created after it: that one's
+    // entries are taken again.
     start = s.nwid;
     if (s.nlevel > 0) {
       const LevelState &outer = s.levels[static_cast<std::size_t>(s.nlevel - 1)];
-      if (outer.finishing && outer.nwids < start) start = outer.nwids;
+      if (outer.finishing) {
+        if (outer.nwids < start) start = outer.nwids;
+      } else if (outer.nested_start >= 0 && outer.nested_end == s.nwid) {
+        start = outer.nested_start;
+      }
     }
   }
   if (start >= kMaxWidgets) {
@@ -83,6 +89,11 @@ void qqdfin() {
   LevelState &level = s.levels[static_cast<std::size_t>(number - 1)];
   level.nwids = s.nwid;
   level.finishing = true;
+  if (number > 1) {
+    LevelState &outer = s.levels[static_cast<std::size_t>(number - 2)];
+    outer.nested_start = level.main_index;
+    outer.nested_end = s.nwid;
+  }
   if (!s.xwin) {
     // The answers were read while the widgets were created.
     s.nlevel -= 1;

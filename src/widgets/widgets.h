@@ -92,6 +92,10 @@ struct LevelState {
   int nwids = 0;            // entries in use when the level's wgfin began
   bool loop_end = false;    // the level's loop is to end
   bool finishing = false;   // the level's wgfin has begun
+  // The entries of the last dialog nested in this level, from its main
+  // window up to the count when it ended (-1: none ended yet).
+  int nested_start = -1;
+  int nested_end = -1;
   bool file_cascade = false;  // the level's File menu exists
   WindowFrame shell;        // position (and given size) of the window
   WindowFrame form;         // position and size of its form when it is shown
