@@ -362,8 +362,9 @@ std::vector<Transcript> transcripts() {
                0});
   // A file name is never cut: over 80 characters it is asked again.
   t.push_back({"tm_dwgfil", repeat('f', 120) + "\n" + repeat('g', 81) + "\n" + repeat('h', 80) + "\n\n",
-               "\nChoose a file\n" + text_prompt("in.dat") + ">>>> File name too long!\n" + text_prompt("in.dat") +
-                   ">>>> File name too long!\n" + text_prompt("in.dat") + "\n" + "[" + repeat('h', 80) + "]\n" +
+               "\nChoose a file\n" + text_prompt("in.dat") + "\n>>>> File name too long!\n" + "\nChoose a file\n" +
+                   text_prompt("in.dat") + "\n>>>> File name too long!\n" + "\nChoose a file\n" + text_prompt("in.dat") +
+                   "\n" + "[" + repeat('h', 80) + "]\n" +
                    "\nOutput\n" + text_prompt("") + "\n" + "[]\n" + "\nLast\n" + text_prompt("keep.dat") + kEnd +
                    "[keep.dat]\n",
                0});

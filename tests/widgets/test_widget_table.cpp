@@ -108,6 +108,19 @@ TEST_F(WidgetTable, NestedDialogBeforeTheEnclosingEndReusesItsIdentifiers) {
   EXPECT_EQ(wg::state().table[1].kind, wg::kCommand);
   EXPECT_EQ(wg::state().table[1].text, "outer command");
   EXPECT_EQ(wg::state().table[1].level, 1);
+  // Nested dialogs one after the other never fill the table.
+  for (int round = 0; round < 100; ++round) {
+    ASSERT_EQ(wgini("VERT"), 3);
+    ASSERT_EQ(wgcmd(3, "Again", "again"), 4);
+    wgfin();
+  }
+  // A widget of the enclosing level created after the nested dialog is
+  // kept: the next nested dialog goes above it.
+  EXPECT_EQ(wgpbut(1, "After"), 5);
+  EXPECT_EQ(wgini("VERT"), 6);
+  EXPECT_EQ(wg::state().table[4].kind, wg::kPushButton);
+  EXPECT_EQ(wg::state().table[4].level, 1);
+  wgfin();
   wgfin();
   EXPECT_EQ(wg::state().iwgini, 2);
   EXPECT_EQ(wg::state().nlevel, 0);
@@ -264,7 +277,7 @@ TEST_F(WidgetTable, ListsHoldAtMost200Items) {
   });
   EXPECT_EQ(out,
             ">>>> Too many items in WGLIS!\n"
-            ">>>> Too many items in WDGLIS!\n"
+            ">>>> Too many items in WGDLIS!\n"
             ">>>> Too many items in WGBOX!\n");
   EXPECT_EQ(r, std::vector<int>(3, -1));
   EXPECT_EQ(wg::state().nwid, 1);
