@@ -203,8 +203,9 @@ TAV_FRESH_CASE(tm_dwgmsg_msgbox) {
   const int w = wgini("VERT");
   msgbox(text);
   wgfin();
-  dwgmsg("Done");
-  std::printf("%d %s\n", w, text);
+  char caller[] = "Done|now";
+  dwgmsg(caller);  // the caller's text is left as it is
+  std::printf("%d %s %s\n", w, text, caller);
 }
 
 TAV_FRESH_CASE(tm_dialogs_inside_a_dialog) {
@@ -288,6 +289,64 @@ TAV_FRESH_CASE(tm_interactive) {
   print_text("gwgtxt", t);
 }
 
+// Null texts from a C caller are taken as empty texts: nothing crashes.
+TAV_FRESH_CASE(tm_null_texts) {
+  swgmod(nullptr);
+  swgmod("ASCI");
+  swgpop(nullptr);
+  swgtit(nullptr);
+  swgfnt(nullptr);
+  swgtyp(nullptr, nullptr);
+  swgjus(nullptr, nullptr);
+  swgopt(nullptr, nullptr);
+  swgmix(nullptr, nullptr);
+  swgmix(nullptr, "SEP");
+  swghlp(nullptr);
+  swgmrg(1, nullptr);
+  std::printf("itmcnt %d\n", itmcnt(nullptr));
+  print_result(itmstr(nullptr, 1));
+  itmcat(nullptr, "x");
+  char buf[200] = "A";
+  itmcat(buf, nullptr);
+  std::printf("itmcat [%s]\n", buf);
+  std::printf("wgini %d\n", wgini(nullptr));
+  const int w = wgini("VERT");
+  wglab(w, nullptr);
+  const int b = wgbut(w, nullptr, 1);
+  const int p = wgpbut(w, nullptr);
+  wgcmd(w, nullptr, nullptr);
+  const int t = wgtxt(w, nullptr);
+  const int lt = wgltxt(w, nullptr, nullptr, 50);
+  const int f = wgfil(w, nullptr, nullptr, nullptr);
+  const int l = wglis(w, nullptr, 1);
+  wgdlis(w, nullptr, 1);
+  wgbox(w, nullptr, 1);
+  wgscl(w, nullptr, 0.0f, 1.0f, 0.5f, 1);
+  const int pop = wgpop(w, nullptr);
+  wgapp(pop, nullptr);
+  wgbas(w, nullptr);
+  swgtxt(t, nullptr);
+  swgtxt(lt, nullptr);
+  swgfil(f, nullptr);
+  swgatt(b, nullptr, "STAT");
+  swgatt(b, "ACTI", nullptr);
+  swgatt(l, nullptr, "LIST");
+  gwgtxt(t, nullptr);
+  gwgfil(f, nullptr);
+  std::printf("gwgatt %d\n", gwgatt(b, nullptr));
+  swgcb(p, nullptr, 0);
+  swgcbk(b, nullptr);
+  swgbut(p, 1);
+  msgbox(nullptr);
+  wgfin();
+  dwgmsg(nullptr);
+  std::printf("dwgbut %d\n", dwgbut(nullptr, 0));
+  print_result(dwgfil(nullptr, nullptr, nullptr));
+  std::printf("dwglis %d\n", dwglis(nullptr, nullptr, 1));
+  print_result(dwgtxt(nullptr, nullptr));
+  std::printf("survived\n");
+}
+
 // ---- Expected transcripts ---------------------------------------------------
 
 struct Transcript {
@@ -296,6 +355,9 @@ struct Transcript {
   std::string out;
   int status;
 };
+
+// Named by its scenario in the test's report.
+void PrintTo(const Transcript &t, std::ostream *os) { *os << t.scenario; }
 
 std::string repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
@@ -379,7 +441,7 @@ std::vector<Transcript> transcripts() {
                    scale_prompt("Level", 0, 100, 20) + kEnd + "gwgscl 2.500 0.500 20.000\n",
                0});
   t.push_back({"tm_dwgmsg_msgbox", "",
-               "Line one\nLine two\n>>>> No call to WGINI before in MSGBOX!\nKept|as it is\nDone\n1 Kept|as it is\n", 0});
+               "Line one\nLine two\n>>>> No call to WGINI before in MSGBOX!\nKept|as it is\nDone\nnow\n1 Kept|as it is Done|now\n", 0});
   t.push_back({"tm_dialogs_inside_a_dialog", "",
                ">>>> DWGMSG cannot be used between WGINI and WGFIN!\n"
                ">>>> DWGBUT cannot be used between WGINI and WGFIN!\n"
@@ -412,6 +474,20 @@ TEST_P(TextMode, TranscriptMatches) {
   EXPECT_EQ(r.out, c.out);
   EXPECT_EQ(r.exit_status, c.status);
   EXPECT_EQ(r.err, "");
+}
+
+class TextModeNull : public tavtest::TavTest {};
+
+TEST_F(TextModeNull, NullTextsAreEmptyTexts) {
+  const tavtest::ProcessResult r = tavtest::run_fresh("tm_null_texts", dir_, "");
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char *line : {"itmcnt 1\n", "itmcat [A|]\n", "wgini -1\n", "gwgatt -1\n", "dwgbut 0\n", "dwglis 1\n"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+  }
+  const std::string end = "survived\n";
+  ASSERT_GE(r.out.size(), end.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompts, TextMode, ::testing::ValuesIn(transcripts()),

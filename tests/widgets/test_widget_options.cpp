@@ -1,5 +1,6 @@
 // Options, item strings, callback registration, getters and value setters:
 // one table of calls, what they print and the values they leave.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -67,6 +68,9 @@ struct Row {
   std::string out;                     // what the calls printed
   std::string values;
 };
+
+// Named in the test's report.
+void PrintTo(const Row &row, std::ostream *os) { *os << row.name; }
 
 std::vector<Row> rows() {
   std::vector<Row> r;
@@ -621,6 +625,33 @@ std::vector<Row> rows() {
                },
                "<<<< Selected list element out of range in WGLIS!\n\n   1: A\n   2: B\n\nOption: " + kEndOfInput,
                "2 1"});
+
+  // Values that are not numbers never reach a setting.
+  r.push_back({"not_a_number",
+               [] {
+                 swgspc(NAN, 1.0f);
+                 swgspc(1.0f, INFINITY);
+                 swgdrw(NAN);
+                 swgstp(INFINITY);
+                 swgstp(NAN);
+                 swgmod("ASCI");
+                 wgini("VERT");
+                 Values v;
+                 v << wgscl(1, "S", NAN, 1.0f, 0.5f, 1) << wgscl(1, "S", 0.0f, INFINITY, 0.5f, 1)
+                   << wgscl(1, "S", 0.0f, 1.0f, NAN, 1);
+                 int s = 0;
+                 quiet([&] { s = wgscl(1, "S", 0.0f, 1.0f, 0.5f, 1); });
+                 swgscl(s, NAN);
+                 v << s << f3(gwgscl(s)) << st().layout.space_h << st().layout.space_v << st().layout.draw_factor
+                   << st().step;
+                 return v.str();
+               },
+               ">>>> Bad value in SWGSPC!\n>>>> Bad value in SWGSPC!\n>>>> Bad value in SWGDRW!\n"
+               ">>>> Bad value in SWGSTP!\n>>>> Bad value in SWGSTP!\n"
+               "<<<< Value is out of range in WGSCL!\n<<<< Value is out of range in WGSCL!\n"
+               "<<<< Value is out of range in WGSCL!\n"
+               "<<<< Not allowed value in SWGSCL!\n",
+               "-1 -1 -1 2 0.500 4 0.5 1 -1"});
 
   // ---- Callback registration ------------------------------------------------------------
   r.push_back({"callback_registration",

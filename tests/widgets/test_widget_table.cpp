@@ -370,6 +370,10 @@ void fortran_style(int *id, void *data) {
   g_called_id = *id;
   g_called_data = data;
 }
+void fortran_one(int *id) {
+  ++g_calls;
+  g_called_id = *id;
+}
 
 TEST_F(WidgetTable, AddressAbove4GiBComesBackUnchanged) {
   swgmod("ASCI");
@@ -389,6 +393,18 @@ TEST_F(WidgetTable, AddressAbove4GiBComesBackUnchanged) {
   EXPECT_EQ(reinterpret_cast<std::intptr_t>(g_called_data), address);
   EXPECT_EQ(wg::state().table[1].user_data, address);
   EXPECT_EQ(wg::state().table[1].flag, 0);
+  // The identifier alone, by address.
+  capture_stdout([] {
+    wgini("VERT");
+    wg::qqdlang(0);
+    wgpbut(1, "One");
+    const int q = wgpbut(1, "Two");
+    wg::register_callback(q, reinterpret_cast<wg::Callback>(&fortran_one), 0, true);
+    swgbut(q, 1);
+    wgfin();
+  });
+  EXPECT_EQ(g_calls, 2);
+  EXPECT_EQ(g_called_id, 3);
 }
 
 }  // namespace
