@@ -126,6 +126,36 @@ TEST_F(WidgetTable, NestedDialogBeforeTheEnclosingEndReusesItsIdentifiers) {
   EXPECT_EQ(wg::state().nlevel, 0);
 }
 
+TEST_F(WidgetTable, EntriesOfAnEndedNestedDialogAreGoneForTheSetters) {
+  swgmod("ASCI");
+  ASSERT_EQ(wgini("VERT"), 1);
+  ASSERT_EQ(wgpbut(1, "P"), 2);
+  ASSERT_EQ(wgini("VERT"), 3);
+  int t = 0;
+  capture_stdout([&] { t = wgbut(3, "T", 0); });
+  ASSERT_EQ(t, 4);
+  wgfin();
+  // The enclosing level goes on, then opens another nested dialog at the
+  // same depth, above its new button: the first one's entries stay ended.
+  ASSERT_EQ(wgpbut(1, "Q"), 5);
+  ASSERT_EQ(wgini("VERT"), 6);
+  const std::string out = capture_stdout([&] {
+    swgbut(t, 1);
+    swgatt(t, "INAC", "STAT");
+    swgtxt(t, "x");
+  });
+  EXPECT_EQ(out,
+            "<<<< Not allowed ID in SWGBUT!\n"
+            "<<<< Not allowed ID in SWGATT!\n"
+            "<<<< Not allowed ID in SWGTXT!\n");
+  EXPECT_EQ(gwgbut(t), 0);  // the getter still answers
+  EXPECT_EQ(wg::state().table[3].status, wg::kActive);
+  // The enclosing level's own entries are alive.
+  EXPECT_EQ(capture_stdout([] { swgatt(5, "INAC", "STAT"); }), "");
+  wgfin();
+  wgfin();
+}
+
 // A callback of the outer dialog opens a nested one, twice.
 std::vector<int> g_nested;
 int g_round = 0;
@@ -242,6 +272,14 @@ TEST_F(WidgetTable, CreatorsNeedAllTheirEntriesFree) {
             ">>>> Too many widgets in WGTXT!\n");
   EXPECT_EQ(r, std::vector<int>(9, -1));
   EXPECT_EQ(wg::state().nwid, 200);
+  // No room for the main window of a nested dialog either: the level stays.
+  int nested = 0;
+  EXPECT_EQ(capture_stdout([&] { nested = wgini("VERT"); }), ">>>> Too many widgets in WGINI!\n");
+  EXPECT_EQ(nested, -1);
+  EXPECT_EQ(wg::state().nlevel, 1);
+  EXPECT_EQ(wg::state().nwid, 200);
+  wgfin();
+  EXPECT_EQ(wg::state().iwgini, 2);
 }
 
 TEST_F(WidgetTable, RadioBoxFillingTheTableExactly) {
