@@ -40,7 +40,7 @@ const Entry *field_text(int id, const char *routine, std::initializer_list<int> 
   const Entry *e = getter_entry(id, routine, kinds);
   if (e == nullptr) return nullptr;
   const State &s = state();
-  if (s.iwgini == 1 && s.xwin && e->level == s.nlevel) backend().read_text(id - 1);
+  if (s.iwgini == 1 && s.xwin && e->level == s.nlevel && !e->ended) backend().read_text(id - 1);
   return e;
 }
 
@@ -57,7 +57,7 @@ Entry *setter_entry(int id, const char *routine, std::initializer_list<int> kind
   if (e != nullptr) {
     for (const int k : kinds) kind_ok = kind_ok || k < 0 || e->kind == k;
     if (e->kind == kBox && e->item_count == 0 && kinds.size() == 1) kind_ok = false;
-    if (e->level > s.nlevel) kind_ok = false;  // its window is gone
+    if (e->level > s.nlevel || e->ended) kind_ok = false;  // its window is gone
   }
   if (!kind_ok) {
     std::printf("<<<< Not allowed ID in %s!\n", routine);
@@ -73,7 +73,7 @@ int window_of(int id) {
   const State &s = state();
   const Entry *e = entry_of(id);
   if (e == nullptr || s.iwgini != 1 || !s.xwin || !s.realized) return -1;
-  if (e->level > s.nlevel) return -1;
+  if (e->level > s.nlevel || e->ended) return -1;
   return backend().window_id(id - 1);
 }
 

@@ -83,6 +83,18 @@ int qqdini(int layout, int lang) {
   return index + 1;
 }
 
+namespace {
+
+// The entries of a nested level that has ended, from its main window up.
+void end_entries(int number) {
+  State &s = state();
+  if (number < 2) return;
+  const int first = s.levels[static_cast<std::size_t>(number - 1)].main_index;
+  for (int i = first; i < s.nwid; ++i) s.table[static_cast<std::size_t>(i)].ended = true;
+}
+
+}  // namespace
+
 void qqdfin() {
   State &s = state();
   const int number = s.nlevel;
@@ -96,6 +108,7 @@ void qqdfin() {
   }
   if (!s.xwin) {
     // The answers were read while the widgets were created.
+    end_entries(number);
     s.nlevel -= 1;
     if (s.nlevel == 0) s.iwgini = 2;
     return;
@@ -110,6 +123,7 @@ void qqdfin() {
   backend().run_loop(number);
   s.nlevel -= 1;
   backend().destroy_window(number);
+  end_entries(number);
   s.layout.position_pending = false;
   s.layout.size_pending = false;
   if (s.nlevel == 0) s.iwgini = 2;

@@ -85,6 +85,9 @@ struct Entry {
   Callback callback = nullptr;
   std::intptr_t user_data = 0;
   std::uint8_t status = kActive;
+  // The nested dialog of the entry has ended: its window is gone, only the
+  // getters still answer.
+  bool ended = false;
 };
 
 struct LevelState {
