@@ -289,6 +289,20 @@ TAV_FRESH_CASE(tm_interactive) {
   print_text("gwgtxt", t);
 }
 
+// The last answer without its line end, and a file name default longer
+// than a file name may be.
+TAV_FRESH_CASE(tm_last_line_without_end) {
+  swgmod("ASCI");
+  const std::string long_default = std::string(100, 'L');
+  print_result(dwgfil("File", long_default.c_str(), "*"));
+  const int w = wgini("VERT");
+  const int t = wgtxt(w, "");
+  const int b = wgbut(w, "More", 1);
+  wgfin();
+  print_text("gwgtxt", t);
+  std::printf("gwgbut %d\n", gwgbut(b));
+}
+
 // Null texts from a C caller are taken as empty texts: nothing crashes.
 TAV_FRESH_CASE(tm_null_texts) {
   swgmod(nullptr);
@@ -459,6 +473,10 @@ std::vector<Transcript> transcripts() {
                list_prompt({"A", "B"}) + kNotAllowed + list_prompt({"A", "B"}) + kEnd + scale_prompt("S", 0, 1, 0.25) +
                    kEnd + yes_no("B") + kEnd + yes_no("D") + kEnd + "\nE\n\n" + list_prompt({"X", "Y"}).substr(1) +
                    kEnd + "2 0.25 1 0 2\n",
+               0});
+  t.push_back({"tm_last_line_without_end", "\nlast",
+               "\nFile\n" + text_prompt(repeat('L', 80)) + "\n[" + repeat('L', 80) + "]\n" + text_prompt("") + "\n" +
+                   yes_no("More") + kEnd + "gwgtxt(2)=[last]\ngwgbut 1\n",
                0});
   t.push_back({"tm_xwin_without_display", "", "<<<< Can't open X Window display!\n", 1});
   t.push_back({"tm_xwin_dialog_without_display", "", "<<<< Can't open X Window display!\n", 1});
