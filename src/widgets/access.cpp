@@ -66,7 +66,26 @@ Entry *setter_entry(int id, const char *routine, std::initializer_list<int> kind
   return e;
 }
 
-double round_half_away(double v) { return v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
+// The selected item of a list, drop-down list or radio box, set by the
+// program: one of its items.
+void set_selection(int id, int selected, const char *routine, std::initializer_list<int> kinds, Change change) {
+  Entry *e = setter_entry(id, routine, kinds);
+  if (e == nullptr || e->status != kActive) return;
+  if (selected < 1 || selected > e->item_count) {
+    std::printf("<<<< Not allowed value in %s!\n", routine);
+    return;
+  }
+  e->selection = selected;
+  backend().apply(id - 1, change, std::string());
+}
+
+// The text of a text or file field, set by the program.
+void set_field_text(int id, const char *text, const char *routine, std::initializer_list<int> kinds) {
+  Entry *e = setter_entry(id, routine, kinds);
+  if (e == nullptr || e->status != kActive) return;
+  e->text = bounded_text(text, kTextMax);
+  backend().apply(id - 1, Change::kText, std::string());
+}
 
 // The X window of a widget, quietly: -1 unless its window is shown.
 int window_of(int id) {
@@ -169,26 +188,10 @@ void swgbut(int id, int value) {
 }
 
 void swglis(int id, int selected) {
-  Entry *e = setter_entry(id, "SWGLIS", {kList, kDropList});
-  if (e == nullptr || e->status != kActive) return;
-  if (selected < 1 || selected > e->item_count) {
-    std::printf("<<<< Not allowed value in SWGLIS!\n");
-    return;
-  }
-  e->selection = selected;
-  backend().apply(id - 1, Change::kListSelection, std::string());
+  set_selection(id, selected, "SWGLIS", {kList, kDropList}, Change::kListSelection);
 }
 
-void swgbox(int id, int selected) {
-  Entry *e = setter_entry(id, "SWGBOX", {kBox});
-  if (e == nullptr || e->status != kActive) return;
-  if (selected < 1 || selected > e->item_count) {
-    std::printf("<<<< Not allowed value in SWGBOX!\n");
-    return;
-  }
-  e->selection = selected;
-  backend().apply(id - 1, Change::kBoxSelection, std::string());
-}
+void swgbox(int id, int selected) { set_selection(id, selected, "SWGBOX", {kBox}, Change::kBoxSelection); }
 
 void swgscl(int id, float value) {
   Entry *e = setter_entry(id, "SWGSCL", {kScale});
@@ -205,21 +208,9 @@ void swgscl(int id, float value) {
   backend().apply(id - 1, Change::kScaleValue, std::string());
 }
 
-void swgtxt(int id, const char *text) {
-  Entry *e = setter_entry(id, "SWGTXT", {kTextField, kLabelledText});
-  if (e == nullptr || e->status != kActive) return;
-  e->text = text != nullptr ? text : "";
-  if (e->text.size() > kTextMax) e->text.resize(kTextMax);
-  backend().apply(id - 1, Change::kText, std::string());
-}
+void swgtxt(int id, const char *text) { set_field_text(id, text, "SWGTXT", {kTextField, kLabelledText}); }
 
-void swgfil(int id, const char *file) {
-  Entry *e = setter_entry(id, "SWGFIL", {kFileField});
-  if (e == nullptr || e->status != kActive) return;
-  e->text = file != nullptr ? file : "";
-  if (e->text.size() > kTextMax) e->text.resize(kTextMax);
-  backend().apply(id - 1, Change::kText, std::string());
-}
+void swgfil(int id, const char *file) { set_field_text(id, file, "SWGFIL", {kFileField}); }
 
 void swgatt(int id, const char *value, const char *option) {
   const int k = jwgind("STAT+LIST", 2, option, "SWGATT");

@@ -38,12 +38,6 @@ bool items_fit(int count, const char *routine) {
   return false;
 }
 
-std::string text_of(const char *text, std::size_t n) {
-  std::string copy = text != nullptr ? text : "";
-  if (copy.size() > n) copy.resize(n);
-  return copy;
-}
-
 // A new entry of the current level.
 Entry &new_entry(Kind kind, int parent_index) {
   State &s = state();
@@ -95,8 +89,28 @@ int list_widget(int ip, const char *items, int selected, Kind kind, const char *
   return show(e, items != nullptr ? items : "");
 }
 
-// Nearest integer, halves away from zero.
-double round_half_away(double v) { return v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
+// A pulldown menu of a main window, or an entry of a pulldown menu: they
+// check their parent themselves.
+int menu_widget(int parent, const char *label, Kind parent_kind, Kind kind, const char *routine,
+                const char *bad_parent) {
+  State &s = state();
+  if (s.iwgini != 1 || s.nlevel == 0) {
+    std::printf(">>>> No call to WGINI before in %s!\n", routine);
+    return -1;
+  }
+  const Entry *p = entry_of(parent);
+  if (p == nullptr || p->kind != parent_kind) {
+    std::printf("%s", bad_parent);
+    return -1;
+  }
+  if (s.nwid >= kMaxWidgets) {
+    std::printf(">>>> Too many widgets in %s!\n", routine);
+    return -1;
+  }
+  Entry &e = new_entry(kind, parent - 1);
+  e.label = label != nullptr ? label : "";
+  return show(e);
+}
 
 // Whether v, scaled to the scale's integer steps, fits an int.
 bool scaled_fits(double v, double scale) {
@@ -136,7 +150,7 @@ int wgcmd(int parent, const char *label, const char *command) {
   if (!qqdcip(parent, "WGCMD", 1)) return -1;
   Entry &e = new_entry(kCommand, parent - 1);
   e.label = label != nullptr ? label : "";
-  e.text = text_of(command, kTextMax);
+  e.text = bounded_text(command, kTextMax);
   return show(e);
 }
 
@@ -147,7 +161,7 @@ int wgquit(int parent) { return simple_widget(parent, "Quit", kQuitButton, "WGQU
 int wgtxt(int parent, const char *text) {
   if (!qqdcip(parent, "WGTXT", 1)) return -1;
   Entry &e = new_entry(kTextField, parent - 1);
-  e.text = text_of(text, kTextMax);
+  e.text = bounded_text(text, kTextMax);
   return show(e);
 }
 
@@ -155,7 +169,7 @@ int wgltxt(int parent, const char *label, const char *text, int percent) {
   if (!qqdcip(parent, "WGLTXT", 2)) return -1;
   new_entry(kLabel, parent - 1).label = label != nullptr ? label : "";
   Entry &e = new_entry(kLabelledText, parent - 1);
-  e.text = text_of(text, kTextMax);
+  e.text = bounded_text(text, kTextMax);
   e.percent = percent;
   return show(e);
 }
@@ -164,8 +178,8 @@ int wgfil(int parent, const char *label, const char *file, const char *mask) {
   if (!qqdcip(parent, "WGFIL", 2)) return -1;
   new_entry(kMenuEntry, parent - 1).label = label != nullptr ? label : "";
   Entry &e = new_entry(kFileField, parent - 1);
-  e.text = text_of(file, kTextMax);
-  e.mask = text_of(mask, kMaskMax);
+  e.text = bounded_text(file, kTextMax);
+  e.mask = bounded_text(mask, kMaskMax);
   return show(e);
 }
 
@@ -212,41 +226,9 @@ int wgscl(int parent, const char *label, float minimum, float maximum, float val
 int wgdraw(int parent) { return simple_widget(parent, "", kDrawingArea, "WGDRAW"); }
 
 int wgpop(int parent, const char *label) {
-  State &s = state();
-  if (s.iwgini != 1 || s.nlevel == 0) {
-    std::printf(">>>> No call to WGINI before in WGPOP!\n");
-    return -1;
-  }
-  const Entry *p = entry_of(parent);
-  if (p == nullptr || p->kind != kMainWindow) {
-    std::printf(">>>> Not allowed ID in WGPOP!\n");
-    return -1;
-  }
-  if (s.nwid >= kMaxWidgets) {
-    std::printf(">>>> Too many widgets in WGPOP!\n");
-    return -1;
-  }
-  Entry &e = new_entry(kPopup, parent - 1);
-  e.label = label != nullptr ? label : "";
-  return show(e);
+  return menu_widget(parent, label, kMainWindow, kPopup, "WGPOP", ">>>> Not allowed ID in WGPOP!\n");
 }
 
 int wgapp(int parent, const char *label) {
-  State &s = state();
-  if (s.iwgini != 1 || s.nlevel == 0) {
-    std::printf(">>>> No call to WGINI before in WGAPP!\n");
-    return -1;
-  }
-  const Entry *p = entry_of(parent);
-  if (p == nullptr || p->kind != kPopup) {
-    std::printf(">>>> Parent must be in Popup widget WGAPP!\n");
-    return -1;
-  }
-  if (s.nwid >= kMaxWidgets) {
-    std::printf(">>>> Too many widgets in WGAPP!\n");
-    return -1;
-  }
-  Entry &e = new_entry(kMenuEntry, parent - 1);
-  e.label = label != nullptr ? label : "";
-  return show(e);
+  return menu_widget(parent, label, kPopup, kMenuEntry, "WGAPP", ">>>> Parent must be in Popup widget WGAPP!\n");
 }

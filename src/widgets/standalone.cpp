@@ -17,12 +17,6 @@ bool refused(const char *routine) {
   return true;
 }
 
-std::string text_of(const char *text, std::size_t n) {
-  std::string copy = text != nullptr ? text : "";
-  if (copy.size() > n) copy.resize(n);
-  return copy;
-}
-
 // Opens the display when the mode allows it; the backend of the mode.
 Backend &dialog_backend() {
   text_mode();
@@ -49,8 +43,8 @@ const char *dwgfil(const char *label, const char *file, const char *mask) {
   result[0] = '\0';
   if (refused("DWGFIL")) return result;
   Backend &b = dialog_backend();
-  const std::string answer = b.dialog_file(text_of(label, std::string::npos), text_of(file, kFileNameMax),
-                                           text_of(mask, kMaskMax));
+  const std::string answer = b.dialog_file(bounded_text(label, std::string::npos), bounded_text(file, kFileNameMax),
+                                           bounded_text(mask, kMaskMax));
   // A name the user gives is never cut to another name.
   if (answer.size() <= kFileNameMax) tav::copy_field(result, sizeof result, answer.c_str());
   return result;
@@ -63,14 +57,14 @@ int dwglis(const char *label, const char *items, int selected) {
     std::printf("<<<< Selected list element out of range in DWGLIS!\n");
     selected = 1;
   }
-  return dialog_backend().dialog_list(text_of(label, std::string::npos), text_of(items, std::string::npos), selected);
+  return dialog_backend().dialog_list(bounded_text(label, std::string::npos), bounded_text(items, std::string::npos), selected);
 }
 
 const char *dwgtxt(const char *label, const char *text) {
   static char result[kTextMax + 1];
   result[0] = '\0';
   if (refused("DWGTXT")) return result;
-  const std::string answer = dialog_backend().dialog_text(text_of(label, std::string::npos), text_of(text, kTextMax));
+  const std::string answer = dialog_backend().dialog_text(bounded_text(label, std::string::npos), bounded_text(text, kTextMax));
   tav::copy_field(result, sizeof result, answer.c_str());
   return result;
 }

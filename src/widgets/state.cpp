@@ -1,5 +1,6 @@
 // The state of the widget layer, its keyword matcher, item strings and the
 // calls of user callbacks.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -76,6 +77,14 @@ std::vector<std::string> split_items(const char *items) {
     start = end + 1;
   }
 }
+
+std::string bounded_text(const char *text, std::size_t n) {
+  std::string copy = text != nullptr ? text : "";
+  if (copy.size() > n) copy.resize(n);
+  return copy;
+}
+
+double round_half_away(double v) { return v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
 
 std::string separators_to_newlines(const char *text) {
   std::string copy = text != nullptr ? text : "";

@@ -164,11 +164,6 @@ float ask_scale(const Entry &e) {
   }
 }
 
-std::string cut(std::string text, std::size_t n) {
-  if (text.size() > n) text.resize(n);
-  return text;
-}
-
 class TextBackend final : public Backend {
  public:
   bool open_display() override { return false; }
@@ -192,11 +187,11 @@ class TextBackend final : public Backend {
         break;
       case kTextField:
       case kFileField:
-        e.text = cut(ask_text(TextPrompt::kPlain, "", e.text, kLineKeep), kTextMax);
+        e.text = ask_text(TextPrompt::kPlain, "", e.text, kLineKeep);
         break;
       case kLabelledText: {
         const Entry &label = s.table[static_cast<std::size_t>(index - 1)];
-        e.text = cut(ask_text(TextPrompt::kLabelled, label.label.c_str(), e.text, kLineKeep), kTextMax);
+        e.text = ask_text(TextPrompt::kLabelled, label.label.c_str(), e.text, kLineKeep);
         break;
       }
       case kScale:
@@ -234,7 +229,7 @@ class TextBackend final : public Backend {
 
   std::string dialog_text(const std::string &label, const std::string &text) override {
     std::printf("\n%s\n", label.c_str());
-    return cut(ask_text(TextPrompt::kPlain, "", text, kLineKeep), kTextMax);
+    return ask_text(TextPrompt::kPlain, "", text, kLineKeep);
   }
 };
 

@@ -159,6 +159,11 @@ std::string item_text(const char *items, int k, const char *routine);
 // Every item, each cut to kItemMax characters.
 std::vector<std::string> split_items(const char *items);
 
+// A copy of text (nullptr: empty) of at most n characters.
+std::string bounded_text(const char *text, std::size_t n);
+// Nearest integer, halves away from zero.
+double round_half_away(double v);
+
 // Text with each separator character turned into a newline.
 std::string separators_to_newlines(const char *text);
 
