@@ -78,14 +78,6 @@ std::vector<std::string> split_items(const char *items) {
   }
 }
 
-std::string bounded_text(const char *text, std::size_t n) {
-  std::string copy = text != nullptr ? text : "";
-  if (copy.size() > n) copy.resize(n);
-  return copy;
-}
-
-double round_half_away(double v) { return v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
-
 std::string separators_to_newlines(const char *text) {
   std::string copy = text != nullptr ? text : "";
   for (char &c : copy) {

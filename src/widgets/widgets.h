@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ enum Kind : std::uint8_t {
 };
 
 enum Layout : std::uint8_t { kHorizontal = 0, kVertical = 1, kFree = 2 };
-enum Status : std::uint8_t { kActive = 0, kInactive = 1, kInvisible = 2 };
+enum WidgetStatus : std::uint8_t { kActive = 0, kInactive = 1, kInvisible = 2 };
 
 // A user callback as registered: called (id) or (id, data) for C callers,
 // (&id) or (&id, data) for Fortran callers.
@@ -160,9 +161,13 @@ std::string item_text(const char *items, int k, const char *routine);
 std::vector<std::string> split_items(const char *items);
 
 // A copy of text (nullptr: empty) of at most n characters.
-std::string bounded_text(const char *text, std::size_t n);
+inline std::string bounded_text(const char *text, std::size_t n) {
+  std::string copy = text != nullptr ? text : "";
+  if (copy.size() > n) copy.resize(n);
+  return copy;
+}
 // Nearest integer, halves away from zero.
-double round_half_away(double v);
+inline double round_half_away(double v) { return v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
 
 // Text with each separator character turned into a newline.
 std::string separators_to_newlines(const char *text);
