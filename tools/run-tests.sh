@@ -15,5 +15,8 @@ sh tools/run-fuzz.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON -DTAVRIN_BENCH=OFF
 cmake --build build-asan -j "$jobs"
+# Leaks wholly inside the X and toolkit libraries are suppressed, nothing
+# else (tools/lsan-suppressions.txt).
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS="suppressions=$(pwd)/tools/lsan-suppressions.txt" \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure

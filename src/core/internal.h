@@ -51,11 +51,12 @@ std::FILE *message_out();
 // False when the close failed (the last buffered data could not be written).
 bool close_stream(std::FILE *stream);
 
+// Ends the process with status: flushes every stream and closes the plot
+// and error files (the error file as at the normal end: deleted when empty,
+// a failed write reported on standard output).
+[[noreturn]] void stop_process(int status);
 // Ends the process after a fatal condition: runs print (which writes the
-// condition's message, normally on standard output), flushes every stream,
-// closes the plot and error files (the error file as at the normal end:
-// deleted when empty, a failed write reported on standard output), and
-// exits with status 1.
+// condition's message, normally on standard output), then stop_process(1).
 [[noreturn]] void fatal_stop(void (*print)());
 // The same with a fixed message line printed on standard output as given.
 [[noreturn]] void fatal_stop(const char *line);

@@ -96,8 +96,7 @@ bool close_stream(std::FILE *stream) {
   return closed;
 }
 
-[[noreturn]] void fatal_stop(void (*print)()) {
-  if (print != nullptr) print();
+[[noreturn]] void stop_process(int status) {
   std::fflush(nullptr);
   std::FILE *plot = g_control.plot_output_stream;
   std::FILE *err = g_control.error_file_stream;
@@ -111,7 +110,12 @@ bool close_stream(std::FILE *stream) {
     close_stream(err);
   }
   std::fflush(nullptr);
-  std::exit(1);
+  std::exit(status);
+}
+
+[[noreturn]] void fatal_stop(void (*print)()) {
+  if (print != nullptr) print();
+  stop_process(1);
 }
 
 namespace {

@@ -782,6 +782,18 @@ void qqwsbf() {
   show_slot(current_slot());
 }
 
+void show_window(unsigned long window) {
+  if (g.display == nullptr || window == 0) return;
+  for (int s = 0; s < kSlots; ++s) {
+    Slot &slot = g.slots[s];
+    if (slot.state == kClosed || slot.window != window) continue;
+    // Lines still buffered for the current slot belong to its picture.
+    if (s == g.current) qqwdrw(0, 0, 999);
+    show_slot(slot);
+    return;
+  }
+}
+
 void qqwque() {
   if (g.display == nullptr) return;
   XEvent ev;

@@ -78,6 +78,10 @@ void fill_spans(const Span *spans, int n, int colour);
 void qqwers();
 // Makes the drawing of the current window visible.
 void qqwsbf();
+// Shows the drawing of the open window whose X window is window, current or
+// not (a window of a dialog that was exposed); nothing when no window of the
+// driver has it or the display is not open.
+void show_window(unsigned long window);
 // Discards the pending events.
 void qqwque();
 // One character at a pixel position (its baseline point): codes up to 126 as

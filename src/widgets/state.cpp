@@ -2,10 +2,12 @@
 // calls of user callbacks.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/internal.h"
 #include "widgets/backend.h"
+#include "widgets/motif_loader.h"
 #include "widgets/widgets.h"
 
 namespace tav::wg {
@@ -145,6 +147,10 @@ bool text_mode() {
     return true;
   }
   if (!s.display_open && !s.display_failed && s.xwin) {
+    // The Motif module is loaded only when a display is named: without one
+    // no display can be opened, and the terminal serves.
+    const char *display = std::getenv("DISPLAY");
+    if (g_toolkit == nullptr && display != nullptr && display[0] != '\0') g_toolkit = load_motif_backend();
     if (g_toolkit != nullptr && g_toolkit->open_display()) {
       s.display_open = true;
     } else {

@@ -182,6 +182,16 @@ void call_user_callback(int index);
 // gives an address). one_argument: the callback takes the identifier only.
 void register_callback(int id, Callback routine, std::intptr_t data, bool one_argument);
 
+// The words of a command button's command: its runs of characters other
+// than blanks and tabs, taken as they stand (no quoting, globbing or
+// expansion).
+std::vector<std::string> command_words(const std::string &command);
+// Runs the command: its first word, found through PATH, with the others as
+// its arguments, and waits for its end. A program that cannot be started
+// prints ">>>> Command cannot be executed: %s" with its name; a blank command
+// does nothing.
+void run_command(const std::string &command);
+
 // Starts a dialog or a nested level with layout (kVertical, kHorizontal,
 // kFree) and the callback convention lang; the main window's identifier or -1.
 int qqdini(int layout, int lang);

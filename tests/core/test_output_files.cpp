@@ -545,6 +545,27 @@ TEST_F(OutputFiles, FatalStopReportsWarningsLostOnAFullDisk) {
   EXPECT_TRUE(exists("tavrin.err"));
 }
 
+// stop_process ends with the status it is given (a dialog's Quit gives 0)
+// after the same closing as a fatal stop: an empty error file is removed,
+// one with warnings keeps them.
+TEST_F(OutputFiles, StopProcessClosesTheFilesAndExitsWithItsStatus) {
+  struct Case {
+    const char *scenario;
+    int status;
+    bool error_file_kept;
+  };
+  for (const Case &c : {Case{"stop_process_without_warnings", 0, false}, Case{"stop_process_after_a_warning", 3, true}}) {
+    std::remove("tavrin.err");
+    const tavtest::ProcessResult r = tavtest::run_fresh(c.scenario, dir_);
+    EXPECT_EQ(r.exit_status, c.status) << c.scenario << r.err;
+    EXPECT_EQ(r.out, "") << c.scenario;
+    EXPECT_EQ(exists("tavrin.err"), c.error_file_kept) << c.scenario;
+    if (c.error_file_kept) {
+      EXPECT_NE(read_file("tavrin.err").find("Warning  53"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(OutputFiles, BreakModeStopLeavesTheExistingFileAlone) {
   touch("tavrin.psc", "keep me");
   const tavtest::ProcessResult r = tavtest::run_fresh("existing_file_in_break_mode", dir_);
@@ -635,4 +656,21 @@ TAV_FRESH_CASE(no_memory_for_record_buffer) {
   allocate_record_buffer();
   g_fail_nothrow_new = false;
   std::printf("not reached\n");
+}
+
+TAV_FRESH_CASE(stop_process_without_warnings) {
+  ensure_first_call_defaults();
+  errdev("FILE");
+  open_error_file();
+  stop_process(0);
+}
+
+TAV_FRESH_CASE(stop_process_after_a_warning) {
+  ensure_first_call_defaults();
+  errdev("FILE");
+  open_error_file();
+  resall();
+  set_current_routine("imgini");
+  warnin(53);  // waits in the stream's buffer
+  stop_process(3);
 }

@@ -588,6 +588,41 @@ TEST_F(X11, ScreenQueriesWithAndWithoutADisplay) {
   EXPECT_NE(capture_stdout([] { EXPECT_EQ(getxid("WIND"), -1); }).find("Warning   3"), std::string::npos);
 }
 
+// show_window shows the backing pixmap of the window with the given id,
+// current or not, as after an expose of a window another client cleared;
+// another window's id, or no display, changes nothing.
+TEST_F(X11, ShowWindowCopiesThePixmapOfTheWindowWithThatId) {
+  x11::show_window(1);  // no display
+  ASSERT_TRUE(start());
+  open_window("XWIN", [] { x11mod("STOR"); });
+  Display *d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const unsigned long first = window_id();
+  setclr(255);
+  line(0, 1000, 2969, 1000);
+  sendbf();
+  const int row = static_cast<int>(1000 * g_xvray[xv::device_scale_factor] + 0.5f);
+  ASSERT_EQ(tavtest::window_pixels(first, dir_).rgb(400, row), 0xFFFFFFu);
+  const auto clear = [&] {
+    XClearWindow(d, first);
+    XSync(d, False);
+    ASSERT_NE(tavtest::window_pixels(first, dir_).rgb(400, row), 0xFFFFFFu);
+  };
+  clear();
+  x11::show_window(DefaultRootWindow(d));
+  EXPECT_NE(tavtest::window_pixels(first, dir_).rgb(400, row), 0xFFFFFFu);
+  x11::show_window(first);
+  EXPECT_EQ(tavtest::window_pixels(first, dir_).rgb(400, row), 0xFFFFFFu);
+  // Window 2 is current.
+  capture_stdout([] { opnwin(2); });
+  ASSERT_NE(window_id(), first);
+  clear();
+  x11::show_window(first);
+  EXPECT_EQ(tavtest::window_pixels(first, dir_).rgb(400, row), 0xFFFFFFu);
+  XCloseDisplay(d);
+  end_plot();
+}
+
 TEST_F(X11, SetxidRegistersExternalDrawables) {
   struct Case {
     const char *kind;

@@ -2,7 +2,9 @@
 // soname links, the header, the pkg-config file, the CMake package and the
 // data directory; then the README's first program built both ways against
 // the installed library and run with TAVRIN set to <prefix>/tavrin, and a
-// world map drawn from the installed map files.
+// world map drawn from the installed map files. The Motif module lies
+// beside the installed library, and a program built against the prefix
+// opens it from there when a dialog is to appear on a display.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "support.h"
+#include "x_server.h"
 
 namespace fs = std::filesystem;
 using tavtest::read_file;
@@ -85,6 +88,12 @@ TEST_F(Installation, InstalledAsUsersExpect) {
   const auto soname = run_program({"/bin/sh", "-c", "readelf -d '" + lib + "libtavvf90.so.7.0.0'"}, dir_);
   EXPECT_NE(soname.out.find("[libtavvf90.so.7]"), std::string::npos);
   EXPECT_EQ(read_file(prefix + "/include/tavrin.h"), read_file(std::string(TAV_SOURCE_DIR) + "/include/tavrin.h"));
+  // The Motif module beside it, with its soname link only (no program links
+  // it).
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lib + "libtavvf90-motif.so.7.0.0")));
+  ASSERT_TRUE(fs::is_symlink(lib + "libtavvf90-motif.so.7"));
+  EXPECT_EQ(fs::read_symlink(lib + "libtavvf90-motif.so.7"), "libtavvf90-motif.so.7.0.0");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(lib + "libtavvf90-motif.so")));
   EXPECT_TRUE(fs::is_regular_file(lib + "pkgconfig/tavrin.pc"));
   EXPECT_TRUE(fs::is_regular_file(lib + "cmake/tavrin/tavrinConfig.cmake"));
   EXPECT_TRUE(fs::is_regular_file(lib + "cmake/tavrin/tavrinConfigVersion.cmake"));
@@ -144,6 +153,33 @@ TEST_F(Installation, InstalledAsUsersExpect) {
   EXPECT_NE(map.out.find("Warnings: 0 "), std::string::npos) << map.out;
   // The coastlines make the file far larger than the axes alone.
   EXPECT_GT(fs::file_size(dir_ + "/world.ps"), 100000u);
+
+  // A dialog program: without a display it asks on the terminal; on one the
+  // library opens the installed module.
+  std::ofstream(dir_ + "/dialog.c") << "#include <stdio.h>\n#include <tavrin.h>\n"
+                                       "int main(void) {\n"
+                                       "  printf(\"answer: %s\\n\", dwgtxt(\"Name:\", \"anonymous\"));\n"
+                                       "  return 0;\n}\n";
+  sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && cc " TAV_PROGRAM_CFLAGS
+     " dialog.c $(pkg-config --cflags --libs tavrin) -Wl,-rpath,$(pkg-config --variable=libdir tavrin) -o dialog",
+     dir_);
+  const auto terminal = sh("env -u LD_LIBRARY_PATH ./dialog </dev/null", dir_);
+  EXPECT_EQ(terminal.out.find(">>>>"), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find("answer: anonymous\n"), std::string::npos) << terminal.out;
+  if (!tavtest::have_x_server()) return;
+  tavtest::XServer server;
+  ASSERT_TRUE(server.ok());
+  const auto shown = sh("env -u LD_LIBRARY_PATH ./dialog </dev/null", dir_);
+  // The module of the installation stands in for the backend so far: it is
+  // opened and gives none.
+  const std::string message = ">>>> Dialog windows are not available: ";
+  const std::string reason = " gives no backend\n";
+  ASSERT_EQ(shown.out.rfind(message, 0), 0u) << shown.out;
+  const std::size_t end = shown.out.find(reason);
+  ASSERT_NE(end, std::string::npos) << shown.out;
+  const fs::path opened = shown.out.substr(message.size(), end - message.size());
+  EXPECT_EQ(fs::canonical(opened), fs::canonical(lib + "libtavvf90-motif.so.7.0.0"));
+  EXPECT_NE(shown.out.find("answer: anonymous\n"), std::string::npos) << shown.out;
 }
 
 }  // namespace
