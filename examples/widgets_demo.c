@@ -25,7 +25,7 @@ static void plot(int on_screen) {
   }
   if (on_screen) {
     metafl("XWIN");
-    setxid(gwgxid(g_draw), "WIDG");
+    setxid(g_draw, "WIDG");
   } else {
     metafl("PNG");
     setfil("widgets_demo.png");
