@@ -74,10 +74,6 @@ void end_plot() {
 
 unsigned long window_id() { return static_cast<unsigned long>(static_cast<unsigned>(getxid("WIND"))); }
 
-// An X error handler for the test's own connections where a failed request
-// is expected.
-int ignore_x_error(Display *, XErrorEvent *) { return 0; }
-
 int entry(int i) { return g_cycles[cy::colour_table_entries + i]; }
 
 // Reads the w x h block at (x, y) of the current window picture.
@@ -844,27 +840,6 @@ unsigned long child_window(Child &child) {
   return at == std::string::npos ? 0 : std::strtoul(out.c_str() + at + 7, nullptr, 10);
 }
 
-// Sends the close request of a window manager to a window. The window may
-// have gone already (the plot ended after the last request): the error that
-// the server then answers is no fault.
-void send_close_request(unsigned long window) {
-  Display *d = XOpenDisplay(nullptr);
-  if (d == nullptr) return;
-  const XErrorHandler before = XSetErrorHandler(ignore_x_error);
-  XEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = window;
-  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, window, False, NoEventMask, &ev);
-  XSync(d, False);
-  XCloseDisplay(d);
-  XSetErrorHandler(before);
-}
-
 std::function<void()> click(unsigned long window, int button, const std::string &dir) {
   return [=] {
     run_shell("xdotool mousemove --window " + std::to_string(window) + " 20 20 click " + std::to_string(button), dir);
@@ -917,7 +892,7 @@ TEST_F(X11, EndWaitsEndAsTheirModeSays) {
     std::function<void()> action;
     if (event == "click2") action = click(id, 2, dir_);
     if (event == "click3") action = click(id, 3, dir_);
-    if (event == "close") action = [&] { send_close_request(id); };
+    if (event == "close") action = [&] { tavtest::send_close_request(id); };
     if (event == "Return" || event == "Escape") action = key(id, event, dir_);
     ASSERT_TRUE(repeat_until(action, [&] { return !child.running(); }, 10)) << child.output();
     EXPECT_EQ(child.status(), 0);

@@ -1,5 +1,6 @@
 #include "x_server.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -253,6 +255,28 @@ bool window_geometry(unsigned long window, const std::string &dir, int *x, int *
   };
   return value("Absolute upper-left X:", x) && value("Absolute upper-left Y:", y) && value("Width:", w) &&
          value("Height:", h);
+}
+
+namespace {
+int ignore_close_error(Display *, XErrorEvent *) { return 0; }
+}  // namespace
+
+void send_close_request(unsigned long window) {
+  Display *d = XOpenDisplay(nullptr);
+  if (d == nullptr) return;
+  const XErrorHandler before = XSetErrorHandler(ignore_close_error);
+  XEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &ev);
+  XSync(d, False);
+  XCloseDisplay(d);
+  XSetErrorHandler(before);
 }
 
 }  // namespace tavtest

@@ -89,4 +89,8 @@ std::string window_title(unsigned long window, const std::string &dir);
 // is no such window.
 bool window_geometry(unsigned long window, const std::string &dir, int *x, int *y, int *w, int *h);
 
+// Sends the close request of a window manager (WM_DELETE_WINDOW) to a window.
+// The window may have gone already: the server's error is then no fault.
+void send_close_request(unsigned long window);
+
 }  // namespace tavtest
