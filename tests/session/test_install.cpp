@@ -155,31 +155,31 @@ TEST_F(Installation, InstalledAsUsersExpect) {
   EXPECT_GT(fs::file_size(dir_ + "/world.ps"), 100000u);
 
   // A dialog program: without a display it asks on the terminal; on one the
-  // library opens the installed module.
-  std::ofstream(dir_ + "/dialog.c") << "#include <stdio.h>\n#include <tavrin.h>\n"
+  // library opens the installed module and shows a window, whose loop
+  // sendok ends before it starts.
+  std::ofstream(dir_ + "/dialog.c") << "#include <stdio.h>\n#include <stdlib.h>\n#include <tavrin.h>\n"
                                        "int main(void) {\n"
-                                       "  printf(\"answer: %s\\n\", dwgtxt(\"Name:\", \"anonymous\"));\n"
+                                       "  if (getenv(\"DISPLAY\") == NULL) {\n"
+                                       "    printf(\"answer: %s\\n\", dwgtxt(\"Name:\", \"anonymous\"));\n"
+                                       "    return 0;\n  }\n"
+                                       "  int w = wgini(\"VERT\");\n"
+                                       "  int d = wgdraw(w);\n"
+                                       "  reawgt();\n"
+                                       "  printf(\"window: %s\\n\", gwgxid(d) > 0 ? \"shown\" : \"none\");\n"
+                                       "  sendok();\n  wgfin();\n"
                                        "  return 0;\n}\n";
   sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && cc " TAV_PROGRAM_CFLAGS
      " dialog.c $(pkg-config --cflags --libs tavrin) -Wl,-rpath,$(pkg-config --variable=libdir tavrin) -o dialog",
      dir_);
-  const auto terminal = sh("env -u LD_LIBRARY_PATH ./dialog </dev/null", dir_);
+  const auto terminal = sh("env -u LD_LIBRARY_PATH -u DISPLAY ./dialog </dev/null", dir_);
   EXPECT_EQ(terminal.out.find(">>>>"), std::string::npos) << terminal.out;
   EXPECT_NE(terminal.out.find("answer: anonymous\n"), std::string::npos) << terminal.out;
   if (!tavtest::have_x_server()) return;
   tavtest::XServer server;
   ASSERT_TRUE(server.ok());
   const auto shown = sh("env -u LD_LIBRARY_PATH ./dialog </dev/null", dir_);
-  // The module of the installation stands in for the backend so far: it is
-  // opened and gives none.
-  const std::string message = ">>>> Dialog windows are not available: ";
-  const std::string reason = " gives no backend\n";
-  ASSERT_EQ(shown.out.rfind(message, 0), 0u) << shown.out;
-  const std::size_t end = shown.out.find(reason);
-  ASSERT_NE(end, std::string::npos) << shown.out;
-  const fs::path opened = shown.out.substr(message.size(), end - message.size());
-  EXPECT_EQ(fs::canonical(opened), fs::canonical(lib + "libtavvf90-motif.so.7.0.0"));
-  EXPECT_NE(shown.out.find("answer: anonymous\n"), std::string::npos) << shown.out;
+  EXPECT_EQ(shown.exit_status, 0) << shown.out << shown.err;
+  EXPECT_EQ(shown.out, "window: shown\n") << shown.err;
 }
 
 }  // namespace
