@@ -677,7 +677,7 @@ class MotifBackend final : public Backend {
   }
 
   void load_font(const std::string &font, Metrics &metrics) override {
-    static const char *kDefault = "*-Helvetica-Bold-R-Normal--14*";
+    static const char *kDefault = "*-Helvetica-Bold-R-Normal--14*1";
     if (g.font_list != nullptr) {
       XmFontListFree(g.font_list);
       g.font_list = nullptr;
@@ -1024,7 +1024,8 @@ class MotifBackend final : public Backend {
   }
 
  private:
-  static void destroy_message_box(Widget w, XtPointer, XtPointer) { XtUnmanageChild(w); }
+  // A message box is made anew for each message and goes when closed.
+  static void destroy_message_box(Widget w, XtPointer, XtPointer) { XtDestroyWidget(shell_of(w)); }
 
   static Widget inner_list(Widget combo) {
     Widget list = XtNameToWidget(combo, "*List");
