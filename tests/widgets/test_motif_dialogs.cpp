@@ -373,4 +373,74 @@ TEST_F(MotifDialogs, DialogsOfTheirOwnByKeyAndByClose) {
   }
 }
 
+// A name longer than the result holds is refused with the dialog still
+// open; the dialog then ends as the user chooses.
+TEST_F(MotifDialogs, AFileNameTooLongKeepsTheFileDialogOpen) {
+  setenv("TAV_DIALOG_CASE", "dwgfil", 1);
+  Child child("motif_dialog_alone", work_);
+  const unsigned long window = wait_windows(kTitle, 1);
+  ASSERT_NE(window, 0u) << child.output();
+  xdotool(point_at(window) + "key ctrl+slash type " + std::string(81, 'n'));
+  xdotool("key Return");
+  const std::string too_long = ">>>> File name too long!\n";
+  ASSERT_TRUE(child.wait_for(too_long, 30)) << child.output();
+  EXPECT_EQ(windows(kTitle), std::vector<unsigned long>{window});
+  // 80 characters are taken.
+  xdotool("key ctrl+slash type " + std::string(80, 'm'));
+  xdotool("key Return");
+  ASSERT_TRUE(child.wait_exit(60)) << child.output();
+  EXPECT_EQ(child.status(), 0);
+  EXPECT_EQ(child.output(), too_long + "dwgfil [" + std::string(80, 'm') + "]\n");
+}
+
+// A message box shown from a callback: Close hides it and the loop goes on
+// (the button answers again) until OK.
+TEST_F(MotifDialogs, MessageBoxWhileTheLoopRuns) {
+  Child child("motif_message_box_in_loop", work_);
+  const unsigned long main = wait_windows("tavmain", 1);
+  ASSERT_NE(main, 0u) << child.output();
+  const std::vector<Node> widgets = form_widgets(main);
+  ASSERT_EQ(widgets.size(), 2u);  // Message, OK
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    click(widgets[0]);
+    const unsigned long box = wait_windows("tavmain", 2);
+    ASSERT_NE(box, 0u) << child.output();
+    EXPECT_NE(box, main);
+    xdotool(point_at(box) + "key Return");
+    ASSERT_NE(wait_windows("tavmain", 1), 0u);
+    EXPECT_TRUE(child.running());
+  }
+  click(widgets[1]);
+  ASSERT_TRUE(child.wait_exit(60)) << child.output();
+  EXPECT_EQ(child.status(), 0);
+  EXPECT_EQ(child.output(), "msgbox shown\nmsgbox shown\nloop ended\n");
+}
+
+// The Help entry shows one box however often it is pressed: pressed while
+// the box is shown, and again after Close.
+TEST_F(MotifDialogs, HelpShowsOneBox) {
+  Child child("motif_help_box", work_);
+  const unsigned long main = wait_windows("tavmain", 1);
+  ASSERT_NE(main, 0u) << child.output();
+  const std::vector<Node> buttons = menu_buttons(main);
+  ASSERT_EQ(buttons.size(), 2u);  // Exit, Help
+  const Node help = buttons[1];
+  click(help);
+  const unsigned long box = wait_windows("tavmain", 2);
+  ASSERT_NE(box, 0u);
+  click(help);
+  // The box's Close is seen after the second press.
+  xdotool(point_at(box) + "key Return");
+  ASSERT_NE(wait_windows("tavmain", 1), 0u);
+  EXPECT_EQ(windows("tavmain", false).size(), 2u);
+  click(help);
+  EXPECT_EQ(wait_windows("tavmain", 2), box);
+  EXPECT_EQ(windows("tavmain", false).size(), 2u);
+  tavtest::send_close_request(main);
+  ASSERT_TRUE(child.wait_exit(60)) << child.output();
+  EXPECT_EQ(child.status(), 0);
+  EXPECT_EQ(child.output(), "loop ended\n");
+}
+
 }  // namespace
