@@ -123,6 +123,10 @@ TAV_FRESH_CASE(motif_two_file_dialogs) {
   say(std::string("first [") + name + "]");
   gwgfil(second, name);
   say(std::string("second [") + name + "]");
+  // The process goes on while the test looks at the windows.
+  swgtit("tavafter");
+  dwgmsg("after the dialog");
+  say("dwgmsg returned");
 }
 
 // A probe button that answers, and two command buttons.
@@ -441,6 +445,41 @@ TEST_F(MotifDialogs, HelpShowsOneBox) {
   ASSERT_TRUE(child.wait_exit(60)) << child.output();
   EXPECT_EQ(child.status(), 0);
   EXPECT_EQ(child.output(), "loop ended\n");
+}
+
+// Two file dialogs open at once, each OK copying into its own field; the
+// end of the level destroys a dialog left open.
+TEST_F(MotifDialogs, TwoFileDialogsOpenAtOnce) {
+  for (const bool both : {true, false}) {
+    SCOPED_TRACE(both ? "OK in both" : "one left open");
+    Child child("motif_two_file_dialogs", work_);
+    const unsigned long main = wait_windows("tavmain", 1);
+    ASSERT_NE(main, 0u) << child.output();
+    // The second field's dialog first: the first field's lies on top.
+    choose(main, 1, 1);
+    ASSERT_NE(wait_windows("tavmain", 2), 0u) << child.output();
+    choose(main, 1, 0);
+    const unsigned long top = wait_windows("tavmain", 3);
+    ASSERT_NE(top, 0u) << child.output();
+    xdotool(point_at(top) + "key ctrl+slash type one-chosen.dat");
+    xdotool("key Return");
+    const unsigned long other = wait_windows("tavmain", 2);
+    ASSERT_NE(other, 0u) << child.output();
+    if (both) {
+      xdotool(point_at(other) + "key ctrl+slash type two-chosen.dat");
+      xdotool("key Return");
+      ASSERT_NE(wait_windows("tavmain", 1), 0u) << child.output();
+    }
+    tavtest::send_close_request(main);
+    const unsigned long after = wait_windows("tavafter", 1);
+    ASSERT_NE(after, 0u) << child.output();
+    EXPECT_TRUE(windows("tavmain", false).empty());
+    xdotool(point_at(after) + "key Return");
+    ASSERT_TRUE(child.wait_exit(60)) << child.output();
+    EXPECT_EQ(child.status(), 0);
+    EXPECT_EQ(child.output(), std::string("first [one-chosen.dat]\nsecond [") + (both ? "two-chosen.dat" : "two.dat") +
+                                  "]\ndwgmsg returned\n");
+  }
 }
 
 }  // namespace
