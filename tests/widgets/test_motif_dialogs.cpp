@@ -482,4 +482,57 @@ TEST_F(MotifDialogs, TwoFileDialogsOpenAtOnce) {
   }
 }
 
+// The files in a directory, by name.
+std::vector<std::string> files_in(const std::string &dir) {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A command button runs its program with the words of its command as they
+// stand, with no shell between; a program that cannot start is named. Under
+// strace when it is installed: one program started, touch, and no shell.
+TEST_F(MotifDialogs, CommandButtonRunsItsProgramWithoutAShell) {
+  const bool traced = !tavtest::find_tool("strace").empty();
+  for (const bool under_strace : {false, true}) {
+    if (under_strace && !traced) continue;
+    SCOPED_TRACE(under_strace ? "under strace" : "alone");
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    Child child(under_strace ? "motif_command_buttons_traced" : "motif_command_buttons", work_);
+    const unsigned long main = wait_windows("tavmain", 1);
+    ASSERT_NE(main, 0u) << child.output();
+    const std::vector<Node> widgets = form_widgets(main);
+    ASSERT_EQ(widgets.size(), 3u);  // Probe, Touch, Missing
+    click(widgets[0]);
+    ASSERT_TRUE(child.wait_for("probe pressed\n", 30)) << child.output();
+    // The files appear while the loop runs.
+    click(widgets[1]);
+    const std::vector<std::string> made = {"$(id)", "*", "a;b"};
+    EXPECT_TRUE(repeat_until([] {}, [&] { return files_in(work_) == made; }, 30));
+    click(widgets[2]);
+    const std::string missing = ">>>> Command cannot be executed: no-such-program-of-tavrin\n";
+    ASSERT_TRUE(child.wait_for(missing, 30)) << child.output();
+    tavtest::send_close_request(main);
+    ASSERT_TRUE(child.wait_exit(60)) << child.output();
+    EXPECT_EQ(child.status(), 0);
+    EXPECT_EQ(child.output(), "probe pressed\n" + missing + "loop ended\n");
+    EXPECT_EQ(files_in(work_), made);
+    if (!under_strace) continue;
+    // The programs started: the test program, then touch alone.
+    std::vector<std::string> started;
+    std::istringstream trace(tavtest::read_file(dir_ + "/execve.txt"));
+    std::string line;
+    while (std::getline(trace, line)) {
+      if (line.find("execve(") != std::string::npos && line.size() > 4 && line.compare(line.size() - 4, 4, " = 0") == 0)
+        started.push_back(line.substr(line.find("execve(")));
+      EXPECT_EQ(line.find("/sh\""), std::string::npos) << line;
+    }
+    ASSERT_EQ(started.size(), 2u) << tavtest::read_file(dir_ + "/execve.txt");
+    EXPECT_EQ(started[0].rfind("execve(\"" + tavtest::self_program() + "\"", 0), 0u) << started[0];
+    EXPECT_NE(started[1].find("/touch\", [\"touch\", \"a;b\", \"$(id)\", \"*\"]"), std::string::npos) << started[1];
+  }
+}
+
 }  // namespace
