@@ -535,4 +535,56 @@ TEST_F(MotifDialogs, CommandButtonRunsItsProgramWithoutAShell) {
   }
 }
 
+// Quit, from the Exit menu or a Quit button, ends the process with status
+// 0 after closing the plot file and the error file: what was written
+// reaches them.
+TEST_F(MotifDialogs, QuitEndsTheProcessAfterClosingTheFiles) {
+  for (const bool menu : {true, false}) {
+    SCOPED_TRACE(menu ? "Exit menu" : "Quit button");
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    Child child("motif_quit", work_);
+    const unsigned long main = wait_windows("tavmain", 1);
+    ASSERT_NE(main, 0u) << child.output();
+    if (menu) {
+      choose(main, 0, 1);  // Exit: OK, Quit
+    } else {
+      const std::vector<Node> widgets = form_widgets(main);
+      ASSERT_EQ(widgets.size(), 1u);
+      click(widgets[0]);
+    }
+    ASSERT_TRUE(child.wait_exit(60)) << child.output();
+    EXPECT_EQ(child.status(), 0);
+    EXPECT_EQ(child.output(), "");
+    EXPECT_EQ(tavtest::read_file(work_ + "/quit.err"), " <<<< Warning   2: Incorrect parameter in setclr!   (  -5)\n");
+    const std::string plot = tavtest::read_file(work_ + "/quit.ps");
+    EXPECT_EQ(plot.rfind("%!PS-Adobe-2.0\n", 0), 0u);
+    EXPECT_NE(plot.find("%%EndComments\n"), std::string::npos);
+    ASSERT_FALSE(plot.empty());
+    EXPECT_EQ(plot.back(), '\n');
+    if (!tavtest::find_tool("gs").empty()) {
+      // What was drawn reads without a PostScript error.
+      EXPECT_EQ(run_shell("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage quit.ps", work_).exit_status, 0);
+    }
+  }
+}
+
+// A dialog of its own called from a callback while the loop runs is
+// refused; after the loop it is shown.
+TEST_F(MotifDialogs, DialogOfItsOwnRefusedInsideTheLoop) {
+  Child child("motif_dialog_refused_in_loop", work_);
+  const unsigned long main = wait_windows("tavmain", 1);
+  ASSERT_NE(main, 0u) << child.output();
+  const std::vector<Node> widgets = form_widgets(main);
+  ASSERT_EQ(widgets.size(), 1u);
+  click(widgets[0]);
+  const unsigned long after = wait_windows("tavafter", 1);
+  ASSERT_NE(after, 0u) << child.output();
+  EXPECT_EQ(child.output(), ">>>> DWGMSG cannot be used between WGINI and WGFIN!\nloop ended\n");
+  xdotool(point_at(after) + "key Return");
+  ASSERT_TRUE(child.wait_exit(60)) << child.output();
+  EXPECT_EQ(child.status(), 0);
+  EXPECT_EQ(child.output(), ">>>> DWGMSG cannot be used between WGINI and WGFIN!\nloop ended\ndwgmsg returned\n");
+}
+
 }  // namespace
