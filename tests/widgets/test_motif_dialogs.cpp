@@ -146,6 +146,9 @@ TAV_FRESH_CASE(motif_command_buttons) {
 // The same under strace, which records every program started.
 TAV_FRESH_CASE(motif_command_buttons_traced) {
   const std::string self = tavtest::self_program();
+  // The leak check of a sanitizer build cannot run under a tracer.
+  const char *asan = std::getenv("ASAN_OPTIONS");
+  setenv("ASAN_OPTIONS", ((asan != nullptr ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
   execlp("strace", "strace", "-f", "-e", "trace=execve", "-o", "../execve.txt", self.c_str(), "--fresh",
          "motif_command_buttons", static_cast<char *>(nullptr));
   say("strace cannot be started");
@@ -208,9 +211,17 @@ class MotifDialogs : public tavtest::TavTest {
     ASSERT_TRUE(server_->ok());
     work_ = dir_ + "/work";
     fs::create_directories(work_);
+    // The scenarios' output is compared whole: a sanitizer build's leak
+    // check must not add its list of suppressions to it.
+    const char *lsan = std::getenv("LSAN_OPTIONS");
+    if (lsan != nullptr) {
+      saved_lsan_ = lsan;
+      setenv("LSAN_OPTIONS", (saved_lsan_ + ":print_suppressions=0").c_str(), 1);
+    }
   }
   void TearDown() override {
     unsetenv("TAV_DIALOG_CASE");
+    if (!saved_lsan_.empty()) setenv("LSAN_OPTIONS", saved_lsan_.c_str(), 1);
     server_.reset();
     tavtest::TavTest::TearDown();
   }
@@ -323,6 +334,7 @@ class MotifDialogs : public tavtest::TavTest {
 
   std::unique_ptr<tavtest::XServer> server_;
   std::string work_;
+  std::string saved_lsan_;
 };
 
 const char *kTitle = "tavdlg";
