@@ -25,7 +25,11 @@ std::vector<std::string> command_words(const std::string &command) {
 void run_command(const std::string &command) {
   const std::vector<std::string> words = command_words(command);
   if (words.empty()) return;
-  if (!run_and_wait(words).started) std::printf(">>>> Command cannot be executed: %s\n", words[0].c_str());
+  if (!run_and_wait(words).started) {
+    // Shown at once: the dialog goes on waiting for the user.
+    std::printf(">>>> Command cannot be executed: %s\n", words[0].c_str());
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace tav::wg
