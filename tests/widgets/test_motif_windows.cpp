@@ -105,6 +105,144 @@ TAV_FRESH_CASE(motifwin_centred) {
   show_and_wait();
 }
 
+// ---- Input ----------------------------------------------------------------------------------
+
+int g_counter = 0;
+
+// A callback that says which widget called it and what its getter answers.
+void report(int id) {
+  std::printf("cb %d: id %d\n", ++g_counter, id);
+  std::fflush(stdout);
+}
+
+TAV_FRESH_CASE(motifwin_inputs) {
+  swgfnt("fixed");
+  swgwth(-50);  // a wide scale: a drag of a few pixels is a tenth
+  const int w = wgini("VERT");
+  const int toggle = wgbut(w, "Toggle", 0);
+  const int list = wglis(w, "L1|L2|L3", 1);
+  const int drop = wgdlis(w, "D1|D2|D3", 1);
+  const int box = wgbox(w, "R1|R2|R3", 1);
+  const int text = wgtxt(w, "");
+  swgstp(0.5f);
+  const int scale = wgscl(w, "Scale", 1.0f, 6.0f, 1.0f, 1);
+  wgok(w);
+  for (int id : {toggle, list, drop, box, scale}) swgcbk(id, report);
+  show_and_wait();
+  char typed[133] = {0};
+  gwgtxt(text, typed);
+  std::printf("toggle %d list %d drop %d box %d text [%s] scale %.2f\n", gwgbut(toggle), gwglis(list), gwglis(drop),
+              gwgbox(box), typed, gwgscl(scale));
+}
+
+TAV_FRESH_CASE(motifwin_attributes) {
+  swgfnt("fixed");
+  const int w = wgini("VERT");
+  const int inactive = wgpbut(w, "Inactive");
+  const int active = wgpbut(w, "Active");
+  const int hidden = wglab(w, "Hidden");
+  const int list = wglis(w, "A|B", 1);
+  wgok(w);
+  swgcbk(inactive, report);
+  swgcbk(active, report);
+  swgcbk(list, report);
+  swgatt(inactive, "INAC", "STAT");
+  swgatt(hidden, "INVI", "STAT");
+  swgatt(list, "X|Y|Z", "LIST");
+  reawgt();
+  std::printf("hidden window %d\n", gwgxid(hidden));
+  show_and_wait();
+  std::printf("inactive %d hidden %d list %d\n", gwgatt(inactive, "STAT"), gwgatt(hidden, "STAT"), gwglis(list));
+}
+
+TAV_FRESH_CASE(motifwin_file_menu) {
+  swgfnt("fixed");
+  const int w = wgini("VERT");
+  const int file = wgfil(w, "Data file", "start.txt", "*.txt");
+  wgok(w);
+  show_and_wait();
+  char name[133] = {0};
+  gwgfil(file, name);
+  std::printf("file [%s]\n", name);
+}
+
+// ---- Nested levels ----------------------------------------------------------------------
+
+void open_nested(int) {
+  swgtit("Inner");
+  const int w = wgini("VERT");
+  wglab(w, "Inner");
+  wgok(w);
+  reawgt();
+  say("level 2 shown");
+  wgfin();
+  say("level 2 ended");
+}
+
+TAV_FRESH_CASE(motifwin_nested) {
+  swgfnt("fixed");
+  swgtit("Outer");
+  const int w = wgini("VERT");
+  wglab(w, "First");
+  const int open = wgpbut(w, "Open");
+  wgok(w);
+  swgcbk(open, open_nested);
+  reawgt();
+  say("shown");
+  wgfin();
+  say("level 1 ended");
+}
+
+// ---- Plots in dialogs ------------------------------------------------------------------
+
+void red_curve() {
+  float x[50], y[50];
+  for (int i = 0; i < 50; ++i) {
+    x[i] = static_cast<float>(i);
+    y[i] = static_cast<float>(i % 10);
+  }
+  graf(0.0f, 49.0f, 0.0f, 10.0f, 0.0f, 9.0f, 0.0f, 3.0f);
+  color("RED");
+  thkcrv(8);
+  curve(x, y, 50);
+}
+
+TAV_FRESH_CASE(motifwin_drawing_area) {
+  swgfnt("fixed");
+  swgwth(40);
+  const int w = wgini("VERT");
+  const int area = wgdraw(w);
+  wgok(w);
+  reawgt();
+  metafl("XWIN");
+  setxid(area, "WIDG");
+  tavini();
+  red_curve();
+  tavfin();
+  std::printf("plotted %d\n", gwgxid(area));
+  std::fflush(stdout);
+  wgfin();
+  say("ended");
+}
+
+void plot_in_own_window(int) {
+  metafl("XWIN");
+  tavini();
+  red_curve();
+  sendmb();
+  tavfin();
+  say("callback plot ended");
+}
+
+TAV_FRESH_CASE(motifwin_callback_plot) {
+  swgfnt("fixed");
+  const int w = wgini("VERT");
+  const int button = wgpbut(w, "Plot");
+  wgok(w);
+  swgcbk(button, plot_in_own_window);
+  show_and_wait();
+}
+
 // ---- The window tree --------------------------------------------------------------------
 
 // A window of xwininfo -tree: its geometry in its parent, on the screen, and
@@ -112,6 +250,7 @@ TAV_FRESH_CASE(motifwin_centred) {
 struct Win {
   int w = 0, h = 0, x = 0, y = 0, ax = 0, ay = 0;
   int children = 0;
+  unsigned long id = 0;
   std::string geometry() const {
     return std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y) +
            (children > 0 ? "/" + std::to_string(children) : "");
@@ -125,9 +264,9 @@ struct Line {
   Win win;
 };
 
-std::vector<Line> tree_lines(unsigned long window, const std::string &dir) {
-  const auto r = run_shell("xwininfo -tree -id " + std::to_string(window), dir);
-  static const std::regex kWindow(R"(^( *)0x[0-9a-f]+ .*\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)\s*$)");
+std::vector<Line> tree_lines(const std::string &which, const std::string &dir) {
+  const auto r = run_shell("xwininfo -tree " + which, dir);
+  static const std::regex kWindow(R"(^( *)(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)\s*$)");
   std::vector<Line> lines;
   std::istringstream in(r.out);
   std::string text;
@@ -136,12 +275,13 @@ std::vector<Line> tree_lines(unsigned long window, const std::string &dir) {
     if (!std::regex_match(text, m, kWindow)) continue;
     Line l;
     l.indent = static_cast<int>(m[1].length());
-    l.win.w = std::stoi(m[2]);
-    l.win.h = std::stoi(m[3]);
-    l.win.x = std::stoi(m[4]);
-    l.win.y = std::stoi(m[5]);
-    l.win.ax = std::stoi(m[6]);
-    l.win.ay = std::stoi(m[7]);
+    l.win.id = std::stoul(m[2], nullptr, 16);
+    l.win.w = std::stoi(m[3]);
+    l.win.h = std::stoi(m[4]);
+    l.win.x = std::stoi(m[5]);
+    l.win.y = std::stoi(m[6]);
+    l.win.ax = std::stoi(m[7]);
+    l.win.ay = std::stoi(m[8]);
     lines.push_back(l);
   }
   // Children counts: the windows one step deeper up to the next window at
@@ -179,7 +319,7 @@ struct Dialog {
 };
 
 bool read_dialog(unsigned long shell, const std::string &dir, Dialog *d) {
-  const std::vector<Line> lines = tree_lines(shell, dir);
+  const std::vector<Line> lines = tree_lines("-id " + std::to_string(shell), dir);
   if (lines.size() < 4) return false;
   // lines[0] is the main window; its children are the menu bar and the
   // frame, whose one child is the form.
@@ -227,6 +367,19 @@ unsigned long wait_windows(const std::string &dir, std::size_t count, const std:
   std::vector<unsigned long> ids;
   repeat_until([&] { ids = dialog_windows(dir, how); }, [&] { return ids.size() == count; }, 30);
   return ids.size() == count ? ids.back() : 0;
+}
+
+// A viewable window other than shell at the top of the screen's tree that is
+// larger than the helper windows of the toolkit; 0 when there is none.
+unsigned long popup_window(unsigned long shell, const std::string &dir) {
+  const std::vector<Line> lines = tree_lines("-root", dir);
+  for (const Line &l : lines) {
+    if (l.indent != lines.front().indent || l.win.id == shell || l.win.w < 20 || l.win.h < 20) continue;
+    if (run_shell("xwininfo -id " + std::to_string(l.win.id), dir).out.find("IsViewable") != std::string::npos) {
+      return l.win.id;
+    }
+  }
+  return 0;
 }
 
 void click(int x, int y, const std::string &dir) {
@@ -350,6 +503,69 @@ TEST_F(MotifWindows, ClassAndTitle) {
     EXPECT_EQ(tavtest::window_title(shell, dir_), c.title);
     close_and_end(child, shell);
   }
+}
+
+std::size_t count_of(const std::string &text, const std::string &part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Toggle, list, drop-down list, radio box, typed text and a scale with steps,
+// each by the pointer or the keys; every callback reports before the next
+// action, and the getters answer after OK.
+TEST_F(MotifWindows, GettersAfterInput) {
+  Child child("motifwin_inputs", dir_);
+  Dialog d;
+  const unsigned long shell = shown(child, &d);
+  ASSERT_NE(shell, 0u);
+  ASSERT_EQ(d.widgets.size(), 7u);
+  click(d.widgets[0].cx(), d.widgets[0].cy(), dir_);
+  ASSERT_TRUE(child.wait_for("cb 1:", 30)) << child.output();
+  // The middle one of three items.
+  click(d.widgets[1].cx(), d.widgets[1].cy(), dir_);
+  ASSERT_TRUE(child.wait_for("cb 2:", 30)) << child.output();
+  // The arrow of the drop-down list opens a window of its own with the
+  // list; the third item is in the list's lower sixth.
+  click(d.widgets[2].ax + d.widgets[2].w - 15, d.widgets[2].cy(), dir_);
+  // The popup has no class: it is the viewable window at the top of the
+  // screen's tree that is not the dialog.
+  unsigned long popup = 0;
+  ASSERT_TRUE(repeat_until([&] { popup = popup_window(shell, dir_); }, [&] { return popup != 0; }, 30));
+  // The list: the widest window inside the popup.
+  Win list;
+  for (const Line &l : tree_lines("-id " + std::to_string(popup), dir_)) {
+    if (l.win.w >= list.w) list = l.win;
+  }
+  ASSERT_GT(list.h, 0);
+  click(list.cx(), list.ay + list.h * 5 / 6, dir_);
+  ASSERT_TRUE(child.wait_for("cb 3:", 30)) << child.output();
+  // The third toggle of the radio box.
+  ASSERT_EQ(d.inner[3].size(), 3u);
+  click(d.inner[3][2].cx(), d.inner[3][2].cy(), dir_);
+  ASSERT_TRUE(child.wait_for("cb 4:", 30)) << child.output();
+  // Text typed into the field calls nothing.
+  click(d.widgets[4].cx(), d.widgets[4].cy(), dir_);
+  run_shell("xdotool type 'typed words'", dir_);
+  // The scale's slider from 1.0 to about 2.3 (its trough: the scroll bar less
+  // the slider and the margins): a step of 0.5 takes it to 2.5. Any value in
+  // (2.25, 2.75] gives that, so a few pixels either way do not matter.
+  ASSERT_FALSE(d.inner[5].empty());
+  const Win bar = d.inner[5][0];
+  const int from = bar.ax + 20;
+  const int to = from + static_cast<int>(1.3 * (bar.w - 40) / 5.0);
+  run_shell("xdotool mousemove " + std::to_string(from) + " " + std::to_string(bar.cy()) + " mousedown 1 mousemove " +
+                std::to_string(to) + " " + std::to_string(bar.cy()) + " mouseup 1",
+            dir_);
+  ASSERT_TRUE(child.wait_for("cb 5:", 30)) << child.output();
+  click(d.widgets[6].cx(), d.widgets[6].cy(), dir_);
+  ASSERT_TRUE(child.wait_exit(30)) << child.output();
+  EXPECT_EQ(child.status(), 0);
+  const std::string &out = child.output();
+  // One callback each: the radio box's toggle that went off called nothing.
+  EXPECT_EQ(count_of(out, "cb "), 5u) << out;
+  EXPECT_NE(out.find("cb 1: id 2\ncb 2: id 3\ncb 3: id 4\ncb 4: id 5\ncb 5: id 10\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("toggle 1 list 2 drop 3 box 3 text [typed words] scale 2.50\n"), std::string::npos) << out;
 }
 
 }  // namespace
