@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -143,16 +144,17 @@ TAV_FRESH_CASE(motifwin_attributes) {
   const int hidden = wglab(w, "Hidden");
   const int list = wglis(w, "A|B", 1);
   wgok(w);
-  swgcbk(inactive, report);
-  swgcbk(active, report);
-  swgcbk(list, report);
   swgatt(inactive, "INAC", "STAT");
   swgatt(hidden, "INVI", "STAT");
   swgatt(list, "X|Y|Z", "LIST");
+  swgcbk(inactive, report);
+  swgcbk(active, report);
+  swgcbk(list, report);
   reawgt();
-  std::printf("hidden window %d\n", gwgxid(hidden));
+  std::printf("inactive %d hidden %d\nhidden window %d\n", gwgatt(inactive, "STAT"), gwgatt(hidden, "STAT"),
+              gwgxid(hidden));
   show_and_wait();
-  std::printf("inactive %d hidden %d list %d\n", gwgatt(inactive, "STAT"), gwgatt(hidden, "STAT"), gwglis(list));
+  std::printf("list %d\n", gwglis(list));
 }
 
 TAV_FRESH_CASE(motifwin_file_menu) {
@@ -361,12 +363,17 @@ std::vector<unsigned long> dialog_windows(const std::string &dir, const std::str
   return ids;
 }
 
-// Waits until count dialog windows are visible (by how); 0 when they do not
-// come.
+// Waits until count (at least 1) dialog windows are visible (by how); the
+// last of them, 0 when they do not come.
 unsigned long wait_windows(const std::string &dir, std::size_t count, const std::string &how = "--class tavrin") {
   std::vector<unsigned long> ids;
   repeat_until([&] { ids = dialog_windows(dir, how); }, [&] { return ids.size() == count; }, 30);
-  return ids.size() == count ? ids.back() : 0;
+  return ids.size() == count && count > 0 ? ids.back() : 0;
+}
+
+// Waits until no dialog window is visible (by how).
+bool wait_no_window(const std::string &dir, const std::string &how) {
+  return repeat_until([] {}, [&] { return dialog_windows(dir, how).empty(); }, 30);
 }
 
 // A viewable window other than shell at the top of the screen's tree that is
@@ -566,6 +573,172 @@ TEST_F(MotifWindows, GettersAfterInput) {
   EXPECT_EQ(count_of(out, "cb "), 5u) << out;
   EXPECT_NE(out.find("cb 1: id 2\ncb 2: id 3\ncb 3: id 4\ncb 4: id 5\ncb 5: id 10\n"), std::string::npos) << out;
   EXPECT_NE(out.find("toggle 1 list 2 drop 3 box 3 text [typed words] scale 2.50\n"), std::string::npos) << out;
+}
+
+// OK and the window manager's close request act on their level: at level 2
+// they end level 2 only, and the enclosing loop keeps running (a second
+// nested dialog opens from it); at level 1 while level 2 runs they end both.
+TEST_F(MotifWindows, NestedLevelsEndByOkAndByClose) {
+  struct Case {
+    const char *name;
+    bool by_close;
+  };
+  for (const Case &c : {Case{"OK", false}, Case{"close", true}}) {
+    SCOPED_TRACE(c.name);
+    {
+      Child child("motifwin_nested", dir_);
+      Dialog outer;
+      const unsigned long shell = shown(child, &outer, "--name Outer");
+      ASSERT_NE(shell, 0u);
+      ASSERT_EQ(outer.widgets.size(), 3u);
+      const Win open = outer.widgets[1];
+      const Win ok = outer.widgets[2];
+      // The window built last: the enclosing one, then the first nested one.
+      Win last = outer.form;
+      for (int round = 1; round <= 2; ++round) {
+        click(open.cx(), open.cy(), dir_);
+        const unsigned long inner = wait_windows(dir_, 1, "--name Inner");
+        ASSERT_NE(inner, 0u);
+        ASSERT_TRUE(child.wait_for(round == 1 ? "level 2 shown" : "ended\nlevel 2 shown", 30));
+        // The nested window at the enclosing one's position (0, 0) plus 3/4
+        // of the width and 2/3 of the height of the window built last.
+        int x, y, w, h;
+        ASSERT_TRUE(tavtest::window_geometry(inner, dir_, &x, &y, &w, &h));
+        EXPECT_EQ(x, last.w * 3 / 4) << round;
+        EXPECT_EQ(y, last.h * 2 / 3) << round;
+        Dialog d;
+        ASSERT_TRUE(read_dialog(inner, dir_, &d));
+        last = d.form;
+        if (round == 1) {
+          // Level 2 alone ends.
+          if (c.by_close) {
+            tavtest::send_close_request(inner);
+          } else {
+            ASSERT_EQ(d.widgets.size(), 2u);
+            click(d.widgets[1].cx(), d.widgets[1].cy(), dir_);
+          }
+          ASSERT_TRUE(child.wait_for("level 2 ended", 30)) << child.output();
+          ASSERT_TRUE(wait_no_window(dir_, "--name Inner"));
+          EXPECT_TRUE(child.running());
+          EXPECT_EQ(child.output().find("level 1 ended"), std::string::npos);
+        } else {
+          // Level 1 ends while level 2 runs: both end.
+          if (c.by_close) {
+            tavtest::send_close_request(shell);
+          } else {
+            click(ok.cx(), ok.cy(), dir_);
+          }
+          ASSERT_TRUE(child.wait_exit(30)) << child.output();
+          EXPECT_EQ(child.status(), 0);
+        }
+      }
+      EXPECT_EQ(child.output(), "shown\nlevel 2 shown\nlevel 2 ended\nlevel 2 shown\nlevel 2 ended\nlevel 1 ended\n");
+    }
+  }
+}
+
+// An inactive button calls nothing; an invisible label is not mapped; a list
+// given new items shows them and selects among them.
+TEST_F(MotifWindows, InactiveInvisibleAndNewItems) {
+  Child child("motifwin_attributes", dir_);
+  Dialog d;
+  const unsigned long shell = shown(child, &d);
+  ASSERT_NE(shell, 0u);
+  ASSERT_EQ(d.widgets.size(), 5u);
+  const std::string &out = child.output();
+  const std::size_t at = out.find("hidden window ");
+  ASSERT_NE(at, std::string::npos) << out;
+  const unsigned long hidden = std::strtoul(out.c_str() + at + 14, nullptr, 10);
+  EXPECT_NE(run_shell("xwininfo -id " + std::to_string(hidden), dir_).out.find("Map State: IsUnMapped"),
+            std::string::npos);
+  // The list shows three items now: the third is in its lower sixth.
+  click(d.widgets[0].cx(), d.widgets[0].cy(), dir_);
+  click(d.widgets[1].cx(), d.widgets[1].cy(), dir_);
+  ASSERT_TRUE(child.wait_for("cb 1:", 30)) << child.output();
+  click(d.widgets[3].cx(), d.widgets[3].ay + d.widgets[3].h * 5 / 6, dir_);
+  ASSERT_TRUE(child.wait_for("cb 2:", 30)) << child.output();
+  click(d.widgets[4].cx(), d.widgets[4].cy(), dir_);
+  ASSERT_TRUE(child.wait_exit(30)) << child.output();
+  EXPECT_NE(child.output().find("inactive 1 hidden 2\n"), std::string::npos) << child.output();
+  EXPECT_NE(child.output().find("shown\ncb 1: id 3\ncb 2: id 5\nended\nlist 3\n"), std::string::npos)
+      << child.output();
+}
+
+// The File menu's entry opens a file selection dialog whose OK copies the
+// chosen name into the field.
+TEST_F(MotifWindows, FileMenuOpensItsDialog) {
+  std::ofstream(dir_ + "/chosen.txt") << "x\n";
+  Child child("motifwin_file_menu", dir_);
+  Dialog d;
+  const unsigned long shell = shown(child, &d);
+  ASSERT_NE(shell, 0u);
+  // Exit, Help and File, as they were made.
+  ASSERT_EQ(d.menu.size(), 3u);
+  const Win file = d.menu[2];
+  click(file.cx(), file.cy(), dir_);
+  unsigned long pane = 0;
+  ASSERT_TRUE(repeat_until([&] { pane = popup_window(shell, dir_); }, [&] { return pane != 0; }, 30));
+  const std::vector<Line> lines = tree_lines("-id " + std::to_string(pane), dir_);
+  ASSERT_FALSE(lines.empty());
+  click(lines.back().win.cx(), lines.back().win.cy(), dir_);
+  const unsigned long box = wait_windows(dir_, 2);
+  ASSERT_NE(box, 0u);
+  // The whole selection replaced by a name, then Return.
+  int x, y, w, h;
+  std::vector<unsigned long> ids = dialog_windows(dir_);
+  const unsigned long dialog = ids[0] == shell ? ids[1] : ids[0];
+  ASSERT_TRUE(tavtest::window_geometry(dialog, dir_, &x, &y, &w, &h));
+  run_shell("xdotool mousemove " + std::to_string(x + w / 2) + " " + std::to_string(y + 5) +
+                " key End key --delay 0 --repeat 300 BackSpace",
+            dir_);
+  run_shell("xdotool type '" + dir_ + "/chosen.txt'",
+            dir_);
+  run_shell("xdotool key Return", dir_);
+  ASSERT_TRUE(repeat_until([] {}, [&] { return dialog_windows(dir_).size() == 1; }, 30));
+  click(d.widgets[1].cx(), d.widgets[1].cy(), dir_);
+  ASSERT_TRUE(child.wait_exit(30)) << child.output();
+  EXPECT_NE(child.output().find("file [" + dir_ + "/chosen.txt]\n"), std::string::npos) << child.output();
+}
+
+unsigned red_pixels(unsigned long window, const std::string &dir) {
+  const tavtest::Rgb p = tavtest::window_pixels(window, dir);
+  unsigned n = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) n += p.rgb(x, y) == 0xff0000u ? 1 : 0;
+  }
+  return n;
+}
+
+// A plot into the drawing area returns at once and shows there, and again
+// after the window was unmapped and mapped (the area's expose copies it).
+TEST_F(MotifWindows, PlotInADrawingAreaShowsAndComesBack) {
+  Child child("motifwin_drawing_area", dir_);
+  ASSERT_TRUE(child.wait_for("plotted", 30)) << child.output();
+  const std::string &out = child.output();
+  const unsigned long area = std::strtoul(out.c_str() + out.find("plotted ") + 8, nullptr, 10);
+  ASSERT_NE(area, 0u);
+  EXPECT_GT(red_pixels(area, dir_), 100u);
+  const unsigned long shell = wait_windows(dir_, 1);
+  ASSERT_NE(shell, 0u);
+  run_shell("xdotool windowunmap " + std::to_string(shell), dir_);
+  ASSERT_TRUE(wait_no_window(dir_, "--class tavrin"));
+  run_shell("xdotool windowmap " + std::to_string(shell), dir_);
+  unsigned red = 0;
+  EXPECT_TRUE(repeat_until([&] { red = red_pixels(area, dir_); }, [&] { return red > 100; }, 30)) << red;
+  close_and_end(child, shell);
+}
+
+// A callback plots in a window of its own, ends the plot's wait with sendmb,
+// and tavfin returns into the dialog's loop.
+TEST_F(MotifWindows, CallbackPlotEndsBySendmb) {
+  Child child("motifwin_callback_plot", dir_);
+  Dialog d;
+  const unsigned long shell = shown(child, &d);
+  ASSERT_NE(shell, 0u);
+  click(d.widgets[0].cx(), d.widgets[0].cy(), dir_);
+  ASSERT_TRUE(child.wait_for("callback plot ended", 30)) << child.output();
+  close_and_end(child, shell);
+  EXPECT_NE(child.output().find("callback plot ended\nended\n"), std::string::npos) << child.output();
 }
 
 }  // namespace
