@@ -7,6 +7,7 @@
 // on how fast the server or the child is: each action waits for the output or
 // the window state the previous one produced.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -243,6 +244,13 @@ TAV_FRESH_CASE(motifwin_callback_plot) {
   wgok(w);
   swgcbk(button, plot_in_own_window);
   show_and_wait();
+}
+
+// The example program in place of the scenario's process.
+TAV_FRESH_CASE(motifwin_demo) {
+  execl(TAV_EXAMPLES_DIR "/widgets_demo", TAV_EXAMPLES_DIR "/widgets_demo", static_cast<char *>(nullptr));
+  std::perror("widgets_demo");
+  std::exit(127);
 }
 
 // ---- The window tree --------------------------------------------------------------------
@@ -739,6 +747,26 @@ TEST_F(MotifWindows, CallbackPlotEndsBySendmb) {
   ASSERT_TRUE(child.wait_for("callback plot ended", 30)) << child.output();
   close_and_end(child, shell);
   EXPECT_NE(child.output().find("callback plot ended\nended\n"), std::string::npos) << child.output();
+}
+
+// The example: its drawing area shows the red curve, and OK ends it with
+// status 0.
+TEST_F(MotifWindows, ExampleDialogPlotsIntoItsDrawingArea) {
+  Child child("motifwin_demo", dir_);
+  const unsigned long shell = wait_windows(dir_, 1, "--name 'Curves in a dialog'");
+  ASSERT_NE(shell, 0u) << child.output();
+  Dialog d;
+  ASSERT_TRUE(read_dialog(shell, dir_, &d));
+  // Drop-down list, scale, toggle, push button, drawing area, OK.
+  ASSERT_EQ(d.widgets.size(), 6u);
+  unsigned red = 0;
+  EXPECT_TRUE(repeat_until([&] { red = red_pixels(d.widgets[4].id, dir_); }, [&] { return red > 500; }, 30)) << red;
+  click(d.widgets[5].cx(), d.widgets[5].cy(), dir_);
+  ASSERT_TRUE(child.wait_exit(30)) << child.output();
+  EXPECT_EQ(child.status(), 0);
+  // The plot's protocol, without warnings.
+  EXPECT_NE(child.output().find("Warnings: 0 "), std::string::npos) << child.output();
+  EXPECT_EQ(child.output().find(">>>>"), std::string::npos) << child.output();
 }
 
 }  // namespace
