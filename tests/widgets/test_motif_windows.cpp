@@ -725,13 +725,16 @@ TEST_F(MotifWindows, PlotInADrawingAreaShowsAndComesBack) {
   const std::string &out = child.output();
   const unsigned long area = std::strtoul(out.c_str() + out.find("plotted ") + 8, nullptr, 10);
   ASSERT_NE(area, 0u);
-  EXPECT_GT(red_pixels(area, dir_), 100u);
+  // The plot's requests reach the server on the child's connection, the
+  // reading on another: it is read until it shows.
+  unsigned red = 0;
+  EXPECT_TRUE(repeat_until([&] { red = red_pixels(area, dir_); }, [&] { return red > 100; }, 30)) << red;
   const unsigned long shell = wait_windows(dir_, 1);
   ASSERT_NE(shell, 0u);
   run_shell("xdotool windowunmap " + std::to_string(shell), dir_);
   ASSERT_TRUE(wait_no_window(dir_, "--class tavrin"));
   run_shell("xdotool windowmap " + std::to_string(shell), dir_);
-  unsigned red = 0;
+  red = 0;
   EXPECT_TRUE(repeat_until([&] { red = red_pixels(area, dir_); }, [&] { return red > 100; }, 30)) << red;
   close_and_end(child, shell);
 }
