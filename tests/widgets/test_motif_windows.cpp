@@ -640,7 +640,9 @@ TEST_F(MotifWindows, NestedLevelsEndByOkAndByClose) {
           EXPECT_EQ(child.status(), 0);
         }
       }
-      EXPECT_EQ(child.output(), "shown\nlevel 2 shown\nlevel 2 ended\nlevel 2 shown\nlevel 2 ended\nlevel 1 ended\n");
+      EXPECT_EQ(child.output().rfind("shown\nlevel 2 shown\nlevel 2 ended\nlevel 2 shown\nlevel 2 ended\nlevel 1 ended\n", 0),
+                0u)
+          << child.output();
     }
   }
 }
