@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -23,12 +24,15 @@
 #include "fresh.h"
 #include "support.h"
 #include "tavrin.h"
+#include "widgets/layout.h"
+#include "widgets/widgets.h"
 #include "x_server.h"
 
 using tavtest::Child;
 using tavtest::repeat_until;
 using tavtest::run_shell;
 using tavtest::XServer;
+namespace wg = tav::wg;
 
 namespace {
 
@@ -433,56 +437,160 @@ class MotifWindows : public tavtest::TavTest {
   std::unique_ptr<XServer> server_;
 };
 
-// The window of each scenario: the shell's place and size, the form's size
-// and the form's children as the layout arithmetic places them with the
-// font "fixed" (cell 6 x 13, widgets 120 wide, spacings 24 and 6, offsets 12
-// and 6). A child with children of its own shows their count after "/".
+// The layout arithmetic of a window as a creator runs it, with the font
+// "fixed" (cell 6 x 13) on the 1280 x 1024 screen: the geometry each widget
+// gets, in the order they are made. Heights a widget chooses itself are
+// those the server shows (shown).
+struct Layout {
+  std::vector<wg::Entry> table = std::vector<wg::Entry>(wg::kMaxWidgets);
+  int count = 0;
+  wg::LayoutOptions options;
+  wg::Metrics metrics = wg::compute_metrics(6, 13, 1280, 1024, wg::LayoutOptions{});
+  wg::Extent extent;
+  wg::WindowFrame frame;
+  std::vector<std::string> widgets;
+
+  int add(std::uint8_t kind, int parent, std::uint8_t layout = wg::kVertical) {
+    wg::Entry &e = table[static_cast<std::size_t>(count)];
+    e.kind = kind;
+    e.parent = parent;
+    e.layout = layout;
+    return count++;
+  }
+  int window(std::uint8_t layout) {
+    const int index = add(wg::kMainWindow, 0, layout);
+    frame = wg::start_main_window(table[static_cast<std::size_t>(index)], nullptr, metrics, options, extent);
+    return index;
+  }
+  int container(int parent, std::uint8_t layout) {
+    const int index = add(wg::kContainer, parent, layout);
+    wg::place_container(table.data(), count, index, metrics, options);
+    return index;
+  }
+  void widget(int parent, wg::HeightRule rule, std::uint8_t kind, int shown = -1) {
+    const int index = add(kind, parent);
+    const wg::Placement p = wg::place_widget(table.data(), count, parent, index, rule, metrics, options);
+    const int h = p.height >= 0 ? p.height : shown;
+    wg::record_widget(table.data(), count, parent, h, metrics, options, extent);
+    widgets.push_back(std::to_string(p.width) + "x" + std::to_string(h) + "+" + std::to_string(p.x) + "+" +
+                      std::to_string(p.y));
+  }
+  // A list: the scrolled window or the list itself, then the spacing below.
+  void list(int parent, bool scrolled, int shown = -1) {
+    widget(parent, scrolled ? wg::HeightRule::kScrolledList : wg::HeightRule::kNone, wg::kList, shown);
+    if (scrolled) widgets.back() += "/3";  // clip window and two scroll bars
+    wg::end_list(table.data(), count, parent, metrics, extent);
+  }
+  void at(int x, int y, int w, int h) {
+    options.pending_x = x;
+    options.pending_y = y;
+    options.pending_w = w;
+    options.pending_h = h;
+    options.position_pending = options.size_pending = true;
+  }
+  // Sized and placed when shown before wgfin (reawgt).
+  void finish(bool centred = false) { wg::finish_main_window(table[0], metrics, centred, true, extent, frame); }
+};
+
+// The window of each scenario against the layout arithmetic: the shell's
+// place, the form's size (of a FORM window: the shell's size) and the
+// form's children. A child with children of its own shows their count after
+// "/".
 TEST_F(MotifWindows, WindowTreeFollowsTheLayout) {
+  using wg::HeightRule;
   struct Case {
     const char *scenario;
-    int x, y;                 // shell on the screen
-    const char *form;         // the form's size
-    std::vector<std::string> widgets;
+    std::function<void(Layout &)> build;
   };
   const Case cases[] = {
-      // Two labels of 5 quarters of the cell and the OK button; the form is
-      // the extent and the offsets.
-      {"motifwin_two_labels", 0, 0, "144x75", {"120x15+12+6", "120x15+12+27", "120x21+12+48"}},
-      // Nine items put the list into a scrolled window (its clip window and
-      // two scroll bars), eight do not; a blank label is 3 quarters tall.
+      {"motifwin_two_labels",
+       [](Layout &l) {
+         const int w = l.window(wg::kVertical);
+         l.widget(w, HeightRule::kLabel, wg::kLabel);
+         l.widget(w, HeightRule::kLabel, wg::kLabel);
+         l.widget(w, HeightRule::kButton, wg::kOkButton);
+         l.finish();
+       }},
+      // Nine items put the list into a scrolled window, eight do not (its
+      // height is the list's own); a blank label has a height of its own.
       {"motifwin_lists_and_blank_label",
-       0,
-       0,
-       "144x359",
-       {"120x152+12+6/3", "120x135+12+170", "120x9+12+317", "120x21+12+332"}},
-      // A row of a label, a text field and a toggle at the cursor of the
-      // column; the next widget of the column comes below the tallest.
+       [](Layout &l) {
+         const int w = l.window(wg::kVertical);
+         l.list(w, true);
+         l.list(w, false, 135);
+         l.widget(w, HeightRule::kBlankLabel, wg::kLabel);
+         l.widget(w, HeightRule::kButton, wg::kOkButton);
+         l.finish();
+       }},
+      // A row in a column: the column's next widget comes below the row's
+      // tallest.
       {"motifwin_row_in_column",
-       0,
-       0,
-       "432x108",
-       {"120x15+12+6", "120x15+12+27", "120x27+156+27", "120x18+300+27", "120x15+12+60", "120x21+12+81"}},
-      // FORM: every widget where swgpos and swgsiz put it, the window too.
-      {"motifwin_form", 100, 50, "294x163", {"100x30+10+20", "150x40+50+80", "90x25+180+140"}},
-      // Centred: the form's extent in the middle of the 1280 x 1024 screen.
-      {"motifwin_centred", (1280 - 144) / 2, (1024 - 75) / 2, "144x75",
-       {"120x15+12+6", "120x15+12+27", "120x21+12+48"}},
+       [](Layout &l) {
+         const int w = l.window(wg::kVertical);
+         l.widget(w, HeightRule::kLabel, wg::kLabel);
+         const int row = l.container(w, wg::kHorizontal);
+         l.widget(row, HeightRule::kLabel, wg::kLabel);
+         l.widget(row, HeightRule::kTextField, wg::kTextField);
+         l.widget(row, HeightRule::kToggle, wg::kToggle);
+         l.widget(w, HeightRule::kLabel, wg::kLabel);
+         l.widget(w, HeightRule::kButton, wg::kOkButton);
+         l.finish();
+       }},
+      // FORM: the window and every widget where swgpos and swgsiz put them.
+      {"motifwin_form",
+       [](Layout &l) {
+         l.at(100, 50, 300, 200);
+         const int w = l.window(wg::kFree);
+         l.at(10, 20, 100, 30);
+         l.widget(w, HeightRule::kLabel, wg::kLabel);
+         l.at(50, 80, 150, 40);
+         l.widget(w, HeightRule::kButton, wg::kPushButton);
+         l.at(180, 140, 90, 25);
+         l.widget(w, HeightRule::kButton, wg::kOkButton);
+       }},
+      {"motifwin_centred",
+       [](Layout &l) {
+         const int w = l.window(wg::kVertical);
+         l.widget(w, HeightRule::kLabel, wg::kLabel);
+         l.widget(w, HeightRule::kLabel, wg::kLabel);
+         l.widget(w, HeightRule::kButton, wg::kOkButton);
+         l.finish(true);
+       }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.scenario);
+    Layout expected;
+    c.build(expected);
     Child child(c.scenario, dir_);
     Dialog d;
     const unsigned long shell = shown(child, &d);
     ASSERT_NE(shell, 0u);
     int x, y, w, h;
     ASSERT_TRUE(tavtest::window_geometry(shell, dir_, &x, &y, &w, &h));
-    EXPECT_EQ(x, c.x);
-    EXPECT_EQ(y, c.y);
-    EXPECT_EQ(std::to_string(d.form.w) + "x" + std::to_string(d.form.h), c.form);
-    EXPECT_EQ(geometries(d.widgets), c.widgets);
+    EXPECT_EQ(x, expected.frame.x);
+    EXPECT_EQ(y, expected.frame.y);
+    if (expected.table[0].flag == 1) {
+      EXPECT_EQ(w, expected.frame.width);
+      EXPECT_EQ(h, expected.frame.height);
+    } else {
+      EXPECT_EQ(d.form.w, expected.frame.width);
+      EXPECT_EQ(d.form.h, expected.frame.height);
+    }
+    EXPECT_EQ(geometries(d.widgets), expected.widgets);
     close_and_end(child, shell);
     EXPECT_NE(child.output().find("shown\nended\n"), std::string::npos) << child.output();
   }
+}
+
+// The numbers of the simplest window, as the layout's own tests have them.
+TEST_F(MotifWindows, FixedFontWindowOfTwoLabels) {
+  Child child("motifwin_two_labels", dir_);
+  Dialog d;
+  const unsigned long shell = shown(child, &d);
+  ASSERT_NE(shell, 0u);
+  EXPECT_EQ(d.form.geometry(), "144x75+3+3/3");
+  EXPECT_EQ(geometries(d.widgets), (std::vector<std::string>{"120x15+12+6", "120x15+12+27", "120x21+12+48"}));
+  close_and_end(child, shell);
 }
 
 // The list of nine items in its scrolled window: clip window, list.
