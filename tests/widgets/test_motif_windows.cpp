@@ -9,10 +9,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -115,7 +113,7 @@ TAV_FRESH_CASE(motifwin_centred) {
 
 int g_counter = 0;
 
-// A callback that says which widget called it and what its getter answers.
+// A callback that says, in order, which widget called it.
 void report(int id) {
   std::printf("cb %d: id %d\n", ++g_counter, id);
   std::fflush(stdout);
