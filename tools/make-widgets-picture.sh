@@ -52,16 +52,6 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$out"
 
-# A free display number: no socket and no lock file of a running server.
-n=90
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
-  n=$((n + 1))
-done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-server=$!
-DISPLAY=:$n
-export DISPLAY
-
 # waits COMMAND...: runs a command every 0.2 s until it succeeds, 60 s at most.
 waits() {
   i=0
@@ -72,11 +62,39 @@ waits() {
   done
 }
 
-if ! waits xdpyinfo; then
-  cat "$tmp/xvfb.log" >&2
-  echo "make-widgets-picture.sh: Xvfb did not start" >&2
-  exit 1
-fi
+# ours: the server answers on DISPLAY and its lock file names our server.
+ours() {
+  kill -0 "$server" 2>/dev/null && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$server" ] && xdpyinfo
+}
+# up_or_gone: ours, or our server has ended (another took the number first).
+up_or_gone() {
+  ours || ! kill -0 "$server" 2>/dev/null
+}
+
+# A free display number: no socket and no lock file of a running server.
+n=90
+while :; do
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
+    n=$((n + 1))
+  done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+  server=$!
+  DISPLAY=:$n
+  export DISPLAY
+  if ! waits up_or_gone; then
+    cat "$tmp/xvfb.log" >&2
+    echo "make-widgets-picture.sh: Xvfb did not start" >&2
+    exit 1
+  fi
+  if ours >/dev/null 2>&1; then break; fi
+  wait "$server" 2>/dev/null || true
+  server=
+  n=$((n + 1))
+  if [ "$n" -ge 200 ]; then
+    echo "make-widgets-picture.sh: no free display number" >&2
+    exit 1
+  fi
+done
 
 (cd "$tmp" && exec "$demo" </dev/null >"$tmp/demo.log" 2>&1) &
 program=$!
