@@ -13,22 +13,8 @@
 # the fonts of tools/setup-debian.sh; pngcheck when installed.
 set -eu
 
-tools=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$tools/.." && pwd)
-out=${OUT:-$top/docs}
-
-if [ $# -gt 1 ]; then
-  echo "usage: sh tools/make-widgets-picture.sh [BUILD_DIR]" >&2
-  exit 2
-fi
-if [ $# -eq 1 ]; then
-  build=$(cd "$1" && pwd)
-else
-  build=$top/build-pictures
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTAVRIN_TESTS=OFF -DTAVRIN_BENCH=OFF >/dev/null
-  cmake --build "$build" -j "${JOBS:-3}" >/dev/null
-fi
+script_name=make-widgets-picture.sh
+. "$(dirname "$0")/picture-build.sh"
 demo=$build/examples/widgets_demo
 if [ ! -x "$demo" ]; then
   echo "make-widgets-picture.sh: no examples/widgets_demo in $build" >&2
