@@ -49,6 +49,19 @@ void show_and_wait() {
   say("ended");
 }
 
+// The cell of the widget font named by TAV_WIDGET_FONT (none: the default
+// font); the window's loop ends at once.
+TAV_FRESH_CASE(motifwin_font) {
+  const char *font = std::getenv("TAV_WIDGET_FONT");
+  if (font != nullptr && *font != '\0') swgfnt(font);
+  const int w = wgini("VERT");
+  std::printf("cell %d x %d\n", wg::state().metrics.nwchar, wg::state().metrics.nhchar);
+  wgok(w);
+  sendok();
+  wgfin();
+  say("ended");
+}
+
 TAV_FRESH_CASE(motifwin_two_labels) {
   swgfnt("fixed");
   const int w = wgini("VERT");
@@ -624,6 +637,30 @@ TEST_F(MotifWindows, ClassAndTitle) {
     EXPECT_EQ(tavtest::window_title(shell, dir_), c.title);
     close_and_end(child, shell);
   }
+}
+
+// The default font, an unknown font (its message, then the default) and
+// "fixed" give their cells.
+TEST_F(MotifWindows, WidgetFontsAndTheirCell) {
+  const auto run = [this](const char *font) {
+    setenv("TAV_WIDGET_FONT", font, 1);
+    Child child("motifwin_font", dir_);
+    EXPECT_TRUE(child.wait_exit(30)) << child.output();
+    EXPECT_EQ(child.status(), 0) << child.output();
+    unsetenv("TAV_WIDGET_FONT");
+    // Up to the scenario's end: a sanitizer's summary may follow.
+    const std::string out = child.output();
+    const std::size_t end = out.find("ended\n");
+    return end == std::string::npos ? out : out.substr(0, end + 6);
+  };
+  const std::string standard = run("");
+  ASSERT_EQ(standard.rfind("cell ", 0), 0u) << standard;
+  // The default 14-pixel Helvetica is larger than "fixed".
+  int w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(standard.c_str(), "cell %d x %d", &w, &h), 2) << standard;
+  EXPECT_GT(h, 13);
+  EXPECT_EQ(run("no-such-font-at-all"), ">>>> Font cannot be loaded: no-such-font-at-all\n" + standard);
+  EXPECT_EQ(run("fixed"), "cell 6 x 13\nended\n");
 }
 
 std::size_t count_of(const std::string &text, const std::string &part) {
