@@ -12,6 +12,16 @@
 namespace tav::wg {
 namespace {
 
+// Whether entry e is of one of the kinds (-1: any kind). The items of a
+// radio box stand for the box only where any kind will do.
+bool of_kind(const Entry &e, std::initializer_list<int> kinds) {
+  for (const int k : kinds) {
+    if (k < 0) return true;
+    if (e.kind == k) return e.kind != kBox || e.item_count > 0;
+  }
+  return false;
+}
+
 // A getter's entry: a dialog started and an identifier of one of the kinds;
 // nullptr after the getter's message.
 const Entry *getter_entry(int id, const char *routine, std::initializer_list<int> kinds) {
@@ -21,13 +31,7 @@ const Entry *getter_entry(int id, const char *routine, std::initializer_list<int
     return nullptr;
   }
   const Entry *e = entry_of(id);
-  bool kind_ok = false;
-  if (e != nullptr) {
-    for (const int k : kinds) kind_ok = kind_ok || e->kind == k;
-  }
-  // Of the entries of a radio box only the box itself answers.
-  if (kind_ok && e->kind == kBox && e->item_count == 0) kind_ok = false;
-  if (!kind_ok) {
+  if (e == nullptr || !of_kind(*e, kinds)) {
     std::printf("<<<< Not allowed ID in %s!\n", routine);
     return nullptr;
   }
@@ -53,13 +57,8 @@ Entry *setter_entry(int id, const char *routine, std::initializer_list<int> kind
     return nullptr;
   }
   Entry *e = id >= first_id ? entry_of(id) : nullptr;
-  bool kind_ok = false;
-  if (e != nullptr) {
-    for (const int k : kinds) kind_ok = kind_ok || k < 0 || e->kind == k;
-    if (e->kind == kBox && e->item_count == 0 && kinds.size() == 1) kind_ok = false;
-    if (e->level > s.nlevel || e->ended) kind_ok = false;  // its window is gone
-  }
-  if (!kind_ok) {
+  // An entry whose window is gone is refused too.
+  if (e == nullptr || !of_kind(*e, kinds) || e->level > s.nlevel || e->ended) {
     std::printf("<<<< Not allowed ID in %s!\n", routine);
     return nullptr;
   }

@@ -15,11 +15,8 @@ namespace {
 // The check of every creator: an open dialog, a parent that is a main window
 // or a container, and room for the entries it takes.
 bool qqdcip(int parent_id, const char *routine, int needed) {
-  State &s = state();
-  if (s.iwgini != 1 || s.nlevel == 0) {
-    std::printf(">>>> No call to WGINI before in %s!\n", routine);
-    return false;
-  }
+  if (!dialog_open(routine)) return false;
+  const State &s = state();
   const Entry *parent = entry_of(parent_id);
   if (parent == nullptr || (parent->kind != kMainWindow && parent->kind != kContainer)) {
     std::printf(">>>> Not allowed parent ID in %s!\n", routine);
@@ -93,11 +90,8 @@ int list_widget(int ip, const char *items, int selected, Kind kind, const char *
 // check their parent themselves.
 int menu_widget(int parent, const char *label, Kind parent_kind, Kind kind, const char *routine,
                 const char *bad_parent) {
-  State &s = state();
-  if (s.iwgini != 1 || s.nlevel == 0) {
-    std::printf(">>>> No call to WGINI before in %s!\n", routine);
-    return -1;
-  }
+  if (!dialog_open(routine)) return -1;
+  const State &s = state();
   const Entry *p = entry_of(parent);
   if (p == nullptr || p->kind != parent_kind) {
     std::printf("%s", bad_parent);

@@ -12,16 +12,8 @@
 namespace tav::wg {
 namespace {
 
-// The first n characters of a type keyword, upper-cased.
-std::string type_key(const char *type, std::size_t n) {
-  std::string key;
-  if (type == nullptr) return key;
-  for (std::size_t i = 0; i < n && type[i] != '\0'; ++i) {
-    const char c = type[i];
-    key.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-  }
-  return key;
-}
+// The first n (at most four) characters of a type keyword, upper-cased.
+std::string type_key(const char *type, std::size_t n) { return keyword_key(type, false).substr(0, n); }
 
 void bad_type(const char *routine, const char *type) {
   std::printf(">>>> Warning: Not allowed parameter in %s! (%s)\n", routine, type != nullptr ? type : "");

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "widgets/widgets.h"
+
 namespace tav::wg {
 
 int snap_scale(double before, double moved, double step, int decimals, int minimum, int maximum) {
@@ -21,7 +23,7 @@ int snap_scale(double before, double moved, double step, int decimals, int minim
     if (!std::isfinite(result)) result = moved;
   }
   const double scaled = result * std::pow(10.0, decimals > 0 ? decimals : 0);
-  double position = scaled < 0.0 ? -std::floor(-scaled + 0.5) : std::floor(scaled + 0.5);
+  double position = round_half_away(scaled);
   if (!(position >= minimum)) position = minimum;  // NaN included
   if (position > maximum) position = maximum;
   return static_cast<int>(position);

@@ -70,10 +70,6 @@ const char *dwgtxt(const char *label, const char *text) {
 }
 
 void msgbox(const char *text) {
-  State &s = state();
-  if (s.iwgini != 1 || s.nlevel == 0) {
-    std::printf(">>>> No call to WGINI before in %s!\n", "MSGBOX");
-    return;
-  }
+  if (!dialog_open("MSGBOX")) return;
   backend().message_box(text != nullptr ? text : "");
 }

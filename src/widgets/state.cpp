@@ -47,26 +47,6 @@ int item_count(const char *items) {
   return n;
 }
 
-std::string item_text(const char *items, int k, const char *routine) {
-  const char *text = items != nullptr ? items : "";
-  const int n = item_count(text);
-  if (k < 1 || k > n) {
-    std::printf("<<<< Not allowed index in %s!\n", routine);
-    k = n;
-  }
-  const char sep = g_state.separator;
-  const char *start = text;
-  for (int i = 1; i < k; ++i) {
-    const char *next = std::strchr(start, sep);
-    if (next == nullptr) break;  // cannot happen: k <= n
-    start = next + 1;
-  }
-  const char *end = std::strchr(start, sep);
-  std::size_t length = end != nullptr ? static_cast<std::size_t>(end - start) : std::strlen(start);
-  if (length > kItemMax) length = kItemMax;
-  return std::string(start, length);
-}
-
 std::vector<std::string> split_items(const char *items) {
   std::vector<std::string> result;
   const char *start = items != nullptr ? items : "";
@@ -78,6 +58,16 @@ std::vector<std::string> split_items(const char *items) {
     if (end == nullptr) return result;
     start = end + 1;
   }
+}
+
+std::string item_text(const char *items, int k, const char *routine) {
+  const std::vector<std::string> list = split_items(items);
+  const int n = static_cast<int>(list.size());
+  if (k < 1 || k > n) {
+    std::printf("<<<< Not allowed index in %s!\n", routine);
+    k = n;
+  }
+  return list[static_cast<std::size_t>(k - 1)];
 }
 
 std::string separators_to_newlines(const char *text) {
@@ -116,10 +106,7 @@ void call_user_callback(int index) {
 }
 
 void register_callback(int id, Callback routine, std::intptr_t data, bool one_argument) {
-  if (g_state.iwgini != 1) {
-    std::printf(">>>> No call to WGINI before in SWGCB!\n");
-    return;
-  }
+  if (!dialog_open("SWGCB")) return;
   Entry *e = entry_of(id);
   if (e == nullptr) {
     std::printf("<<<< Not allowed widget ID in %s!\n", "SWGCB");

@@ -151,6 +151,14 @@ void unmanage_selection_child(Widget box, unsigned char which) {
   if (child != nullptr) XtUnmanageChild(child);
 }
 
+// A font list of one font under the widget font's tag.
+XmFontList font_list_of(XFontStruct *font) {
+  XmFontListEntry entry = XmFontListEntryCreate(const_cast<char *>(kFontTag), XmFONT_IS_FONT, font);
+  XmFontList list = XmFontListAppendEntry(nullptr, entry);
+  XmFontListEntryFree(&entry);
+  return list;
+}
+
 // ---- Reading the widgets -------------------------------------------------------
 
 void read_field(int index) {
@@ -688,25 +696,20 @@ class MotifBackend final : public Backend {
       if (fs == nullptr) std::printf(">>>> Font cannot be loaded: %s\n", font.c_str());
     }
     if (fs == nullptr) fs = XLoadQueryFont(g.display, kDefault);
-    XFontStruct *measure = fs;
-    if (fs != nullptr) {
-      XmFontListEntry entry = XmFontListEntryCreate(const_cast<char *>(kFontTag), XmFONT_IS_FONT, fs);
-      g.font_list = XmFontListAppendEntry(nullptr, entry);
-      XmFontListEntryFree(&entry);
-    } else {
-      measure = XLoadQueryFont(g.display, "fixed");  // for the cell only: Motif's own font is shown
+    if (fs != nullptr) g.font_list = font_list_of(fs);
+    // The cell of the widget font, or of "fixed" where Motif's own font is
+    // shown.
+    XmFontList measure = g.font_list;
+    if (measure == nullptr) {
+      XFontStruct *fixed = XLoadQueryFont(g.display, "fixed");
+      if (fixed != nullptr) measure = font_list_of(fixed);
     }
     if (measure != nullptr) {
-      XmFontListEntry entry = XmFontListEntryCreate(const_cast<char *>(kFontTag), XmFONT_IS_FONT, measure);
-      XmFontList list = XmFontListAppendEntry(nullptr, entry);
-      XmString s = XmStringCreateLocalized(const_cast<char *>("XXXXXXXXXX"));
-      XmString t = XmStringCreate(const_cast<char *>("XXXXXXXXXX"), const_cast<char *>(kFontTag));
-      metrics.nwchar = XmStringWidth(list, t) / 10;
-      metrics.nhchar = XmStringHeight(list, t);
-      XmStringFree(s);
-      XmStringFree(t);
-      XmFontListFree(list);
-      XmFontListEntryFree(&entry);
+      XmString cells = XmStringCreate(const_cast<char *>("XXXXXXXXXX"), const_cast<char *>(kFontTag));
+      metrics.nwchar = XmStringWidth(measure, cells) / 10;
+      metrics.nhchar = XmStringHeight(measure, cells);
+      XmStringFree(cells);
+      if (measure != g.font_list) XmFontListFree(measure);
     }
     const int screen = DefaultScreen(g.display);
     metrics.nxres = DisplayWidth(g.display, screen);
