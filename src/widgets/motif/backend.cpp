@@ -371,24 +371,32 @@ Widget make_widget(int index, HeightRule rule, WidgetClass cls, const char *name
   return w;
 }
 
-XmStringTable item_table(Strings &strings, const std::vector<std::string> &items, std::vector<XmString> &store) {
-  store.clear();
-  for (const std::string &item : items) store.push_back(strings.widget(item));
-  return store.data();
-}
+// The items of an item string as compound strings of the widget font,
+// freed with it.
+class ItemStrings {
+ public:
+  explicit ItemStrings(const std::string &items) {
+    for (const std::string &item : g_host->split_items(items.c_str())) table_.push_back(strings_.widget(item));
+  }
+  XtArgVal table() { return reinterpret_cast<XtArgVal>(table_.data()); }
+  int count() const { return static_cast<int>(table_.size()); }
+  // Item position, 1-based.
+  XmString at(int position) const { return table_[static_cast<std::size_t>(position - 1)]; }
+
+ private:
+  Strings strings_;
+  std::vector<XmString> table_;
+};
 
 void make_list(int index, const std::string &items_text) {
   State &s = S();
   Entry &e = E(index);
-  const std::vector<std::string> items = g_host->split_items(items_text.c_str());
-  const int n = static_cast<int>(items.size());
-  Strings strings;
-  std::vector<XmString> store;
-  XmStringTable table = item_table(strings, items, store);
-  XmString selected[1] = {store[static_cast<std::size_t>(e.selection - 1)]};
+  ItemStrings items(items_text);
+  const int n = items.count();
+  XmString selected[1] = {items.at(e.selection)};
   Args args;
   args.set(XmNvisibleItemCount, n).set(XmNselectedItems, reinterpret_cast<XtArgVal>(selected));
-  args.set(XmNselectedItemCount, 1).set(XmNitems, reinterpret_cast<XtArgVal>(table)).set(XmNitemCount, n);
+  args.set(XmNselectedItemCount, 1).set(XmNitems, items.table()).set(XmNitemCount, n);
   args.set(XmNselectionPolicy, XmBROWSE_SELECT);
   const bool scrolled = s.list_type == 1 || (s.list_type == 0 && n > 8);
   Widget list = nullptr;
@@ -416,15 +424,12 @@ void make_list(int index, const std::string &items_text) {
 void make_drop_list(int index, const std::string &items_text) {
   State &s = S();
   const Entry &e = E(index);
-  const std::vector<std::string> items = g_host->split_items(items_text.c_str());
-  Strings strings;
-  std::vector<XmString> store;
-  XmStringTable table = item_table(strings, items, store);
+  ItemStrings items(items_text);
   Args args;
   args.set(XmNcomboBoxType, XmDROP_DOWN_LIST).set(XmNpositionMode, XmONE_BASED);
-  args.set(XmNvisibleItemCount, static_cast<int>(items.size())).set(XmNselectedPosition, e.selection);
-  args.set(XmNitems, reinterpret_cast<XtArgVal>(table)).set(XmNitemCount, static_cast<int>(items.size()));
-  args.set(XmNselectedItem, reinterpret_cast<XtArgVal>(store[static_cast<std::size_t>(e.selection - 1)]));
+  args.set(XmNvisibleItemCount, items.count()).set(XmNselectedPosition, e.selection);
+  args.set(XmNitems, items.table()).set(XmNitemCount, items.count());
+  args.set(XmNselectedItem, reinterpret_cast<XtArgVal>(items.at(e.selection)));
   Widget w = make_widget(index, HeightRule::kDropList, xmComboBoxWidgetClass, "DList", args);
   XtAddCallback(w, XmNselectionCallback, list_callback, as_data(index));
   end_list(s.table.data(), s.nwid, e.parent, s.metrics, s.extent);
