@@ -137,6 +137,9 @@ void settic(int side, int tickpos);
 void sgrafp(int side, int flag);
 // A line between two plot points, drawn alternately forward and backward.
 void rvline(int x1, int y1, int x2, int y2);
+// The next rvline draws forward again: every plot starts so, so that a plot
+// drawn twice in one process gives the same file.
+void reset_tick_line_direction();
 
 // ---- labels --------------------------------------------------------------------
 

@@ -191,6 +191,8 @@ void rvline(int x1, int y1, int x2, int y2) {
   g_line_direction = 1 - g_line_direction;
 }
 
+void reset_tick_line_direction() { g_line_direction = 0; }
+
 void settic(int side, int tickpos) {
   int32_t s = side == 1 ? -1 : 1;
   for (int k = 0; k < 3; ++k) {

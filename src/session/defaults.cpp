@@ -13,6 +13,7 @@
 #include "core/internal.h"
 #include "devices/device.h"
 #include "pipeline/pipeline.h"
+#include "plot2d/axes.h"
 #include "plot2d/bars.h"
 #include "text/alphabets.h"
 #include "text/text.h"
@@ -370,6 +371,7 @@ void load_page_axis_and_date_defaults() {
   axis_ints(iv::label_class).fill(0);
   r_axis_end_labels();
   r_tick_position();
+  reset_tick_line_direction();
   axis_ints(iv::label_position).fill(0);
   axis_ints(iv::label_orientation).fill(0);
   axis_ints(iv::name_justification).fill(0);

@@ -206,3 +206,27 @@ TAV_FRESH_CASE(background_modes) {
     tavfin();
   }
 }
+
+// Every plot starts from the same state: the same calls in one process give
+// the same file each time (the tick lines of an axis are drawn alternately
+// forward and backward, and that alternation started where the last plot
+// left it).
+TEST_F(Lifecycle, APlotDrawnAgainGivesTheSameFile) {
+  std::vector<std::string> files;
+  for (const char *name : {"a.met", "b.met", "c.met"}) {
+    const std::string path = dir_ + "/" + name;
+    metafl("TAVMET");
+    setfil(path.c_str());
+    tavini();
+    pagera();
+    graf(0.0f, 1.0f, 0.0f, 0.5f, 0.0f, 2.0f, 0.0f, 0.5f);
+    endgrf();
+    graf3d(0.0f, 1.0f, 0.0f, 0.5f, 0.0f, 2.0f, 0.0f, 0.5f, 0.0f, 3.0f, 0.0f, 1.0f);
+    endgrf();
+    tavfin();
+    files.push_back(tavtest::read_file(path));
+  }
+  ASSERT_FALSE(files[0].empty());
+  EXPECT_EQ(files[1], files[0]);
+  EXPECT_EQ(files[2], files[0]);
+}
