@@ -134,12 +134,23 @@ TEST_F(FortranConvert, CopiesThatCannotBeHadGiveWarning53) {
   out = capture_stdout([&] { t = tf::whole_text("x", SIZE_MAX); });
   EXPECT_EQ(t, nullptr);
   EXPECT_EQ(out.rfind(" <<<< Warning  53:", 0), 0u) << out;
+  t = reinterpret_cast<char *>(1);
+  out = capture_stdout([&] { t = tf::whole_text("x", SIZE_MAX - 10, 10); });
+  EXPECT_EQ(t, nullptr);
+  EXPECT_EQ(out.rfind(" <<<< Warning  53:", 0), 0u) << out;
 }
 
 TEST_F(FortranConvert, WholeTextAndTrimmedLength) {
   char *t = tf::whole_text("A|B|C   ", 8);
   ASSERT_NE(t, nullptr);
   EXPECT_STREQ(t, "A|B|C   ");
+  std::free(t);
+  // With room behind it for a routine that extends the text in place.
+  t = tf::whole_text("A|B ", 4, 4);
+  ASSERT_NE(t, nullptr);
+  EXPECT_STREQ(t, "A|B ");
+  std::strcpy(t + 3, "|CDE");  // the last byte of the room holds the NUL
+  EXPECT_STREQ(t, "A|B|CDE");
   std::free(t);
   EXPECT_EQ(tf::trimmed_length("A|B|C   ", 8), 5u);
   EXPECT_EQ(tf::trimmed_length("    ", 4), 0u);
