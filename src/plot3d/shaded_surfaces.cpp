@@ -206,6 +206,18 @@ void face_normal(const double p0[3], const double p1[3], const double p2[3], dou
 
 void surface_of_parameters(const std::function<float(float, float, int)> &fun, float a1, float a2, float astep,
                            float b1, float b2, float bstep, const ParameterSurfaceStyle &style) {
+  // Without lighting the surface is drawn as with lighting off, the colour
+  // swap of the z-buffer on a reversed background included.
+  struct LightingOff {
+    int saved = g_ivray[iv::lighting_on];
+    bool active;
+    explicit LightingOff(bool on) : active(on) {
+      if (active) g_ivray[iv::lighting_on] = flag_value::off;
+    }
+    ~LightingOff() {
+      if (active) g_ivray[iv::lighting_on] = saved;
+    }
+  } lighting_off(!style.lighting);
   if (!shade_checks("surfcp")) return;
   if (astep == 0.0f || bstep == 0.0f || static_cast<double>(astep) * (static_cast<double>(a2) - a1) < 0.0 ||
       static_cast<double>(bstep) * (static_cast<double>(b2) - b1) < 0.0 || !std::isfinite(astep) ||

@@ -32,8 +32,8 @@ int main(int argc, char **argv) {
     for (j = 0; j < NY; ++j) z[i * NY + j] = (float)(0.2 * (i - 3) * (j - 2)) + 0.05f * (float)i;
 
   titlin("A scene from two languages", 1);
-  axspos(300, 950);
-  axslen(1100, 700);
+  axspos(300, 1000);
+  axslen(1100, 650);
   graf(0.0f, 10.0f, 0.0f, 2.0f, -1.0f, 1.0f, -1.0f, 0.5f);
   title();
   legini(cbuf, 2, 8);
@@ -45,8 +45,8 @@ int main(int argc, char **argv) {
   legend(cbuf, 7);
   endgrf();
 
-  axspos(1700, 950);
-  axslen(1000, 700);
+  axspos(1700, 1000);
+  axslen(1000, 650);
   graf(0.0f, 6.0f, 0.0f, 1.0f, 0.0f, 4.0f, 0.0f, 1.0f);
   for (i = -3; i <= 3; ++i) contur(x, NX, y, NY, z, 0.25f * (float)i);
   endgrf();

@@ -41,8 +41,8 @@ program scene
   end do
 
   call titlin('A scene from two languages', 1)
-  call axspos(300, 950)
-  call axslen(1100, 700)
+  call axspos(300, 1000)
+  call axslen(1100, 650)
   call graf(0.0, 10.0, 0.0, 2.0, -1.0, 1.0, -1.0, 0.5)
   call title
   call legini(cbuf, 2, 8)
@@ -54,8 +54,8 @@ program scene
   call legend(cbuf, 7)
   call endgrf
 
-  call axspos(1700, 950)
-  call axslen(1000, 700)
+  call axspos(1700, 1000)
+  call axslen(1000, 650)
   call graf(0.0, 6.0, 0.0, 1.0, 0.0, 4.0, 0.0, 1.0)
   do i = -3, 3
     call contur(x, nx, y, ny, z, 0.25 * real(i))

@@ -25,3 +25,15 @@ add_dependencies(tavrin_fortran_tests fortran_callback)
 
 # Item strings of lists and boxes in text mode.
 tavrin_fortran_program(widget_items widget_items.f90)
+
+# SURFCP from Fortran: lighting changes nothing (one source built with and
+# without LIT), a caller's z-buffer stays open, steps that never end the walk
+# return.
+tavrin_fortran_program(surfcp_picture surfcp_picture.F90 NO_TEST)
+tavrin_fortran_program(surfcp_picture_lit surfcp_picture.F90 NO_TEST)
+target_compile_definitions(fortran_surfcp_picture_lit PRIVATE LIT)
+add_test(NAME fortran.surfcp_lighting_changes_nothing
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/compare_outputs.sh $<TARGET_FILE:fortran_surfcp_picture>
+    $<TARGET_FILE:fortran_surfcp_picture_lit> PNG)
+set_tests_properties(fortran.surfcp_lighting_changes_nothing PROPERTIES TIMEOUT 120)
+tavrin_fortran_program(surfcp_checks surfcp_checks.f90)

@@ -63,14 +63,16 @@ TEST_F(FortranUnits, NumbersOfTheMessageStream) {
   unit(stdout);
   EXPECT_EQ(getuni_(&iu), 6);
   EXPECT_EQ(iu, 6);
+  // Unit 0 silences the messages and keeps the stream, which getuni still
+  // names; a unit the library does not know changes nothing.
   const int none = 0, six = 6, other = 5;
   unit_(&none);
-  EXPECT_EQ(getuni(), nullptr);
-  EXPECT_EQ(getuni_(&iu), 0);
-  EXPECT_EQ(iu, 0);
-  unit_(&other);  // not a unit of the library: nothing changes
-  EXPECT_EQ(getuni(), nullptr);
+  EXPECT_EQ(g_ivray[iv::message_unit], 0);
+  EXPECT_EQ(getuni_(&iu), 6);
+  unit_(&other);
+  EXPECT_EQ(g_ivray[iv::message_unit], 0);
   unit_(&six);
+  EXPECT_EQ(g_ivray[iv::message_unit], 6);
   EXPECT_EQ(getuni(), stdout);
   std::FILE *f = std::tmpfile();
   ASSERT_NE(f, nullptr);
@@ -240,11 +242,11 @@ TEST_F(FortranSurface, ReversedBoundsDrawTheSameCells) {
 TEST_F(FortranSurface, MeshOverFilledCellsInTheCurrentColour) {
   setclr(250);
   mshclr(100);
-  const int cell = nzposn(0.5f);
   for (const char *mode : {"FLAT", "SMOO"}) {
     shdmod(mode, "SURF");
     surmsh("ON");
     const auto on = drawn([&] { surfcp_(flat_f, &m1, &p1, &step, &m1, &p1, &step); });
+    const int cell = nzposn(0.5f);  // the colour scale of the surface
     surmsh("ONLY");
     const auto only = drawn([&] { surfcp_(flat_f, &m1, &p1, &step, &m1, &p1, &step); });
     EXPECT_EQ(on, only) << mode;
@@ -258,22 +260,28 @@ TEST_F(FortranSurface, MeshOverFilledCellsInTheCurrentColour) {
   }
 }
 
-// A z-buffer the caller opened stays open with its depths: a line below
-// the sheet stays hidden after the surface.
+// A z-buffer the caller opened stays open with its depths: a line just
+// below the sheet stays hidden after the surface, one just above shows.
 TEST_F(FortranSurface, CallersZBufferKeepsItsDepths) {
   shdmod("SMOO", "SURF");
+  std::vector<unsigned char> sheet, below, above;
   const std::string out = capture_stdout([&] {
+    erase();
     EXPECT_EQ(zbfini(), 0);
     surfcp_(flat_f, &m1, &p1, &step, &m1, &p1, &step);
     EXPECT_EQ(g_ivray[iv::zbuffer_active], 1);
+    sheet = picture();
     setclr(250);
-    zbflin(-0.8f, 0.1f, -0.9f, 0.8f, 0.1f, -0.9f);  // hidden under the sheet
-    zbflin(-0.8f, 0.1f, 0.9f, 0.8f, 0.1f, 0.9f);    // above it
+    zbflin(-0.5f, 0.1f, 0.45f, 0.5f, 0.1f, 0.45f);
+    below = picture();
+    zbflin(-0.5f, 0.1f, 0.55f, 0.5f, 0.1f, 0.55f);
+    above = picture();
     zbffin();
   });
   EXPECT_EQ(out, "");
-  EXPECT_FALSE(near(0, 0.1f, -0.9f, 250));
-  EXPECT_TRUE(near(0, 0.1f, 0.9f, 250));
+  EXPECT_GT(static_cast<long>(sheet.size()) - count(sheet, 0), 10000);
+  EXPECT_EQ(below, sheet);
+  EXPECT_GT(count(above, 250), 50);
   EXPECT_EQ(g_ivray[iv::zbuffer_active], 0);
 }
 

@@ -26,11 +26,11 @@ program pie_hook
 
   v = (/ 1.0, 2.0, 3.0 /)
   cbuf = ' '
-  call unit(0)
   change = .false.
   call metafl('TAVM')
   call setfil('a.met')
   call tavini
+  call unit(0)
   call piegrf(cbuf, 0, v, 3)
   call endgrf
   call tavfin
@@ -38,6 +38,7 @@ program pie_hook
   call metafl('TAVM')
   call setfil('b.met')
   call tavini
+  call unit(0)
   call piegrf(cbuf, 0, v, 3)
   call endgrf
   call tavfin
