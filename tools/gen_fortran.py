@@ -189,7 +189,6 @@ class Entry:
         self.call = []  # C arguments
         self.after = []  # statements after the call
         self.frees = []  # heap copies to free
-        self.needs_free_check = []
 
 
 def text_arg(e, a):
@@ -245,6 +244,9 @@ def text_arg(e, a):
 
 def build_entry(r):
     e = Entry(r)
+    for a in r.args:
+        if a.name.startswith(("result", "t_", "l_")):
+            raise Fail(f"{r.name}: the argument name {a.name} is one the entries use for their own")
     if any(a.ctype == "function" or a.ctype == "FILE *" for a in r.args) or r.ret == "FILE *":
         raise Fail(f"{r.name}: takes or returns a C-only type; it needs an exclusion or an entry by hand")
     for a in r.args:
@@ -333,14 +335,14 @@ def render(r):
                 params.insert(pos - 1, ("char *result_text", True, "result_text_len"))
                 call_stmt = f"const char *result = {body_call};"
                 store.append("tf::qqfocp(result_text, result, result_text_len);")
-    decls = [p[0] for p in params] + [f"size_t {p[2]}" for p in params if p[1]]
-    used_lengths = set()
+    # The lengths follow all other arguments; one the entry does not use
+    # keeps its place without a name.
     body_lines = e.before + [call_stmt] + e.after + store
+    decls = [p[0] for p in params]
     for p in params:
-        if p[1] and not any(re.search(rf"\b{p[2]}\b", b) for b in body_lines):
-            used_lengths.add(p[2])
-    decls = [d if not (d.startswith("size_t ") and d[7:] in used_lengths) else f"size_t /*{d[7:]}*/"
-             for d in decls]
+        if p[1]:
+            used = any(re.search(rf"\b{p[2]}\b", b) for b in body_lines)
+            decls.append(f"size_t {p[2]}" if used else f"size_t /*{p[2]}*/")
     lines = []
     lines.append(f"TAV_ENTRY {entry_ret} {r.name}_({', '.join(decls) if decls else 'void'}) {{")
     if r.level is not None:
