@@ -73,12 +73,14 @@ void qqtmat_back(float *a, const float *c, int n, int m) {
     for (long long j = 0; j < m; ++j) std::memcpy(&a[i + n * j], &c[i * m + j], sizeof(float));
 }
 
-char *whole_text(const char *src, size_t len) {
-  if (len == SIZE_MAX) {
+char *whole_text(const char *src, size_t len) { return whole_text(src, len, 0); }
+
+char *whole_text(const char *src, size_t len, size_t extra) {
+  if (len >= SIZE_MAX - extra) {
     warnin(53);
     return nullptr;
   }
-  auto *buf = static_cast<char *>(std::malloc(len + 1));
+  auto *buf = static_cast<char *>(std::malloc(len + extra + 1));
   if (buf == nullptr) {
     warnin(53);
     return nullptr;

@@ -41,6 +41,10 @@ void qqtmat_back(float *a, const float *c, int n, int m);
 // null (warning 53) when it cannot be had. Free with std::free.
 char *whole_text(const char *src, size_t len);
 
+// The same in a buffer with room for extra more characters after the text
+// (and its NUL), for a routine that extends the text in place.
+char *whole_text(const char *src, size_t len, size_t extra);
+
 // The length of the Fortran text src without its trailing blanks.
 size_t trimmed_length(const char *src, size_t len);
 

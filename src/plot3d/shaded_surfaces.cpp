@@ -205,7 +205,19 @@ void face_normal(const double p0[3], const double p1[3], const double p2[3], dou
 }
 
 void surface_of_parameters(const std::function<float(float, float, int)> &fun, float a1, float a2, float astep,
-                           float b1, float b2, float bstep) {
+                           float b1, float b2, float bstep, const ParameterSurfaceStyle &style) {
+  // Without lighting the surface is drawn as with lighting off, the colour
+  // swap of the z-buffer on a reversed background included.
+  struct LightingOff {
+    int saved = g_ivray[iv::lighting_on];
+    bool active;
+    explicit LightingOff(bool on) : active(on) {
+      if (active) g_ivray[iv::lighting_on] = flag_value::off;
+    }
+    ~LightingOff() {
+      if (active) g_ivray[iv::lighting_on] = saved;
+    }
+  } lighting_off(!style.lighting);
   if (!shade_checks("surfcp")) return;
   if (astep == 0.0f || bstep == 0.0f || static_cast<double>(astep) * (static_cast<double>(a2) - a1) < 0.0 ||
       static_cast<double>(bstep) * (static_cast<double>(b2) - b1) < 0.0 || !std::isfinite(astep) ||
@@ -225,6 +237,13 @@ void surface_of_parameters(const std::function<float(float, float, int)> &fun, f
   const std::int64_t ca = static_cast<std::int64_t>(na), cb = static_cast<std::int64_t>(nb);
   ShadeFrame f;
   if (!shade_begin(&f, 4, ca * cb, 0.9999f)) return;
+  if (style.mesh_only_filled && f.mesh == 2) f.mesh = 1;
+  f.lit = style.lighting && g_ivray[iv::lighting_on] == flag_value::on && f.mesh != 2;
+  if (style.mesh_in_current_colour) f.mesh_colour = f.colour;
+  // The cells without their edges when the mesh follows them.
+  const bool mesh_after = style.smooth_mesh_after_cells && f.smooth && f.mesh != 0;
+  ShadeFrame cells = f;
+  if (mesh_after) cells.mesh = 0;
   // The corner of (a, b): box point, z value, lit colour.
   const double ha = astep / 100.0, hb = bstep / 100.0;
   const auto sample = [&](double a, double b, double box[3], double *z) {
@@ -263,7 +282,39 @@ void surface_of_parameters(const std::function<float(float, float, int)> &fun, f
       if (!ok) continue;
       int vc[4];
       for (int c = 0; c < 4; ++c) vc[c] = vertex_colour(f, lc[c], zu[c]);
-      shade_polygon(f, 4, x, y, z, vc, polygon_colour(f, lc, zu, 4));
+      shade_polygon(cells, 4, x, y, z, vc, polygon_colour(f, lc, zu, 4));
+    }
+  }
+  if (mesh_after) {
+    // The points again: z-buffer lines along b = const from C0 to C1 and
+    // along a = const from C1 to C2 of every cell, then the first a edge
+    // and the last b edge.
+    const auto line = [&](double pa, double pb, double qa, double qb) {
+      double p[3], q[3], zz;
+      sample(pa, pb, p, &zz);
+      sample(qa, qb, q, &zz);
+      if (finite3(p) && finite3(q)) qqln3d(p[0], p[1], p[2], q[0], q[1], q[2], f.mesh_colour);
+    };
+    for (std::int64_t i = 0; i < ca; ++i) {
+      const double a = amin + static_cast<double>(i) * da;
+      for (std::int64_t j = 0; j < cb; ++j) {
+        const double b = bmin + static_cast<double>(j) * db;
+        line(a, b, a + da, b);
+        line(a + da, b, a + da, b + db);
+      }
+    }
+    if (ca > 0) {
+      for (std::int64_t j = 0; j < cb; ++j) {
+        const double b = bmin + static_cast<double>(j) * db;
+        line(amin, b, amin, b + db);
+      }
+    }
+    if (cb > 0) {
+      const double b = bmin + static_cast<double>(cb - 1) * db;
+      for (std::int64_t i = 0; i < ca; ++i) {
+        const double a = amin + static_cast<double>(i) * da;
+        line(a, b + db, a + da, b + db);
+      }
     }
   }
   shade_end(&f);

@@ -59,9 +59,20 @@ void set_iso_recorder(std::function<void(const double *x, const double *y, const
 // The recorder of set_iso_recorder (empty when none is set).
 const std::function<void(const double *, const double *, const double *)> &iso_recorder();
 
+// How surface_of_parameters colours and outlines its cells. The defaults are
+// the C routine's; the Fortran entry turns every one of them around.
+struct ParameterSurfaceStyle {
+  bool lighting = true;                 // false: colours from z even with lighting on
+  bool mesh_only_filled = false;        // mesh ONLY as ON: cells keep their z colours
+  bool mesh_in_current_colour = false;  // mesh lines in the current colour, not the mesh colour
+  // SMOO with the mesh on: the lines after all cells, per cell from C0 to C1
+  // and from C1 to C2, closed along the first a and the last b edges.
+  bool smooth_mesh_after_cells = false;
+};
+
 // surfcp with the function as a callable value = f(a, b, option): x
 // (option 1), y (2) or z (3) in user coordinates.
 void surface_of_parameters(const std::function<float(float, float, int)> &f, float a1, float a2, float astep,
-                           float b1, float b2, float bstep);
+                           float b1, float b2, float bstep, const ParameterSurfaceStyle &style = {});
 
 }  // namespace tav

@@ -1,0 +1,2 @@
+# A first program: the library reached from Fortran at all.
+tavrin_fortran_program(smoke smoke.f90)
