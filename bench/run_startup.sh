@@ -5,8 +5,9 @@
 # program (which loads and starts the C++ library, as every program of the
 # library does), and prints a Markdown table, once with every processor and
 # once under taskset -c 0,1: median wall time from the spawn to the end of
-# the wait, the ratio to the empty C++ program, median peak memory and the
-# shared objects that each program loads. bench/spawn_time.c runs the
+# the wait, the ratio to the empty C++ program, median processor time (user
+# and system, which a loaded machine changes less) and its ratio, median
+# peak memory and the shared objects that each program loads. bench/spawn_time.c runs the
 # programs in turn, so that all see the same load of the machine. The
 # earlier revision is by default the one before the window driver opened
 # libX11 itself (the parent of the commit that added src/devices/xlib.cpp),
@@ -65,9 +66,10 @@ table() {
   "$@" "$out/spawn_time" "$runs" $(for p in $programs; do echo "$out/$p"; done) >"$out/times.txt"
   echo "$heading, median of $runs runs ($(uname -m)):"
   echo
-  echo "| program | time | / empty C++ | peak memory | shared objects loaded |"
-  echo "|---|---:|---:|---:|---:|"
-  cpp_us=$(awk -v p="$out/empty_cpp" '$3 == p { print $1 }' "$out/times.txt")
+  echo "| program | time | / empty C++ | processor time | / empty C++ | peak memory | shared objects loaded |"
+  echo "|---|---:|---:|---:|---:|---:|---:|"
+  cpp_us=$(awk -v p="$out/empty_cpp" '$4 == p { print $1 }' "$out/times.txt")
+  cpp_cpu=$(awk -v p="$out/empty_cpp" '$4 == p { print $3 }' "$out/times.txt")
   for p in $programs; do
     case $p in
       empty_c) label="empty C program" ;;
@@ -75,9 +77,10 @@ table() {
       startup_now) label="one line into PostScript ($(git -C "$root" rev-parse --short HEAD))" ;;
       startup_base) label="the same, libX11 linked ($base)" ;;
     esac
-    awk -v p="$out/$p" -v label="$label" -v cpp="$cpp_us" -v objects="$(cat "$out/$p.objects")" \
-      '$3 == p { printf "| %s | %.2f ms | %.2f | %.1f MiB | %d |\n", label, $1 / 1000, $1 / cpp, $2 / 1024, objects }' \
-      "$out/times.txt"
+    awk -v p="$out/$p" -v label="$label" -v cpp="$cpp_us" -v cpp_cpu="$cpp_cpu" \
+      -v objects="$(cat "$out/$p.objects")" \
+      '$4 == p { printf "| %s | %.2f ms | %.2f | %.2f ms | %.2f | %.1f MiB | %d |\n", label, $1 / 1000, $1 / cpp,
+                 $3 / 1000, $3 / cpp_cpu, $2 / 1024, objects }' "$out/times.txt"
   done
   echo
 }

@@ -1,7 +1,8 @@
 /* Times the start of programs: runs each of them in turn, RUNS rounds, and
    prints for each the median wall time from the spawn to the end of its
-   wait, in microseconds, and its median peak resident set size in KiB:
-   "MEDIAN_US MEDIAN_KIB PROGRAM", one line per program. The programs run
+   wait, in microseconds, its median peak resident set size in KiB and its
+   median processor time (user and system) in microseconds:
+   "MEDIAN_US MEDIAN_KIB MEDIAN_CPU_US PROGRAM", one line per program. The programs run
    in the current directory with their output to /dev/null; the runs
    alternate, so that all of them see the same load of the machine. A
    program that fails ends the timing with its status.
@@ -38,7 +39,8 @@ int main(int argc, char **argv) {
   const int n = argc - 2;
   long *times = malloc(sizeof(long) * (size_t)runs * (size_t)n);
   long *memory = malloc(sizeof(long) * (size_t)runs * (size_t)n);
-  if (times == NULL || memory == NULL) return 2;
+  long *cpu = malloc(sizeof(long) * (size_t)runs * (size_t)n);
+  if (times == NULL || memory == NULL || cpu == NULL) return 2;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -62,10 +64,14 @@ int main(int argc, char **argv) {
       }
       times[p * runs + r] = (t1.tv_sec - t0.tv_sec) * 1000000L + (t1.tv_nsec - t0.tv_nsec) / 1000;
       memory[p * runs + r] = usage.ru_maxrss;
+      cpu[p * runs + r] = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec +
+                          usage.ru_stime.tv_usec;
     }
   }
   for (int p = 0; p < n; ++p)
-    printf("%.1f %.0f %s\n", median(times + p * runs, runs), median(memory + p * runs, runs), argv[p + 2]);
+    printf("%.1f %.0f %.1f %s\n", median(times + p * runs, runs), median(memory + p * runs, runs),
+           median(cpu + p * runs, runs), argv[p + 2]);
+  free(cpu);
   free(times);
   free(memory);
   return 0;
