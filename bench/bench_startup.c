@@ -1,4 +1,4 @@
-/* The smallest plot program: one empty PostScript page written to a file.
+/* The smallest plot program: one line into a PostScript file.
    bench/run_startup.sh times its start and end. */
 #include <tavrin.h>
 
@@ -7,6 +7,7 @@ int main(void) {
   setfil("startup.ps");
   filmod("DELE");
   tavini();
+  line(100, 100, 2000, 1500);
   tavfin();
   return 0;
 }

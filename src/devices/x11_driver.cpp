@@ -1,9 +1,6 @@
 // The X11 window driver on Xlib.
 #include "devices/x11_driver.h"
 
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <poll.h>
@@ -21,6 +18,7 @@
 #include "core/device_codes.h"
 #include "core/internal.h"
 #include "devices/latin1.h"
+#include "devices/xlib.h"
 
 namespace tav::x11 {
 namespace {
@@ -92,6 +90,16 @@ struct State {
 
 State g;
 void (*g_private_map_hook)(unsigned long) = nullptr;
+// The Xlib routines, set by the first opening of a display (every other call
+// needs an open display).
+const Xlib *xl = nullptr;
+
+// Opens the default display; nullptr when it cannot be opened, or libX11
+// cannot be loaded.
+Display *open_default_display() {
+  if (xl == nullptr) xl = xlib();
+  return xl != nullptr ? xl->XOpenDisplay(nullptr) : nullptr;
+}
 
 // ---- X errors ---------------------------------------------------------------------
 
@@ -109,26 +117,26 @@ int on_x_error(Display *display, XErrorEvent *event) {
 }
 
 void install_error_handler() {
-  const XErrorHandler before = XSetErrorHandler(on_x_error);
+  const XErrorHandler before = xl->XSetErrorHandler(on_x_error);
   if (before != on_x_error) g.previous_handler = before;
 }
 
 // Gives the handler back to the program, unless it installed another one
 // meanwhile.
 void remove_error_handler() {
-  const XErrorHandler current = XSetErrorHandler(g.previous_handler);
-  if (current != on_x_error) XSetErrorHandler(current);
+  const XErrorHandler current = xl->XSetErrorHandler(g.previous_handler);
+  if (current != on_x_error) xl->XSetErrorHandler(current);
   g.previous_handler = nullptr;
 }
 
 // The errors of earlier requests are settled before a checked request.
 void begin_checked() {
-  XSync(g.display, False);
+  xl->XSync(g.display, False);
   g.request_failed = false;
 }
 
 bool checked_failed() {
-  XSync(g.display, False);
+  xl->XSync(g.display, False);
   const bool failed = g.request_failed;
   g.request_failed = false;
   return failed;
@@ -141,8 +149,8 @@ Slot &current_slot() { return g.slots[g.current]; }
 
 void set_title(const Slot &slot, const char *text) {
   if (slot.state != kOwnWindow) return;
-  XStoreName(g.display, slot.window, text);
-  XFlush(g.display);
+  xl->XStoreName(g.display, slot.window, text);
+  xl->XFlush(g.display);
 }
 
 void set_numbered_title(int s, const char *suffix) {
@@ -156,7 +164,7 @@ void set_numbered_title(int s, const char *suffix) {
 void wait_no_expose(Window window) {
   XEvent ev;
   do {
-    XNextEvent(g.display, &ev);
+    xl->XNextEvent(g.display, &ev);
     g.last_event = ev;
   } while (!(ev.type == NoExpose && ev.xnoexpose.drawable == window));
 }
@@ -167,9 +175,9 @@ bool wait_first_expose(Window window) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kExposeMilliseconds);
   for (;;) {
-    while (XPending(g.display) > 0) {
+    while (xl->XPending(g.display) > 0) {
       XEvent ev;
-      XNextEvent(g.display, &ev);
+      xl->XNextEvent(g.display, &ev);
       g.last_event = ev;
       if (ev.type == Expose && ev.xexpose.window == window) return true;
     }
@@ -192,7 +200,7 @@ void warn_not_shown(int s) {
 
 // Copies the backing pixmap of a slot to its window (backing-pixmap mode).
 void copy_to_window(const Slot &slot) {
-  XCopyArea(g.display, slot.drawable, slot.window, g.gc, 0, 0, static_cast<unsigned>(slot.w),
+  xl->XCopyArea(g.display, slot.drawable, slot.window, g.gc, 0, 0, static_cast<unsigned>(slot.w),
             static_cast<unsigned>(slot.h), 0, 0);
 }
 
@@ -200,7 +208,7 @@ void copy_to_window(const Slot &slot) {
 // is an external one.
 void show_slot(const Slot &slot) {
   if (g.drawing_mode == 1 || slot.drawable == slot.window) {
-    XSync(g.display, False);
+    xl->XSync(g.display, False);
     return;
   }
   begin_checked();
@@ -298,7 +306,7 @@ void print_no_display() {
 }
 
 void open_display() {
-  g.display = XOpenDisplay(nullptr);
+  g.display = open_default_display();
   if (g.display == nullptr) fatal_stop(print_no_display);
   install_error_handler();
   g.screen = DefaultScreen(g.display);
@@ -310,7 +318,7 @@ void open_display() {
   g.default_colormap = DefaultColormap(g.display, g.screen);
   g.colormap = g.default_colormap;
   g.private_colormap = false;
-  g.wm_delete = XInternAtom(g.display, "WM_DELETE_WINDOW", False);
+  g.wm_delete = xl->XInternAtom(g.display, "WM_DELETE_WINDOW", False);
   g.cells = Cells{};
   g.cells.depth = g.depth;
   g.mapping = 7;
@@ -341,12 +349,12 @@ void allocate_cells(int cell_mode) {
   }
   int wanted = 0;
   if (g.depth == 4 || cell_mode == 1) {
-    g.colormap = XCreateColormap(g.display, root, g.visual, AllocNone);
+    g.colormap = xl->XCreateColormap(g.display, root, g.visual, AllocNone);
     g.private_colormap = true;
     c.map_kind = kPrivateMap;
     wanted = g.depth == 8 ? 256 : 16;
     if (g_private_map_hook != nullptr) {
-      XSync(g.display, False);
+      xl->XSync(g.display, False);
       g_private_map_hook(g.colormap);
     }
   } else if (g.depth == 8) {
@@ -357,11 +365,11 @@ void allocate_cells(int cell_mode) {
     c.map_kind = kNoCells;
     return;
   }
-  if (XAllocColorCells(g.display, g.colormap, False, nullptr, 0, g.ipixls, static_cast<unsigned>(wanted)) != 0) {
+  if (xl->XAllocColorCells(g.display, g.colormap, False, nullptr, 0, g.ipixls, static_cast<unsigned>(wanted)) != 0) {
     c.count = wanted;
     return;
   }
-  if (XAllocColorCells(g.display, g.colormap, False, nullptr, 0, g.ipixls, 65) != 0) {
+  if (xl->XAllocColorCells(g.display, g.colormap, False, nullptr, 0, g.ipixls, 65) != 0) {
     c.count = 65;
     return;
   }
@@ -372,21 +380,21 @@ void allocate_cells(int cell_mode) {
   // The shared map is full: a private map takes over the colours of its
   // first 127 pixels, so that other programs keep their look, and the cells
   // come after them.
-  const Colormap map = XCreateColormap(g.display, root, g.visual, AllocNone);
+  const Colormap map = xl->XCreateColormap(g.display, root, g.visual, AllocNone);
   XColor copied[127];
   for (int i = 0; i < 127; ++i) {
     copied[i].pixel = static_cast<unsigned long>(i);
     copied[i].flags = DoRed | DoGreen | DoBlue;
   }
-  XQueryColors(g.display, g.default_colormap, copied, 127);
+  xl->XQueryColors(g.display, g.default_colormap, copied, 127);
   unsigned long pixels[127];
-  if (XAllocColorCells(g.display, map, False, nullptr, 0, pixels, 127) != 0) {
+  if (xl->XAllocColorCells(g.display, map, False, nullptr, 0, pixels, 127) != 0) {
     for (int i = 0; i < 127; ++i) {
       copied[i].pixel = pixels[i];
       copied[i].flags = DoRed | DoGreen | DoBlue;
     }
-    XStoreColors(g.display, map, copied, 127);
-    if (XAllocColorCells(g.display, map, False, nullptr, 0, g.ipixls, 129) != 0) {
+    xl->XStoreColors(g.display, map, copied, 127);
+    if (xl->XAllocColorCells(g.display, map, False, nullptr, 0, g.ipixls, 129) != 0) {
       g.colormap = map;
       g.private_colormap = true;
       c.map_kind = kPrivateMap;
@@ -394,16 +402,16 @@ void allocate_cells(int cell_mode) {
       return;
     }
   }
-  XFreeColormap(g.display, map);
+  xl->XFreeColormap(g.display, map);
   c.map_kind = kNoCells;
 }
 
 // Closes an own window of a slot and frees its pixmap.
 void destroy_slot(Slot &slot) {
   if (slot.state == kOwnWindow) {
-    XUnmapWindow(g.display, slot.window);
-    if (slot.own_pixmap) XFreePixmap(g.display, slot.drawable);
-    XDestroyWindow(g.display, slot.window);
+    xl->XUnmapWindow(g.display, slot.window);
+    if (slot.own_pixmap) xl->XFreePixmap(g.display, slot.drawable);
+    xl->XDestroyWindow(g.display, slot.window);
   }
   slot = Slot{};
 }
@@ -441,7 +449,7 @@ void qqwopn(int code, int page_w, int page_h, int geometry_mode, int *x, int *y,
   bool external_window = g.external_window_set, external_pixmap = g.drawing_mode == 0 && g.external_pixmap_set;
   if (external_window) {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(g.display, g.external_window, &attributes) != 0) {
+    if (xl->XGetWindowAttributes(g.display, g.external_window, &attributes) != 0) {
       geo = Geometry{0, 0, std::clamp(attributes.width, 1, kMaxCoordinate),
                      std::clamp(attributes.height, 1, kMaxCoordinate)};
     } else {
@@ -457,7 +465,7 @@ void qqwopn(int code, int page_w, int page_h, int geometry_mode, int *x, int *y,
     Window root;
     int px, py;
     unsigned pw, ph, border, pdepth;
-    if (XGetGeometry(g.display, g.external_pixmap, &root, &px, &py, &pw, &ph, &border, &pdepth) != 0) {
+    if (xl->XGetGeometry(g.display, g.external_pixmap, &root, &px, &py, &pw, &ph, &border, &pdepth) != 0) {
       geo.width = static_cast<int>(std::clamp<unsigned>(pw, 1, kMaxCoordinate));
       geo.height = static_cast<int>(std::clamp<unsigned>(ph, 1, kMaxCoordinate));
     } else {
@@ -491,17 +499,17 @@ void qqwopn(int code, int page_w, int page_h, int geometry_mode, int *x, int *y,
     attributes.background_pixel = 0;
     attributes.backing_store = WhenMapped;
     attributes.event_mask = kWindowEvents;
-    slot.window = XCreateWindow(g.display, RootWindow(g.display, g.screen), geo.x, geo.y,
+    slot.window = xl->XCreateWindow(g.display, RootWindow(g.display, g.screen), geo.x, geo.y,
                                 static_cast<unsigned>(geo.width), static_cast<unsigned>(geo.height), 0, g.depth,
                                 InputOutput, g.visual, CWBackPixel | CWBackingStore | CWEventMask, &attributes);
-    XSetWMProtocols(g.display, slot.window, &g.wm_delete, 1);
+    xl->XSetWMProtocols(g.display, slot.window, &g.wm_delete, 1);
   }
   if (g.cells_pending) {
     const unsigned long black = BlackPixel(g.display, g.screen), white = WhitePixel(g.display, g.screen);
     g.ipixls[0] = g.reverse == 2 ? white : black;
     g.ipixls[255] = g.reverse == 2 ? black : white;
   }
-  if (g.drawing_mode == 1) XSetWindowBackground(g.display, slot.window, g.ipixls[0]);
+  if (g.drawing_mode == 1) xl->XSetWindowBackground(g.display, slot.window, g.ipixls[0]);
   if (slot.state == kOwnWindow) {
     if (g.previous >= 0 && g.previous != s && g.slots[g.previous].state == kOwnWindow &&
         !g.slots[g.previous].user_title)
@@ -514,27 +522,27 @@ void qqwopn(int code, int page_w, int page_h, int geometry_mode, int *x, int *y,
     g.cells_pending = false;
   }
   if (g.cells.map_kind == kPrivateMap) {
-    XInstallColormap(g.display, g.colormap);
-    XSetWindowColormap(g.display, slot.window, g.colormap);
+    xl->XInstallColormap(g.display, g.colormap);
+    xl->XSetWindowColormap(g.display, slot.window, g.colormap);
   }
-  XSetForeground(g.display, g.gc, g.ipixls[0]);
+  xl->XSetForeground(g.display, g.gc, g.ipixls[0]);
   if (g.drawing_mode == 1) {
     slot.drawable = slot.window;
-    XSetWindowBackground(g.display, slot.window, g.ipixls[0]);
+    xl->XSetWindowBackground(g.display, slot.window, g.ipixls[0]);
   } else if (external_pixmap) {
     slot.drawable = g.external_pixmap;
   } else {
-    slot.drawable = XCreatePixmap(g.display, slot.window, static_cast<unsigned>(slot.w),
+    slot.drawable = xl->XCreatePixmap(g.display, slot.window, static_cast<unsigned>(slot.w),
                                   static_cast<unsigned>(slot.h), static_cast<unsigned>(g.depth));
     slot.own_pixmap = true;
-    XFillRectangle(g.display, slot.drawable, g.gc, 0, 0, static_cast<unsigned>(slot.w),
+    xl->XFillRectangle(g.display, slot.drawable, g.gc, 0, 0, static_cast<unsigned>(slot.w),
                    static_cast<unsigned>(slot.h));
   }
-  XSetBackground(g.display, g.gc, g.ipixls[0]);
-  XSetForeground(g.display, g.gc, g.ipixls[255]);
+  xl->XSetBackground(g.display, g.gc, g.ipixls[0]);
+  xl->XSetForeground(g.display, g.gc, g.ipixls[255]);
   g.current = s;
   if (slot.state == kOwnWindow) {
-    XMapWindow(g.display, slot.window);
+    xl->XMapWindow(g.display, slot.window);
     if (!wait_first_expose(slot.window)) warn_not_shown(s);
   }
   qqwque();
@@ -599,7 +607,7 @@ void qqwscr(int *w, int *h, int *depth, int *err) {
     *err = 0;
     return;
   }
-  Display *d = XOpenDisplay(nullptr);
+  Display *d = open_default_display();
   if (d == nullptr) {
     *err = 1;
     return;
@@ -609,13 +617,13 @@ void qqwscr(int *w, int *h, int *depth, int *err) {
   *h = DisplayHeight(d, s);
   *depth = DefaultDepth(d, s);
   *err = 0;
-  XCloseDisplay(d);
+  xl->XCloseDisplay(d);
 }
 
 bool qqwchk() {
-  Display *d = XOpenDisplay(nullptr);
+  Display *d = open_default_display();
   if (d == nullptr) return false;
-  XCloseDisplay(d);
+  xl->XCloseDisplay(d);
   return true;
 }
 
@@ -624,8 +632,8 @@ void qqwtit(const char *title) {
   Slot &slot = current_slot();
   copy_field(slot.title, sizeof slot.title, title != nullptr ? title : "");
   slot.user_title = true;
-  XStoreName(g.display, slot.window, title != nullptr ? title : "");
-  XFlush(g.display);
+  xl->XStoreName(g.display, slot.window, title != nullptr ? title : "");
+  xl->XFlush(g.display);
 }
 
 bool display_open() { return g.display != nullptr; }
@@ -633,13 +641,13 @@ bool display_open() { return g.display != nullptr; }
 void close_display() {
   if (g.display == nullptr) return;
   drop_image();
-  if (g.cursor != 0) XFreeCursor(g.display, g.cursor);
+  if (g.cursor != 0) xl->XFreeCursor(g.display, g.cursor);
   g.cursor = 0;
   for (Slot &slot : g.slots) destroy_slot(slot);
-  if (g.font != nullptr) XFreeFont(g.display, g.font);
+  if (g.font != nullptr) xl->XFreeFont(g.display, g.font);
   g.font = nullptr;
   g.font_loaded = false;
-  XCloseDisplay(g.display);
+  xl->XCloseDisplay(g.display);
   g.display = nullptr;
   remove_error_handler();
   g.previous = -1;
@@ -660,9 +668,9 @@ void qqwdrw(int x, int y, int pen) {
   if (g.display != nullptr && slot_open(g.current)) {
     const Drawable d = current_slot().drawable;
     if (g.n > 1) {
-      XDrawLines(g.display, d, g.gc, g.points, g.n, CoordModeOrigin);
+      xl->XDrawLines(g.display, d, g.gc, g.points, g.n, CoordModeOrigin);
     } else if (g.n == 1 && !g.single) {
-      XDrawPoint(g.display, d, g.gc, g.points[0].x, g.points[0].y);
+      xl->XDrawPoint(g.display, d, g.gc, g.points[0].x, g.points[0].y);
     }
   }
   if (pen == 999) {
@@ -681,7 +689,7 @@ void qqwdrw(int x, int y, int pen) {
 void qqwclr(int colour) {
   qqwdrw(0, 0, 999);
   if (g.display == nullptr) return;
-  XSetForeground(g.display, g.gc, foreground_pixel(colour));
+  xl->XSetForeground(g.display, g.gc, foreground_pixel(colour));
 }
 
 void qqwvlt(int table, const int *entries) {
@@ -705,10 +713,10 @@ void qqwvlt(int table, const int *entries) {
     c.blue = static_cast<unsigned short>((rgb & 0xff) * 257);
   }
   if (g.cells.map_kind == kDefaultMap || g.cells.map_kind == kPrivateMap) {
-    XStoreColors(g.display, g.colormap, colours, n);
+    xl->XStoreColors(g.display, g.colormap, colours, n);
   } else if (g.cells.map_kind == kTrueColour) {
     for (int i = 0; i < n; ++i)
-      if (XAllocColor(g.display, g.colormap, &colours[i]) != 0) g.ipixls[i] = colours[i].pixel;
+      if (xl->XAllocColor(g.display, g.colormap, &colours[i]) != 0) g.ipixls[i] = colours[i].pixel;
   }
 }
 
@@ -723,7 +731,7 @@ void qqwfll(int x, int y, int w, int h, int colour) {
     const long long x1 = std::min<long long>(static_cast<long long>(x) + w, slot.w);
     const long long y1 = std::min<long long>(static_cast<long long>(y) + h, slot.h);
     if (x1 > x0 && y1 > y0)
-      XFillRectangle(g.display, slot.drawable, g.gc, static_cast<int>(x0), static_cast<int>(y0),
+      xl->XFillRectangle(g.display, slot.drawable, g.gc, static_cast<int>(x0), static_cast<int>(y0),
                      static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
   }
   qqwclr(g_ivray[iv::current_colour]);
@@ -734,7 +742,7 @@ void qqwftr(const int xs[3], const int ys[3], int colour) {
   if (g.display != nullptr && slot_open(g.current)) {
     XPoint p[3];
     for (int i = 0; i < 3; ++i) p[i] = XPoint{clamp16(xs[i]), clamp16(ys[i])};
-    XFillPolygon(g.display, current_slot().drawable, g.gc, p, 3, Convex, CoordModeOrigin);
+    xl->XFillPolygon(g.display, current_slot().drawable, g.gc, p, 3, Convex, CoordModeOrigin);
   }
   qqwclr(g_ivray[iv::current_colour]);
 }
@@ -750,7 +758,7 @@ void fill_spans(const Span *spans, int n, int colour) {
     rects.reserve(static_cast<std::size_t>(std::min(n, 4096)));
     const auto send = [&]() {
       if (!rects.empty())
-        XFillRectangles(g.display, slot.drawable, g.gc, rects.data(), static_cast<int>(rects.size()));
+        xl->XFillRectangles(g.display, slot.drawable, g.gc, rects.data(), static_cast<int>(rects.size()));
       rects.clear();
     };
     for (int i = 0; i < n; ++i) {
@@ -770,9 +778,9 @@ void qqwers() {
   qqwdrw(0, 0, 999);
   if (g.display == nullptr || !slot_open(g.current)) return;
   const Slot &slot = current_slot();
-  XFillRectangle(g.display, slot.drawable, g.gc, 0, 0, static_cast<unsigned>(slot.w), static_cast<unsigned>(slot.h));
+  xl->XFillRectangle(g.display, slot.drawable, g.gc, 0, 0, static_cast<unsigned>(slot.w), static_cast<unsigned>(slot.h));
   if (g.drawing_mode == 0 && slot.drawable != slot.window) copy_to_window(slot);
-  XSync(g.display, True);
+  xl->XSync(g.display, True);
 }
 
 void qqwsbf() {
@@ -797,8 +805,8 @@ void show_window(unsigned long window) {
 void qqwque() {
   if (g.display == nullptr) return;
   XEvent ev;
-  for (int n = XPending(g.display); n > 0; --n) {
-    XNextEvent(g.display, &ev);
+  for (int n = xl->XPending(g.display); n > 0; --n) {
+    xl->XNextEvent(g.display, &ev);
     g.last_event = ev;
   }
 }
@@ -809,7 +817,7 @@ void qqwcha(int code, int x, int y) {
   if (c <= 0) return;
   const char byte = static_cast<char>(c);
   qqwdrw(0, 0, 999);
-  XDrawString(g.display, current_slot().drawable, g.gc, clamp16(x), clamp16(y), &byte, 1);
+  xl->XDrawString(g.display, current_slot().drawable, g.gc, clamp16(x), clamp16(y), &byte, 1);
 }
 
 void qqwfnt(const char *name, const char *ending, int size, float angle, std::int16_t widths[146], int *err) {
@@ -824,14 +832,14 @@ void qqwfnt(const char *name, const char *ending, int size, float angle, std::in
     *err = 1;
     return;
   }
-  XFontStruct *loaded = XLoadQueryFont(g.display, font.c_str());
+  XFontStruct *loaded = xl->XLoadQueryFont(g.display, font.c_str());
   if (loaded == nullptr) {
     *err = 1;
     return;
   }
   qqwdrw(0, 0, 999);
-  XSetFont(g.display, g.gc, loaded->fid);
-  if (g.font != nullptr) XFreeFont(g.display, g.font);
+  xl->XSetFont(g.display, g.gc, loaded->fid);
+  if (g.font != nullptr) xl->XFreeFont(g.display, g.font);
   g.font = loaded;
   g.font_loaded = true;
   *err = 0;
@@ -844,7 +852,7 @@ void qqwfnt(const char *name, const char *ending, int size, float angle, std::in
   std::string upright_name;
   double ua = 0, ub = 0;
   if (upright == nullptr && font_name(given_name, given_ending, size, 0.0f, &upright_name, &ua, &ub)) {
-    upright = XLoadQueryFont(g.display, upright_name.c_str());
+    upright = xl->XLoadQueryFont(g.display, upright_name.c_str());
   }
   const XFontStruct *metrics = upright != nullptr ? upright : loaded;
   const bool one_row = metrics->min_byte1 == 0 && metrics->max_byte1 == 0;
@@ -861,7 +869,7 @@ void qqwfnt(const char *name, const char *ending, int size, float angle, std::in
     }
     if (widths != nullptr) widths[code - 32] = static_cast<std::int16_t>(width);
   }
-  if (upright != nullptr && upright != loaded) XFreeFont(g.display, upright);
+  if (upright != nullptr && upright != loaded) xl->XFreeFont(g.display, upright);
 }
 
 bool font_loaded() { return g.display != nullptr && g.font_loaded; }
@@ -873,8 +881,8 @@ void qqwmb2() {
   ev.xbutton.display = g.display;
   ev.xbutton.window = current_slot().window;
   ev.xbutton.button = Button2;
-  XSendEvent(g.display, current_slot().window, False, 0, &ev);
-  XFlush(g.display);
+  xl->XSendEvent(g.display, current_slot().window, False, 0, &ev);
+  xl->XFlush(g.display);
   g.pending_press = true;
 }
 
@@ -885,7 +893,7 @@ int qqwimg(int mode) {
   if (mode == 0) {
     if (g.display == nullptr || !slot_open(g.current) || g.image != nullptr) return g.image != nullptr ? 0 : 1;
     const Slot &slot = current_slot();
-    XImage *image = XGetImage(g.display, slot.drawable, 0, 0, static_cast<unsigned>(slot.w),
+    XImage *image = xl->XGetImage(g.display, slot.drawable, 0, 0, static_cast<unsigned>(slot.w),
                               static_cast<unsigned>(slot.h), AllPlanes, ZPixmap);
     if (image == nullptr) {
       std::fputs("<<<< Error in GetImage!\n", stdout);
@@ -898,7 +906,7 @@ int qqwimg(int mode) {
   const int s = g.image->slot();
   if (g.display != nullptr && slot_open(s) && g.slots[s].drawable == g.image->drawable()) {
     XImage *image = g.image->ximage();
-    XPutImage(g.display, g.slots[s].drawable, g.gc, image, 0, 0, 0, 0, static_cast<unsigned>(image->width),
+    xl->XPutImage(g.display, g.slots[s].drawable, g.gc, image, 0, 0, 0, 0, static_cast<unsigned>(image->width),
               static_cast<unsigned>(image->height));
     drop_image();
     qqwque();
@@ -952,14 +960,14 @@ void qqwfin(std::int64_t value) {
     bool done = g.pending_press;
     while (!done) {
       XEvent ev;
-      XNextEvent(g.display, &ev);
+      xl->XNextEvent(g.display, &ev);
       g.last_event = ev;
       switch (ev.type) {
         case ButtonPress:
           done = ev.xbutton.button == Button2 || ev.xbutton.button == Button3;
           break;
         case KeyPress: {
-          const KeySym key = XkbKeycodeToKeysym(g.display, static_cast<KeyCode>(ev.xkey.keycode), 0, 0);
+          const KeySym key = xl->XkbKeycodeToKeysym(g.display, static_cast<KeyCode>(ev.xkey.keycode), 0, 0);
           done = (argument == kKeyReturn && key == XK_Return) || (argument == kKeyEscape && key == XK_Escape);
           break;
         }
@@ -1001,7 +1009,7 @@ void qqwnpg() {
   bool done = g.pending_press;
   while (!done) {
     XEvent ev;
-    XNextEvent(g.display, &ev);
+    xl->XNextEvent(g.display, &ev);
     g.last_event = ev;
     if (ev.type == ButtonPress) {
       done = ev.xbutton.button == Button2 || ev.xbutton.button == Button3;
@@ -1012,8 +1020,8 @@ void qqwnpg() {
   }
   g.pending_press = false;
   if (slot.user_title) {
-    XStoreName(g.display, slot.window, slot.title);
-    XFlush(g.display);
+    xl->XStoreName(g.display, slot.window, slot.title);
+    xl->XFlush(g.display);
   } else {
     set_numbered_title(g.current, "");
   }
@@ -1022,13 +1030,13 @@ void qqwnpg() {
 bool next_pointer_event(CursorEvent *event) {
   if (g.display == nullptr || !slot_open(g.current) || event == nullptr) return false;
   if (g.cursor == 0) {
-    g.cursor = XCreateFontCursor(g.display, XC_crosshair);
-    XDefineCursor(g.display, current_slot().window, g.cursor);
-    XFlush(g.display);
+    g.cursor = xl->XCreateFontCursor(g.display, XC_crosshair);
+    xl->XDefineCursor(g.display, current_slot().window, g.cursor);
+    xl->XFlush(g.display);
   }
   for (;;) {
     XEvent ev;
-    XNextEvent(g.display, &ev);
+    xl->XNextEvent(g.display, &ev);
     g.last_event = ev;
     switch (ev.type) {
       case ButtonPress:
@@ -1053,8 +1061,8 @@ bool next_pointer_event(CursorEvent *event) {
 void end_pointer_input() {
   if (g.display == nullptr) return;
   if (g.cursor != 0) {
-    if (slot_open(g.current)) XUndefineCursor(g.display, current_slot().window);
-    XFreeCursor(g.display, g.cursor);
+    if (slot_open(g.current)) xl->XUndefineCursor(g.display, current_slot().window);
+    xl->XFreeCursor(g.display, g.cursor);
     g.cursor = 0;
   }
   qqwque();

@@ -5,7 +5,8 @@
 // at a new page and at the end of a plot, and pointer input.
 //
 // The window device (devices/window_device.cpp) and the window routines
-// (devices/windows.cpp) are its only callers. While the display is open the
+// (devices/windows.cpp) are its only callers. It calls Xlib through the
+// table of devices/xlib.h, which opens libX11 with the first display. While the display is open the
 // driver's own X error handler takes the errors of its connection: a request
 // that fails does not end the process (see on_x_error).
 #pragma once

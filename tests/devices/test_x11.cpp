@@ -23,6 +23,7 @@
 #include "core/internal.h"
 #include "devices/device.h"
 #include "devices/x11_driver.h"
+#include "devices/xlib.h"
 #include "fresh.h"
 #include "support.h"
 #include "tavrin.h"
@@ -582,6 +583,44 @@ TEST_F(X11, ScreenQueriesWithAndWithoutADisplay) {
   capture_stdout([] { metafl("cons"); });
   EXPECT_EQ(g_ivray[iv::device_code], device::large_window);
   EXPECT_NE(capture_stdout([] { EXPECT_EQ(getxid("WIND"), -1); }).find("Warning   3"), std::string::npos);
+}
+
+// Without libX11 the window driver finds no display: the queries say so and
+// a window device stops tavini as without a server.
+TAV_FRESH_CASE(x11_without_xlib) {
+  x11::set_xlib_file("libtavrin-no-such-x11.so.6");
+  std::printf("display: %s\n", getdsp());
+  int w = -1, h = -1;
+  getscr(&w, &h);
+  std::printf("screen: %d %d\n", w, h);
+  metafl("XWIN");
+  tavini();
+  std::printf("after tavini\n");
+}
+
+TEST_F(X11, WithoutLibX11AWindowStopsTaviniAsWithoutADisplay) {
+  ASSERT_TRUE(start());
+  const tavtest::ProcessResult r = tavtest::run_fresh("x11_without_xlib", dir_);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.out.find("display: NONE\nscreen: 0 0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" <<<< X-Window display cannot be opened!\n        **** STOP in TAVINI ****\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("after tavini"), std::string::npos);
+}
+
+// A program linked with the shared library loads libX11 with its first
+// window, not for a file.
+TEST_F(X11, ProgramsLoadLibX11WithTheirFirstWindow) {
+  ASSERT_TRUE(start());
+  const tavtest::ProcessResult r = tavtest::run_program({TAV_WINDOW_PROGRAM}, dir_);
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  std::size_t at = 0;
+  for (const char *line : {"at the start: no\n", "after a file: no\n", "window: open\n", "after a window: yes\n"}) {
+    at = r.out.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << r.out;
+  }
+  EXPECT_NE(read_file(dir_ + "/line.ps").find("showpage"), std::string::npos);
 }
 
 // show_window shows the backing pixmap of the window with the given id,
