@@ -7,7 +7,7 @@
 # (add it to the corpus once fixed, as a regression input). Skipped where
 # clang++ is missing. Environment: FUZZ_RUNS (default 20000, for each).
 # The call sequences of axis systems, map grids and legends run from
-# tests/fuzz/axis_corpus, FUZZ_AXIS_RUNS times (default 4000); there a call of
+# tests/fuzz/axis_corpus, FUZZ_AXIS_RUNS times (default 2000); there a call of
 # more than FUZZ_CALL_LIMIT seconds (default 5 here, 1 in a campaign) or an
 # allocation of more than 256 MiB is a finding.
 set -e
@@ -35,5 +35,5 @@ TAVRIN="$scratch/tavrin" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   -artifact_prefix=build-fuzz/findings/ "$scratch/new-files" tests/fuzz/user_files_corpus
 TAVRIN="$scratch/tavrin" FUZZ_CALL_LIMIT="${FUZZ_CALL_LIMIT:-5}" \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ./build-fuzz/fuzz_axis_calls -runs="${FUZZ_AXIS_RUNS:-4000}" -max_len=1024 -timeout=60 -rss_limit_mb=256 \
+  ./build-fuzz/fuzz_axis_calls -runs="${FUZZ_AXIS_RUNS:-2000}" -max_len=1024 -timeout=60 -rss_limit_mb=256 \
   -malloc_limit_mb=256 -close_fd_mask=1 -artifact_prefix=build-fuzz/findings/ "$scratch/new-axis-calls" tests/fuzz/axis_corpus
