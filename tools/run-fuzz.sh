@@ -6,6 +6,10 @@
 # inputs go to a scratch directory; a finding is left in build-fuzz/findings
 # (add it to the corpus once fixed, as a regression input). Skipped where
 # clang++ is missing. Environment: FUZZ_RUNS (default 20000, for each).
+# The call sequences of axis systems, map grids and legends run from
+# tests/fuzz/axis_corpus, FUZZ_AXIS_RUNS times (default 2000); there a call of
+# more than FUZZ_CALL_LIMIT seconds (default 5 here, 1 in a campaign) or an
+# allocation of more than 256 MiB is a finding.
 set -e
 cd "$(dirname "$0")/.."
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -16,9 +20,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON \
   -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF -DTAVRIN_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzz_plot_files fuzz_user_files
+cmake --build build-fuzz -j "$jobs" --target fuzz_axis_calls
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/new" "$scratch/new-files" "$scratch/tavrin" build-fuzz/findings
+mkdir -p "$scratch/new-axis-calls"
 TAVRIN="$scratch/tavrin" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ./build-fuzz/fuzz_plot_files -runs="${FUZZ_RUNS:-20000}" -timeout=5 -rss_limit_mb=512 -close_fd_mask=1 \
@@ -27,3 +33,7 @@ TAVRIN="$scratch/tavrin" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ./build-fuzz/fuzz_user_files -runs="${FUZZ_RUNS:-20000}" -timeout=5 -rss_limit_mb=512 -close_fd_mask=1 \
   -artifact_prefix=build-fuzz/findings/ "$scratch/new-files" tests/fuzz/user_files_corpus
+TAVRIN="$scratch/tavrin" FUZZ_CALL_LIMIT="${FUZZ_CALL_LIMIT:-5}" \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ./build-fuzz/fuzz_axis_calls -runs="${FUZZ_AXIS_RUNS:-2000}" -max_len=1024 -timeout=60 -rss_limit_mb=256 \
+  -malloc_limit_mb=256 -close_fd_mask=1 -artifact_prefix=build-fuzz/findings/ "$scratch/new-axis-calls" tests/fuzz/axis_corpus

@@ -106,6 +106,15 @@ int64_t index_count(double first, double last, int64_t most);
 
 // ---- axes and ticks ------------------------------------------------------------
 
+// The positions along an X or a Y axis (plot units before the origin shift)
+// where something drawn within margin of its position can show: those of
+// the clipping window grown by margin; under an open 3-D plane or a plot
+// transform, the range of plot coordinates.
+struct AlongRange {
+  int64_t lo, hi;
+};
+AlongRange visible_along(bool is_x, double margin);
+
 // Where the ticks and labels of a map axis stand, in place of the linear
 // positions: at(v, &u) gives the offset u along the axis from its start
 // (upwards along a Y axis) of the tick or label of value v, false when it

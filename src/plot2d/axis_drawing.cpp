@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/internal.h"
@@ -69,7 +70,9 @@ class SignedDistances {
 };
 
 // The ticks of one axis: positions along the axis, starts and signed
-// lengths across it.
+// lengths across it. Only ticks at positions that can show are drawn (an
+// axis may reach far beyond the page); each one left out still turns the
+// direction of the next line, so the lines that are drawn keep theirs.
 class TickDrawer {
  public:
   TickDrawer(int x, int y, int minor, int major, int tickpos, bool is_x)
@@ -77,6 +80,53 @@ class TickDrawer {
     const int64_t base = is_x ? y : x;
     minor_start_ = tickpos == 2 ? base - minor / 2 : base;
     major_start_ = tickpos == 2 ? base - major / 2 : base;
+    shown_ = visible_along(is_x, std::fabs(static_cast<double>(g_ivray[iv::line_width])) + 2.0);
+  }
+
+  bool shows(int64_t along) const { return along >= shown_.lo && along <= shown_.hi; }
+
+  // Turns the line direction as n ticks would.
+  static void skip(int64_t n) {
+    if (n % 2 != 0) g_line_direction = 1 - g_line_direction;
+  }
+
+  // The first and one past the last of those j of 0..count-1 whose tick at
+  // pos(j) can show; pos runs one way over j, so they are found by
+  // bisection.
+  template <class Pos>
+  std::pair<int64_t, int64_t> shown_indices(int64_t count, Pos pos) const {
+    if (count <= 0) return {0, 0};
+    const bool rising = pos(count - 1) >= pos(0);
+    const auto first_where = [&](int64_t lo, int64_t hi, auto holds) {
+      while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (holds(mid)) {
+          hi = mid;
+        } else {
+          lo = mid + 1;
+        }
+      }
+      return lo;
+    };
+    const int64_t first = first_where(int64_t{0}, count, [&](int64_t j) {
+      const int64_t q = pos(j);
+      return rising ? q >= shown_.lo : q <= shown_.hi;
+    });
+    const int64_t end = first_where(first, count, [&](int64_t j) {
+      const int64_t q = pos(j);
+      return rising ? q > shown_.hi : q < shown_.lo;
+    });
+    return {first, end};
+  }
+
+  // Calls draw(j) for those j of 0..count-1 whose tick at pos(j) can show.
+  template <class Pos, class Draw>
+  void each_shown(int64_t count, Pos pos, Draw draw) const {
+    if (count <= 0) return;
+    const auto [first, end] = shown_indices(count, pos);
+    skip(first);
+    for (int64_t j = first; j < end; ++j) draw(j);
+    skip(count - end);
   }
 
   // The position along the axis of a tick offset by u plot units from the
@@ -84,6 +134,10 @@ class TickDrawer {
   int64_t position(double u) const { return is_x_ ? saturating_int(x_ + 0.5 + u) : saturating_int(y_ + 0.5 - u); }
 
   void tick(int64_t along, bool major) const {
+    if (!shows(along)) {
+      skip(1);
+      return;
+    }
     const int64_t start = major ? major_start_ : minor_start_;
     const int64_t end = start + (major ? major_ : minor_);
     const int p = saturating_int(along);
@@ -100,13 +154,23 @@ class TickDrawer {
   void every_position(int64_t from, int64_t to, int64_t limit, IsMajor major) const {
     if (from > to) std::swap(from, to);
     to = std::min(to, from + limit);
-    for (int64_t q = from; q <= to; ++q) tick(q, major(q));
+    const int64_t lo = std::max(from, shown_.lo), hi = std::min(to, shown_.hi);
+    if (lo > hi) {
+      skip(to - from + 1);
+      return;
+    }
+    skip(lo - from);
+    for (int64_t q = lo; q <= hi; ++q) tick(q, major(q));
+    skip(to - hi);
   }
+
+  const AlongRange &shown() const { return shown_; }
 
  private:
   int x_, y_, minor_, major_;
   bool is_x_;
   int64_t minor_start_ = 0, major_start_ = 0;
+  AlongRange shown_{0, 0};
 };
 
 // Ticks at least one plot unit apart: an axis of limit plot units has at
@@ -128,7 +192,9 @@ void calendar_ticks(const TickDrawer &ticks, float a, float e, float or_, float 
     ticks.every_position(at(or_), at(e), limit, [](int64_t) { return true; });
   } else {
     float nominal = 0.0f;
-    for (int i = 0; i <= count; ++i) ticks.tick(at(qqxlab(or_, e, &nominal, i, step)), true);
+    ticks.each_shown(
+        int64_t{count} + 1, [&](int64_t i) { return at(qqxlab(or_, e, &nominal, static_cast<int>(i), step)); },
+        [&](int64_t i) { ticks.tick(at(qqxlab(or_, e, &nominal, static_cast<int>(i), step)), true); });
   }
   const int mode = g_ivray[iv::date_tick_mode + ax];
   if (mode == 1) {
@@ -137,10 +203,8 @@ void calendar_ticks(const TickDrawer &ticks, float a, float e, float or_, float 
       ticks.every_position(at(days - i0 * d), at(days + i1 * d), limit, [](int64_t) { return false; });
     } else {
       const int64_t count = index_count(-i0, i1, most_ticks(limit));
-      for (int64_t j = 0; j < count; ++j) {
-        const double i = -i0 + static_cast<double>(j);
-        ticks.tick(ticks.position((days - a) * r + i * r * d), false);
-      }
+      const auto along = [&](int64_t j) { return ticks.position((days - a) * r + (-i0 + static_cast<double>(j)) * r * d); };
+      ticks.each_shown(count, along, [&](int64_t j) { ticks.tick(along(j), false); });
     }
   } else if (mode >= 2 && mode <= 6) {
     const int kind = mode - 1;
@@ -151,10 +215,11 @@ void calendar_ticks(const TickDrawer &ticks, float a, float e, float or_, float 
       return;
     }
     float nominal = 0.0f;
-    for (int i = -before; i <= after; ++i) {
-      const float t = i < 0 ? qqxlab(or_, a, &nominal, -i, kind) : qqxlab(or_, e, &nominal, i, kind);
-      ticks.tick(at(t), false);
-    }
+    const auto along = [&](int64_t j) {
+      const int i = static_cast<int>(j - before);
+      return at(i < 0 ? qqxlab(or_, a, &nominal, -i, kind) : qqxlab(or_, e, &nominal, i, kind));
+    };
+    ticks.each_shown(int64_t{before} + after + 1, along, [&](int64_t j) { ticks.tick(along(j), false); });
   }
 }
 
@@ -174,6 +239,17 @@ double nearer_origin(double origin, double lo, double hi, double step) {
   double phase = std::fmod(std::fmod(origin, s) - std::fmod(anchor, s), s);
   if (phase < 0.0) phase += s;
   return anchor + phase;
+}
+
+AlongRange visible_along(bool is_x, double margin) {
+  const AlongRange whole{-static_cast<int64_t>(kPlotLimit), static_cast<int64_t>(kPlotLimit)};
+  if (g_ivray[iv::plane3d_active] == flag_value::on || g_ivray[iv::transform_initialised] == flag_value::on) return whole;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!clip_bounds(margin, &x1, &y1, &x2, &y2)) return whole;
+  const double shift = g_ivray[is_x ? iv::origin_shift : iv::origin_shift + 1];
+  const double lo = std::floor((is_x ? x1 : y1) - shift), hi = std::ceil((is_x ? x2 : y2) - shift);
+  return {static_cast<int64_t>(std::clamp(lo, -kPlotLimit, kPlotLimit)),
+          static_cast<int64_t>(std::clamp(hi, -kPlotLimit, kPlotLimit))};
 }
 
 int64_t index_count(double first, double last, int64_t most) {
@@ -291,51 +367,63 @@ void markx(float a, float e, float or_, float step, int length, int minor, int m
 
   if (std::fabs(r * dp) >= 1.0) {
     const int64_t count = index_count(-i0, i1, most_ticks(limit));
-    for (int64_t j = 0; j < count; ++j) {
-      const double i = -i0 + static_cast<double>(j);
-      ticks.tick(ticks.position(offset + i * r * dp), std::fmod(i, p) == 0.0);
-    }
+    const auto along = [&](int64_t j) { return ticks.position(offset + (-i0 + static_cast<double>(j)) * r * dp); };
+    ticks.each_shown(count, along,
+                     [&](int64_t j) { ticks.tick(along(j), std::fmod(-i0 + static_cast<double>(j), p) == 0.0); });
   } else if (-i0 <= i1) {
     // Ticks closer than one plot unit: every position between the first and
     // the last once, major where a major tick falls.
     const int64_t first = ticks.position(offset - i0 * r * dp);
     const int64_t last = ticks.position(offset + i1 * r * dp);
-    const int64_t lo = std::min(first, last);
+    // The positions that can show of those every_position visits.
+    const int64_t lo = std::max(std::min(first, last), ticks.shown().lo);
+    const int64_t hi = std::min({std::max(first, last), std::min(first, last) + int64_t{limit}, ticks.shown().hi});
+    const bool all_major = std::fabs(r * d) < 1.0;
     std::vector<char> major_at;
-    if (std::fabs(r * d) >= 1.0) {
-      major_at.assign(static_cast<std::size_t>(std::min<int64_t>(std::llabs(last - first), limit)) + 1, 0);
+    if (!all_major && lo <= hi) {
+      major_at.assign(static_cast<std::size_t>(hi - lo) + 1, 0);
       const double k0 = std::ceil(-i0 / p);
       const int64_t count = index_count(k0, std::floor(i1 / p), most_ticks(limit));
-      for (int64_t j = 0; j < count; ++j) {
-        const double k = k0 + static_cast<double>(j);
-        const int64_t q = ticks.position(offset + k * r * d) - lo;
+      const auto along = [&](int64_t j) { return ticks.position(offset + (k0 + static_cast<double>(j)) * r * d); };
+      const auto [from, end] = ticks.shown_indices(count, along);
+      for (int64_t j = from; j < end; ++j) {
+        const int64_t q = along(j) - lo;
         if (q >= 0 && q < static_cast<int64_t>(major_at.size())) major_at[static_cast<std::size_t>(q)] = 1;
       }
     }
     ticks.every_position(first, last, limit, [&](int64_t q) {
-      if (major_at.empty()) return true;
+      if (all_major) return true;
       const int64_t k = q - lo;
       return k >= 0 && k < static_cast<int64_t>(major_at.size()) && major_at[static_cast<std::size_t>(k)] != 0;
     });
   }
 
-  // Decade sub-ticks, each plot position once; none in decades narrower
-  // than one plot unit.
+  // Decade sub-ticks, each plot position of the axis once; none in decades
+  // narrower than one plot unit. Only decades that reach positions that can
+  // show are gone through.
   if (decades && std::fabs(r) >= 1.0) {
     const double lo_value = std::min(a, e), hi_value = std::max(a, e);
-    std::vector<char> drawn(static_cast<std::size_t>(limit) + 2, 0);
+    const AlongRange &shown = ticks.shown();
+    std::vector<char> drawn(static_cast<std::size_t>(std::min<int64_t>(shown.hi - shown.lo, limit + 1)) + 1, 0);
+    const int64_t first_slot = is_x ? std::max<int64_t>(shown.lo - x, 0) : std::max<int64_t>(y - shown.hi, 0);
     const double k0 = -(std::trunc((static_cast<double>(origin) - a) / d + 1e-4) + 1.0);
     const double k1 = std::trunc((static_cast<double>(e) - origin) / d + 1e-4) + 1.0;
     const int64_t decades_drawn = index_count(k0, k1, most_ticks(limit));
-    for (int64_t j = 0; j < decades_drawn; ++j) {
+    const auto position = [&](double t) {
+      const double u = std::round((t - a) * r);
+      return int64_t{is_x ? saturating_int(x + u + 0.5) : saturating_int(y - u + 0.5)};
+    };
+    const auto base = [&](int64_t j) { return position(origin + d * (k0 + static_cast<double>(j))); };
+    auto [from, end] = ticks.shown_indices(decades_drawn, base);
+    from = std::max<int64_t>(from - 1, 0);
+    for (int64_t j = from; j < end; ++j) {
       const double i = k0 + static_cast<double>(j);
       for (int k = 2; k <= 9; ++k) {
         const double t = origin + d * i + std::log10(static_cast<double>(k));
         if (t < lo_value || t > hi_value) continue;
-        const double u = std::round((t - a) * r);
-        const int64_t q = is_x ? saturating_int(x + u + 0.5) : saturating_int(y - u + 0.5);
-        const int64_t slot = is_x ? q - x : y - q;
-        if (slot >= 0 && slot < static_cast<int64_t>(drawn.size())) {
+        const int64_t q = position(t);
+        const int64_t slot = (is_x ? q - x : y - q) - first_slot;
+        if (slot >= 0 && slot < static_cast<int64_t>(drawn.size()) && slot + first_slot < int64_t{limit} + 2) {
           if (drawn[static_cast<std::size_t>(slot)] != 0) continue;
           drawn[static_cast<std::size_t>(slot)] = 1;
         }

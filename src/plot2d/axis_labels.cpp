@@ -330,7 +330,35 @@ int labelx(float a, float e, float or_, float step, int length, int side, int x,
   }
 
   const double r = (length - 1.0) / (static_cast<double>(e) - a);
-  for (int64_t j = 0; j < count; ++j) {
+  // On an axis far longer than the page only the labels whose positions lie
+  // within reach of the clipping window are gone through (the positions
+  // run one way over j, so they are found by bisection); a label's text
+  // reaches at most kLabelReach character heights along the axis.
+  int64_t first = 0, end = count;
+  if (place == nullptr && count > 0) {
+    constexpr double kLabelReach = 64.0;
+    const AlongRange shown = visible_along(is_x, kLabelReach * std::max(h, 1));
+    const auto at = [&](int64_t j) {
+      const double v = label_value(range.first + static_cast<double>(j) * range.incr, e, or_, step, ax);
+      const double along = ((centred ? v + 0.5 * step : v) - a) * r;
+      return int64_t{is_x ? saturating_int(x + 0.5 + along) : saturating_int(y - 0.5 - along)};
+    };
+    const bool rising = at(count - 1) >= at(0);
+    const auto first_where = [&](int64_t lo, int64_t hi, auto holds) {
+      while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (holds(mid)) {
+          hi = mid;
+        } else {
+          lo = mid + 1;
+        }
+      }
+      return lo;
+    };
+    first = first_where(int64_t{0}, count, [&](int64_t j) { return rising ? at(j) >= shown.lo : at(j) <= shown.hi; });
+    end = first_where(first, count, [&](int64_t j) { return rising ? at(j) > shown.hi : at(j) < shown.lo; });
+  }
+  for (int64_t j = first; j < end; ++j) {
     const double i = range.first + static_cast<double>(j) * range.incr;
     double v = label_value(i, e, or_, step, ax);
     if ((type == kExp || type == kFexp) && std::fabs(v) < 1e-7 && std::fabs(v) < 0.5 * std::fabs(step)) v = 0.0;

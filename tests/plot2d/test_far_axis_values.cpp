@@ -2,7 +2,8 @@
 // label indices beyond the exact integers of a double: every axis system,
 // grid and stand-alone axis returns at once; a first label far off draws the
 // ticks of one a whole number of label steps nearer (-2^100 and 2^100 are
-// multiples of every step used here).
+// multiples of every step used here). A stand-alone axis far longer than the
+// page returns at once too.
 #include "bounded_cases.h"
 #include "fresh.h"
 #include "tavrin.h"
@@ -105,6 +106,27 @@ const std::vector<BoundedCase> &far_axis_cases() {
        {},
        "12",
        1 + 5},
+      // Stand-alone axes of two thousand million plot units: only what lies
+      // near the page is gone through, with the ticks and labels there.
+      {"stand-alone axis far longer than the page, ticks closer than a unit",
+       [] {
+         unlabelled();
+         xaxis(0, 1e12f, 0, 1, 2000000000, "", 0, 300, 1500);
+       },
+       {},
+       ""},
+      {"stand-alone axis far longer than the page, labels",
+       [] { yaxis(0, 2e9f, 0, 10, 2000000000, "", 0, 300, 1500); },
+       {},
+       "",
+       -1},
+      {"stand-alone logarithmic axis far longer than the page",
+       [] {
+         unlabelled();
+         xaxlg(0, 1e9f, 0, 1, 2000000000, "", 0, 300, 1500);
+       },
+       {},
+       ""},
       {"month labels and day ticks, first day far below",
        [] {
          basdat(1, 1, 2000);
