@@ -37,6 +37,8 @@ constexpr int kDefaultOriginY = 200;
 constexpr int64_t kMaxOrigin = 1000000000;
 // Points of one stroke.
 constexpr int kRunPoints = 50;
+// Bytes of the plot stream's buffer.
+constexpr std::size_t kFileBuffer = 1 << 16;
 
 // The procedures every record uses, written verbatim after the comments.
 constexpr const char *kPrologue =
@@ -229,6 +231,9 @@ class PostScriptDevice final : public Device {
     encoder().n = 0;
     std::FILE *out = g_control.plot_output_stream;
     if (out == nullptr) return;
+    // Files of many megabytes: a larger buffer, fewer writes. Nothing has
+    // been written to the fresh stream yet.
+    std::setvbuf(out, nullptr, _IOFBF, kFileBuffer);
     const float s = g_xvray[xv::device_scale_factor];
     const float f = header_scale();
     const float w = static_cast<float>(g_ivray[iv::page_size]);
