@@ -37,6 +37,8 @@ constexpr int kDefaultOriginY = 200;
 constexpr int64_t kMaxOrigin = 1000000000;
 // Points of one stroke.
 constexpr int kRunPoints = 50;
+// Bytes of the plot stream's buffer.
+constexpr std::size_t kFileBuffer = 1 << 16;
 
 // The procedures every record uses, written verbatim after the comments.
 constexpr const char *kPrologue =
@@ -138,16 +140,34 @@ void put(const char *text) { qpsbuf(text, static_cast<int>(std::char_traits<char
 // The run as tokens: the records "%5d %5d u ", "%5d %5d d " ... and "p ",
 // without the field padding (lone blanks are no tokens), so the file is the
 // same.
-void write_run() {
-  Encoder &e = encoder();
-  TokenAppender out;
+void write_run(TokenAppender &out) {
+  const Encoder &e = encoder();
   const int n = std::min(e.n, kRunPoints);
+  // The tokens formatted first, then placed on the lines.
+  char text[kRunPoints * 26 + 2];
+  std::uint16_t ends[kRunPoints * 3 + 1];
+  char *p = text;
+  int k = 0;
   for (int i = 0; i < n; ++i) {
-    out.number(e.xs[i]);
-    out.number(e.ys[i]);
-    out.token(i == 0 ? "u " : "d ", 2);
+    p = put_decimal_token(p, e.xs[i]);
+    ends[k++] = static_cast<std::uint16_t>(p - text);
+    p = put_decimal_token(p, e.ys[i]);
+    ends[k++] = static_cast<std::uint16_t>(p - text);
+    p[0] = i == 0 ? 'u' : 'd';
+    p[1] = ' ';
+    p += 2;
+    ends[k++] = static_cast<std::uint16_t>(p - text);
   }
-  out.token("p ", 2);
+  p[0] = 'p';
+  p[1] = ' ';
+  p += 2;
+  ends[k++] = static_cast<std::uint16_t>(p - text);
+  out.tokens(text, ends, k);
+}
+
+void write_run() {
+  TokenAppender out;
+  write_run(out);
 }
 
 bool landscape_mapping() {
@@ -186,6 +206,23 @@ std::string colour_record(int index, const char *tail) {
   return text;
 }
 
+// A point of a polyline, in device units: a move writes the pending run
+// and starts the next; a draw that completes a run writes it, and the next
+// starts at its last point.
+inline void add_point(TokenAppender &out, Encoder &e, int ix, int iy, bool move) {
+  if (move) {
+    if (e.n > 0) write_run(out);
+  } else {
+    e.xs[e.n] = ix;
+    e.ys[e.n] = iy;
+    if (++e.n < kRunPoints) return;
+    write_run(out);
+  }
+  e.xs[0] = ix;
+  e.ys[0] = iy;
+  e.n = 1;
+}
+
 class PostScriptDevice final : public Device {
  public:
   explicit PostScriptDevice(int code) : Device(code) {}
@@ -194,6 +231,9 @@ class PostScriptDevice final : public Device {
     encoder().n = 0;
     std::FILE *out = g_control.plot_output_stream;
     if (out == nullptr) return;
+    // Files of many megabytes: a larger buffer, fewer writes. Nothing has
+    // been written to the fresh stream yet.
+    std::setvbuf(out, nullptr, _IOFBF, kFileBuffer);
     const float s = g_xvray[xv::device_scale_factor];
     const float f = header_scale();
     const float w = static_cast<float>(g_ivray[iv::page_size]);
@@ -241,6 +281,44 @@ class PostScriptDevice final : public Device {
     float u, v;
     device_point(x, y, &u, &v);
     drwpsc(u, v, pen);
+  }
+
+  // The points of a polyline straight into the encoder, a block at a time:
+  // the same runs as a move and draws through line().
+  bool polyline(const float *x, const float *y, int n) override {
+    if (!postscript_active()) return true;
+    constexpr int kBlock = 128;
+    const float s = g_xvray[xv::device_scale_factor];
+    const bool landscape = landscape_mapping();
+    const float h = static_cast<float>(g_ivray[iv::page_size + 1]);
+    Encoder &e = encoder();
+    TokenAppender out;
+    if (n <= 4) {
+      // The short lines of hatchings and meshes point by point.
+      for (int i = 0; i < n; ++i) {
+        const float u = (landscape ? y[i] : x[i]) * s;
+        const float v = landscape ? x[i] * s : (h - y[i]) * s;
+        add_point(out, e, round_device(u), round_device(v), i == 0);
+      }
+      return true;
+    }
+    for (int first = 0; first < n; first += kBlock) {
+      const int m = std::min(n - first, kBlock);
+      float u[kBlock], v[kBlock];
+      int iu[kBlock], iv[kBlock];
+      const float *a = landscape ? y + first : x + first;
+      const float *b = landscape ? x + first : y + first;
+      for (int i = 0; i < m; ++i) u[i] = a[i] * s;
+      if (landscape) {
+        for (int i = 0; i < m; ++i) v[i] = b[i] * s;
+      } else {
+        for (int i = 0; i < m; ++i) v[i] = (h - b[i]) * s;
+      }
+      round_device_n(u, m, iu);
+      round_device_n(v, m, iv);
+      for (int i = 0; i < m; ++i) add_point(out, e, iu[i], iv[i], first + i == 0);
+    }
+    return true;
   }
 
   // The line state, each record after the pending run: widths in device

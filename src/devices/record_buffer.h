@@ -43,6 +43,48 @@ inline void qqsbuf(const unsigned char *bytes, int n) { qqsbuf(reinterpret_cast<
 // written on a line of its own.
 void qpsbuf(const char *text, int n);
 
+// Writes the text printf("%d ") makes of v (at most 12 bytes) from to on and
+// returns its end.
+inline char *put_decimal_token(char *to, int v) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  unsigned int m = v < 0 ? 0u - static_cast<unsigned int>(v) : static_cast<unsigned int>(v);
+  if (v < 0) *to++ = '-';
+  if (m < 10000u) {
+    // Coordinates: one division at most.
+    unsigned int low = m;
+    if (m >= 100u) {
+      const unsigned int high = m / 100u;
+      low = m - 100u * high;
+      if (high >= 10u) {
+        std::memcpy(to, kPairs + 2 * high, 2);
+        to += 2;
+      } else {
+        *to++ = static_cast<char>('0' + high);
+      }
+      std::memcpy(to, kPairs + 2 * low, 2);
+      to += 2;
+    } else if (low >= 10u) {
+      std::memcpy(to, kPairs + 2 * low, 2);
+      to += 2;
+    } else {
+      *to++ = static_cast<char>('0' + low);
+    }
+  } else {
+    char digits[10];
+    int d = 0;
+    do {
+      digits[d++] = static_cast<char>('0' + m % 10u);
+      m /= 10u;
+    } while (m != 0u);
+    while (d > 0) *to++ = digits[--d];
+  }
+  *to++ = ' ';
+  return to;
+}
+
 // Appends tokens that a writer formats one by one exactly as qpsbuf appends
 // the tokens it finds in a text, without looking for their blanks: each
 // token (its ending blank included) goes on a new line when it does not fit
@@ -66,6 +108,38 @@ class TokenAppender {
       return;
     }
     next_line(bytes, n);
+  }
+
+  // Tokens formatted beforehand: text holds count tokens, token k ending
+  // before ends[k] (each with its blank, at least 2 bytes). The same as
+  // token() for each in turn; the tokens that fit into a line go there as
+  // one piece.
+  void tokens(const char *text, const std::uint16_t *ends, int count) {
+    if (record_ == nullptr || count <= 0) return;
+    int start = 0;
+    int k = 0;
+    for (;;) {
+      const int room = kRecordCapacity - pos_;
+      if (ends[count - 1] - start <= room) {
+        std::memcpy(record_ + pos_, text + start, static_cast<std::size_t>(ends[count - 1] - start));
+        pos_ += ends[count - 1] - start;
+        appended_ = true;
+        return;
+      }
+      int j = k;
+      while (ends[j] - start <= room) ++j;  // j < count - 1: the last end does not fit
+      if (j > k) {
+        std::memcpy(record_ + pos_, text + start, static_cast<std::size_t>(ends[j - 1] - start));
+        pos_ += ends[j - 1] - start;
+        appended_ = true;
+        start = ends[j - 1];
+      }
+      // Token j goes on the next line.
+      next_line(text + start, ends[j] - start);
+      start = ends[j];
+      k = j + 1;
+      if (k == count) return;
+    }
   }
 
   // The decimal text of v and a blank as one token, as token() takes the
@@ -93,9 +167,11 @@ class TokenAppender {
   void next_line(const char *bytes, int n);
 
   static int decimal_digits(unsigned int m) {
+    // Coordinates have at most four digits: those without a loop.
+    if (m < 10000u) return m < 100u ? (m < 10u ? 1 : 2) : (m < 1000u ? 3 : 4);
     static constexpr unsigned int kPowers[10] = {1u,      10u,      100u,      1000u,      10000u,
                                                  100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
-    int d = 1;
+    int d = 5;
     while (d < 10 && m >= kPowers[d]) ++d;
     return d;
   }

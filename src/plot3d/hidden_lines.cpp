@@ -91,6 +91,14 @@ class Walk {
     const int64_t sx = x1_ > x ? 1 : -1, sy = y1_ > y ? 1 : -1;
     const bool steep = dx < dy;
     const int64_t n = steep ? dy : dx;
+    if (pass_ != 2 && !colours_) {
+      if (steep) {
+        plain_walk<true>(x, y, dx, dy, sx, sy, n);
+      } else {
+        plain_walk<false>(x, y, dx, dy, sx, sy, n);
+      }
+      return;
+    }
     // The first point starts the runs.
     visible_ = test(x, y);
     px_ = x, py_ = y;
@@ -131,6 +139,64 @@ class Walk {
   }
 
  private:
+  // The walk without side colours and with a pass that draws: the same steps,
+  // records and pen calls as run(), with the settings looked at once.
+  template <bool kSteep>
+  void plain_walk(int64_t x, int64_t y, int64_t dx, int64_t dy, int64_t sx, int64_t sy, int64_t n) {
+    int32_t *const top = g_horizon.top.data();
+    int32_t *const bottom = g_horizon.bottom.data();
+    const uint64_t size = static_cast<uint64_t>(size_);
+    const bool recording = pass_ != 0;
+    const bool below_shows = sides_ != 1, above_shows = sides_ != 2;
+    const auto shows = [&](int64_t cx, int64_t cy) {
+      int64_t t = INT_MIN, b = INT_MAX;
+      if (static_cast<uint64_t>(cx) < size) {
+        t = top[cx];
+        b = bottom[cx];
+      }
+      return (cy > t && below_shows) || (cy < b && above_shows);
+    };
+    bool visible = shows(x, y);
+    int64_t px = x, py = y;
+    int64_t err = kSteep ? 2 * dx - dy : 2 * dy - dx;
+    for (int64_t i = 0; i < n; ++i) {
+      bool x_step = true, y_step = true;
+      if (kSteep) {
+        x_step = err >= 0;
+        err += x_step ? 2 * dx - 2 * dy : 2 * dx;
+      } else {
+        y_step = err >= 0;
+        err += y_step ? 2 * dy - 2 * dx : 2 * dy;
+      }
+      if (x_step) {
+        if (recording && static_cast<uint64_t>(x) < size) {
+          const int32_t v = saturating_int(static_cast<double>(y));
+          top[x] = std::max(top[x], v);
+          bottom[x] = std::min(bottom[x], v);
+        }
+        x += sx;
+      }
+      if (y_step) y += sy;
+      const bool v = shows(x, y);
+      if (v != visible) {
+        if (visible) {
+          pen_draw(static_cast<float>(px), static_cast<float>(py));
+        } else {
+          pen_move(static_cast<float>(x), static_cast<float>(y));
+        }
+        visible = v;
+      }
+      px = x, py = y;
+    }
+    if (visible) {
+      pen_draw(static_cast<float>(x1_), static_cast<float>(y1_));
+    } else {
+      pen_move(static_cast<float>(x1_), static_cast<float>(y1_));
+    }
+    g_horizon.x = x1_;
+    g_horizon.y = y1_;
+  }
+
   void record(int64_t x, int64_t y) {
     if (pass_ == 0 || x < 0 || x >= size_) return;
     const std::size_t c = static_cast<std::size_t>(x);

@@ -399,6 +399,42 @@ TEST_F(PostScript, CoordinatesOfEveryMagnitudeAndSign) {
   EXPECT_NE(std::find(got.begin(), got.end(), std::to_string(INT_MIN)), got.end());
 }
 
+// Whole polylines handed to the device write the runs that the same points
+// write one by one (a recorder makes the dispatcher send them so), on pages
+// across and along the paper, for polylines of every length around the run
+// and block sizes, continued by single draws, with coordinates far off the
+// page and of both signs.
+TEST_F(PostScript, WholePolylinesWriteWhatTheirPointsWriteOneByOne) {
+  const auto draw = [] {
+    std::vector<float> x, y;
+    int k = 0;
+    for (const int n : {1, 2, 3, 4, 5, 49, 50, 51, 99, 100, 127, 128, 129, 300, 2, 1}) {
+      x.clear();
+      y.clear();
+      for (int i = 0; i < n; ++i, ++k) {
+        x.push_back(static_cast<float>((k * 37) % 3000) - 15.5f + (k % 7 == 0 ? 2e7f : 0.0f));
+        y.push_back(static_cast<float>((k * 53) % 2200) - 20.25f);
+      }
+      xjpolyline(x.data(), y.data(), n);
+      if (n % 2 == 0) xjdraw(float(k % 1000), 500.0f, 2);
+    }
+  };
+  for (const char *page : {"DA4L", "DA4P"}) {
+    const auto setup = [page] { setpag(page); };
+    const std::string whole = records(plot("POST", draw, setup));
+    const std::string one_by_one = records(plot(
+        "POST",
+        [&] {
+          set_draw_recorder([](float, float, int) {});
+          draw();
+          set_draw_recorder(nullptr);
+        },
+        setup));
+    EXPECT_GT(stroke_sizes(whole).size(), 20u) << page;
+    EXPECT_EQ(whole, one_by_one) << page;
+  }
+}
+
 // Through the stroke pipeline the polyline is flushed every 100 points; the
 // strokes still join without a gap.
 TEST_F(PostScript, PipelinePolylinesContinueAcrossStrokes) {

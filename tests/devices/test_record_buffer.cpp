@@ -323,6 +323,55 @@ TEST_F(RecordBuffer, NumbersWriteWhatTheirPrintedTextWrites) {
   }
 }
 
+// Tokens formatted beforehand and handed over with their ends write what
+// the same tokens write one by one, at every fill of the record and with
+// tokens longer than a line among them.
+TEST_F(RecordBuffer, FormattedTokensWriteWhatTokensOneByOneWrite) {
+  std::mt19937 rng(36);
+  for (int round = 0; round < 300; ++round) {
+    std::uniform_int_distribution<int> count(1, 40), length(0, round % 5 == 0 ? 90 : 11);
+    std::vector<std::string> tokens;
+    for (int i = count(rng); i > 0; --i) tokens.push_back(std::string(static_cast<std::size_t>(length(rng) + 1), 'a' + i % 26) + " ");
+    std::string text;
+    std::vector<std::uint16_t> ends;
+    for (const std::string &t : tokens) {
+      text += t;
+      ends.push_back(static_cast<std::uint16_t>(text.size()));
+    }
+    const std::string lead(static_cast<std::size_t>(round % 81), 'f');
+
+    open_device(501);
+    put_ps(lead + " ");
+    {
+      TokenAppender out;
+      for (const std::string &t : tokens) out.token(t.data(), static_cast<int>(t.size()));
+    }
+    const std::string expected = finish();
+
+    open_device(501);
+    put_ps(lead + " ");
+    {
+      TokenAppender out;
+      out.tokens(text.data(), ends.data(), static_cast<int>(ends.size()));
+    }
+    ASSERT_EQ(finish(), expected) << round;
+  }
+}
+
+// The decimal token of a number is what printf("%d ") writes.
+TEST_F(RecordBuffer, DecimalTokensAreThePrintedNumbers) {
+  const int values[] = {0,     1,      -1,      9,      10,      -10,     99,         100,        -100,
+                        101,   999,    1000,    1001,   9999,    -9999,   10000,      -10000,     12345,
+                        99999, 100000, 1234567, -7654321, 999999999, 1000000000, 2147483647, -2147483647, INT32_MIN};
+  for (const int v : values) {
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%d ", v);
+    char text[16];
+    char *end = put_decimal_token(text, v);
+    EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)), expected) << v;
+  }
+}
+
 TEST_F(RecordBuffer, NewAllocationStartsAnEmptyRecord) {
   open_device(201);
   put("discarded");
