@@ -1,15 +1,27 @@
 #!/bin/sh
 # Builds the libFuzzer harnesses (tests/fuzz) with clang under
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs each, bounded:
-# the plot file readers from the seed corpus tests/fuzz/corpus, and the user
-# files against their in-memory model from tests/fuzz/user_files_corpus. New
-# inputs go to a scratch directory; a finding is left in build-fuzz/findings
-# (add it to the corpus once fixed, as a regression input). Skipped where
-# clang++ is missing. Environment: FUZZ_RUNS (default 20000, for each).
-# The call sequences of axis systems, map grids and legends run from
-# tests/fuzz/axis_corpus, FUZZ_AXIS_RUNS times (default 2000); there a call of
-# more than FUZZ_CALL_LIMIT seconds (default 5 here, 1 in a campaign) or an
-# allocation of more than 256 MiB is a finding.
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs each, bounded,
+# from its committed corpus:
+#   fuzz_plot_files   the TAVMET and CGM readers of incfil (tests/fuzz/corpus)
+#   fuzz_user_files   the user-file routines against an in-memory model
+#                     (tests/fuzz/user_files_corpus)
+#   fuzz_axis_calls   call sequences of axis systems, map grids and legends
+#                     (tests/fuzz/axis_corpus)
+#   fuzz_image_files  the image readers behind wtiff and wimage
+#                     (tests/fuzz/image_corpus)
+#   fuzz_map_files    the map data readers in a private TAVRIN
+#                     (tests/fuzz/map_corpus)
+# New inputs go to a scratch directory; a finding is left in
+# build-fuzz/findings (add it to the corpus once fixed, as a regression
+# input). Skipped where clang++ is missing.
+#
+# The mutations start from a fixed seed, so a run repeats itself. The time
+# limits here catch calls that never end, not slow ones: a busy machine must
+# not fail the test command. A campaign runs the same harnesses with
+# -timeout=1 (and FUZZ_CALL_LIMIT=1 for the call sequences), where a call of
+# more than a second is a finding.
+# Environment: FUZZ_RUNS (default 20000, for each of the first two),
+# FUZZ_AXIS_RUNS (2000), FUZZ_IMAGE_RUNS (10000), FUZZ_MAP_RUNS (2000).
 set -e
 cd "$(dirname "$0")/.."
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -19,21 +31,26 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON \
   -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF -DTAVRIN_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzz_plot_files fuzz_user_files
-cmake --build build-fuzz -j "$jobs" --target fuzz_axis_calls
+cmake --build build-fuzz -j "$jobs" --target fuzz_plot_files fuzz_user_files fuzz_axis_calls fuzz_image_files \
+  fuzz_map_files
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/new" "$scratch/new-files" "$scratch/tavrin" build-fuzz/findings
-mkdir -p "$scratch/new-axis-calls"
-TAVRIN="$scratch/tavrin" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ./build-fuzz/fuzz_plot_files -runs="${FUZZ_RUNS:-20000}" -timeout=5 -rss_limit_mb=512 -close_fd_mask=1 \
-  -artifact_prefix=build-fuzz/findings/ "$scratch/new" tests/fuzz/corpus
-TAVRIN="$scratch/tavrin" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ./build-fuzz/fuzz_user_files -runs="${FUZZ_RUNS:-20000}" -timeout=5 -rss_limit_mb=512 -close_fd_mask=1 \
-  -artifact_prefix=build-fuzz/findings/ "$scratch/new-files" tests/fuzz/user_files_corpus
-TAVRIN="$scratch/tavrin" FUZZ_CALL_LIMIT="${FUZZ_CALL_LIMIT:-5}" \
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ./build-fuzz/fuzz_axis_calls -runs="${FUZZ_AXIS_RUNS:-2000}" -max_len=1024 -timeout=60 -rss_limit_mb=256 \
-  -malloc_limit_mb=256 -close_fd_mask=1 -artifact_prefix=build-fuzz/findings/ "$scratch/new-axis-calls" tests/fuzz/axis_corpus
+mkdir -p "$scratch/tavrin" build-fuzz/findings
+
+# fuzz HARNESS CORPUS RUNS [libFuzzer options...]
+fuzz() {
+  harness=$1 corpus=$2 runs=$3
+  shift 3
+  mkdir -p "$scratch/new-$harness"
+  TAVRIN="$scratch/tavrin" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "./build-fuzz/$harness" -seed=1 -runs="$runs" -close_fd_mask=1 -artifact_prefix=build-fuzz/findings/ "$@" \
+    "$scratch/new-$harness" "$corpus"
+}
+fuzz fuzz_plot_files tests/fuzz/corpus "${FUZZ_RUNS:-20000}" -timeout=60 -rss_limit_mb=512
+fuzz fuzz_user_files tests/fuzz/user_files_corpus "${FUZZ_RUNS:-20000}" -timeout=60 -rss_limit_mb=512
+FUZZ_CALL_LIMIT="${FUZZ_CALL_LIMIT:-60}" fuzz fuzz_axis_calls tests/fuzz/axis_corpus "${FUZZ_AXIS_RUNS:-2000}" \
+  -max_len=1024 -timeout=120 -rss_limit_mb=256 -malloc_limit_mb=256
+fuzz fuzz_image_files tests/fuzz/image_corpus "${FUZZ_IMAGE_RUNS:-10000}" -timeout=60 -rss_limit_mb=256 \
+  -malloc_limit_mb=256
+fuzz fuzz_map_files tests/fuzz/map_corpus "${FUZZ_MAP_RUNS:-2000}" -timeout=60 -rss_limit_mb=256 -malloc_limit_mb=256

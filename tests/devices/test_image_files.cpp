@@ -18,6 +18,7 @@
 #include "core/output_files.h"
 #include "devices/image_files.h"
 #include "devices/raster.h"
+#include "fuzz/image_files_input.h"
 #include "support.h"
 #include "tavrin.h"
 
@@ -706,6 +707,24 @@ TEST_F(ImageFiles, PlotFileTakenDuringThePlotGetsTheNextVersion) {
   EXPECT_EQ(read_file(path("tavrin.png")), "theirs");
   EXPECT_EQ(name, "tavrin_1.png");
   expect_pngcheck_passes("tavrin_1.png");
+}
+
+// The seed and regression inputs of fuzz_image_files: TIFF and "!Bitmap"
+// files read by wtiff and wimage into rasters of many sizes, none of which
+// writes beyond the raster rows. The library's own files load back.
+TEST_F(ImageFiles, FuzzCorpusInputs) {
+  const std::filesystem::path corpus = std::filesystem::path(TAV_SOURCE_DIR) / "tests/fuzz/image_corpus";
+  int inputs = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(corpus)) {
+    const std::string bytes = read_file(entry.path().string());
+    std::string fault;
+    capture_stdout([&] {
+      fault = image_files_input::run(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), path("input"));
+    });
+    EXPECT_EQ(fault, "") << entry.path().filename();
+    ++inputs;
+  }
+  EXPECT_GE(inputs, 7);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "axis_support.h"
 #include "fresh.h"
+#include "fuzz/map_files_input.h"
 #include "tavrin.h"
 
 using namespace tav;
@@ -452,6 +453,24 @@ TEST_F(MapData, ShippedFilesPassTheIndependentReader) {
       dir_);
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("0 problems"), std::string::npos) << r.out;
+}
+
+// The seed and regression inputs of fuzz_map_files: cut-down shipped files
+// and damaged ones under every routine that reads them, each of which
+// leaves the clipping window, colour and pattern as it found them.
+class MapFuzzCorpus : public TavTest {};
+
+TEST_F(MapFuzzCorpus, InputsRunCleanly) {
+  const std::filesystem::path corpus = std::filesystem::path(TAV_SOURCE_DIR) / "tests/fuzz/map_corpus";
+  int inputs = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(corpus)) {
+    const std::string bytes = read_file(entry.path().string());
+    std::string fault;
+    capture_stdout([&] { fault = map_files_input::run(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()); });
+    EXPECT_EQ(fault, "") << entry.path().filename();
+    ++inputs;
+  }
+  EXPECT_GE(inputs, 12);
 }
 
 }  // namespace
