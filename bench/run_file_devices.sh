@@ -1,11 +1,14 @@
 #!/bin/sh
 # Times one polyline of a million points drawn by tavrin (xmove/xdraw,
 # devices "CGM" and "HPGL") and by GNU libplot (pl_fcont_r, plotters "cgm"
-# and "hpgl") and prints a Markdown table: median wall time and peak memory
-# of each pair, the ratios tavrin / libplot, and the output file sizes.
+# and "hpgl") and prints a Markdown table: median wall time of each with all
+# processors and on two (taskset -c 0,1), peak memory, the ratios
+# tavrin / libplot, and the output file sizes.
 #
 # Usage: sh bench/run_file_devices.sh [RUNS]     (default 5 runs per program)
-# Environment: BUILD_DIR (default build-bench), POINTS (default 1000000).
+# Environment: BUILD_DIR (default build-bench), POINTS (default 1000000),
+# CPU_SETTINGS ("all two", "all" or "two"), ALL_CPUS (processors of the
+# "all" runs, a taskset -c list; default: no pinning).
 # Needs: cmake, a C compiler, GNU time (/usr/bin/time) and GNU libplot
 # (Debian: time libplot-dev).
 set -e
@@ -36,15 +39,16 @@ out="$build/bench/file-devices-out"
 mkdir -p "$out"
 cd "$out"
 
-# measure and median.
+# bench_pair and the columns.
 . "$root/bench/timing.sh"
 
 size_of() { wc -c <"$1" | tr -d ' '; }
 
-echo "Polyline of $points points on a DA4L page, median of $runs runs ($(uname -m), $(nproc) CPUs)."
+echo "Polyline of $points points on a DA4L page, median of $runs alternating runs ($(uname -m), $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start)."
+settings_caption
 echo
-echo "| Format | tavrin time (s) | libplot time (s) | time ratio | tavrin peak RSS (MiB) | libplot peak RSS (MiB) | memory ratio | tavrin file (bytes) | libplot file (bytes) |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| Format | $(time_header libplot) | tavrin peak RSS (MiB) | libplot peak RSS (MiB) | memory ratio | tavrin file (bytes) | libplot file (bytes) |"
+echo "|---|$(time_align)|---:|---:|---:|---:|---:|"
 for pair in "CGM CGM cgm cgm" "HPGL HPGL hpgl hpg"; do
   # shellcheck disable=SC2086
   set -- $pair
@@ -52,24 +56,11 @@ for pair in "CGM CGM cgm cgm" "HPGL HPGL hpgl hpg"; do
   ourfile="tavrin_polyline.$ext"
   peerfile="libplot_polyline.$ext"
   rm -f "$ourfile" "$peerfile"
-  : >"$out/ours.txt"
-  : >"$out/peer.txt"
-  i=0
-  while [ "$i" -lt "$runs" ]; do
-    measure "$ours" "$ourdev" "$ourfile" "$points" >>"$out/ours.txt"
-    measure "$peer" "$peerdev" "$peerfile" "$points" >>"$out/peer.txt"
-    i=$((i + 1))
-  done
-  our_us=$(cut -d' ' -f1 "$out/ours.txt" | median)
-  our_kb=$(cut -d' ' -f2 "$out/ours.txt" | median)
-  peer_us=$(cut -d' ' -f1 "$out/peer.txt" | median)
-  peer_kb=$(cut -d' ' -f2 "$out/peer.txt" | median)
-  awk -v n="$name" -v a="$our_us" -v b="$peer_us" -v c="$our_kb" -v d="$peer_kb" \
-      -v e="$(size_of "$ourfile")" -v f="$(size_of "$peerfile")" 'BEGIN {
-    printf "| %s | %.3f | %.3f | %.2f | %.1f | %.1f | %.2f | %d | %d |\n",
-      n, a / 1e6, b / 1e6, a / b, c / 1024, d / 1024, c / d, e, f
-  }'
+  first="$ours $ourdev $ourfile $points"
+  second="$peer $peerdev $peerfile $points"
+  bench_pair
+  echo "| $name | $(time_columns) | $(memory_columns) | $(size_of "$ourfile") | $(size_of "$peerfile") |"
 done
-rm -f "$out/rss.txt" "$out/stderr.txt" "$out/ours.txt" "$out/peer.txt"
+rm -f "$out/rss.txt" "$out/stderr.txt"
 echo
 echo "Output files: $out"

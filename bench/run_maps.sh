@@ -4,11 +4,13 @@
 # a polar stereographic (STER) map, into PostScript, against PLplot's plmap
 # on the same lines written as a shapefile of polylines (broken where world
 # breaks them; with a stereographic mapform on STER), and prints a Markdown
-# table: median wall time and peak memory of each pair and the ratio
-# tavrin / PLplot.
+# table: median wall time of each with all processors and on two
+# (taskset -c 0,1), peak memory and the ratios tavrin / PLplot.
 #
 # Usage: sh bench/run_maps.sh [RUNS]        (default 5 runs per program)
-# Environment: BUILD_DIR (default build-bench).
+# Environment: BUILD_DIR (default build-bench), CPU_SETTINGS ("all two",
+# "all" or "two"), ALL_CPUS (processors of the "all" runs, a taskset -c
+# list; default: no pinning).
 # Needs: cmake, a C compiler, pkg-config, python3, GNU time (/usr/bin/time)
 # and PLplot built with shapefile support (Debian: time libplplot-dev).
 set -e
@@ -90,21 +92,15 @@ PY
 cd "$out"
 . "$root/bench/timing.sh"
 
-echo "| Map | tavrin time (s) | PLplot time (s) | time ratio | tavrin peak RSS (MiB) | PLplot peak RSS (MiB) | memory ratio |"
-echo "|---|---:|---:|---:|---:|---:|---:|"
+echo "Median of $runs alternating runs ($(uname -m), $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start)."
+settings_caption
+echo
+echo "| Map | $(time_header PLplot) | tavrin peak RSS (MiB) | PLplot peak RSS (MiB) | memory ratio |"
+echo "|---|$(time_align)|---:|---:|---:|"
 for proj in CYLI STER; do
-  : >"$out/ours.txt"
-  : >"$out/peer.txt"
-  i=0
-  while [ "$i" -lt "$runs" ]; do
-    TAVRIN="$out/tavrin" measure "$build/bench/bench_maps" "$proj" "$out/ours.ps" >>"$out/ours.txt"
-    measure "$build/bench/bench_maps_plplot" "$proj" "$out/lines" "$out/peer.ps" >>"$out/peer.txt"
-    i=$((i + 1))
-  done
-  our_us=$(cut -d' ' -f1 "$out/ours.txt" | median)
-  our_kb=$(cut -d' ' -f2 "$out/ours.txt" | median)
-  peer_us=$(cut -d' ' -f1 "$out/peer.txt" | median)
-  peer_kb=$(cut -d' ' -f2 "$out/peer.txt" | median)
-  awk -v p="$proj" -v a="$our_us" -v b="$peer_us" -v c="$our_kb" -v d="$peer_kb" 'BEGIN {
-    printf "| world, %s, 2000000 points | %.3f | %.3f | %.2f | %.1f | %.1f | %.2f |\n", p, a / 1e6, b / 1e6, a / b, c / 1024, d / 1024, c / d }'
+  first="env TAVRIN=$out/tavrin $build/bench/bench_maps $proj $out/ours.ps"
+  second="$build/bench/bench_maps_plplot $proj $out/lines $out/peer.ps"
+  bench_pair
+  echo "| world, $proj, 2000000 points | $(time_columns) | $(memory_columns) |"
 done
+rm -f "$out/rss.txt" "$out/stderr.txt"

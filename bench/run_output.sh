@@ -3,9 +3,10 @@
 # "POST", "PDF", "PNG") and by a PLplot program of its own on the same page
 # (bench_output_plplot, devices "psc", "pdfcairo", "pngcairo"; PNG at the
 # default 853 x 603 pixels and at 4000 x 2828), and prints a
-# Markdown table: for every picture and format the median wall time and peak
-# memory of each, the ratios tavrin / PLplot and the output file sizes. The
-# runs of both alternate, so that both see the same load of the machine.
+# Markdown table: for every picture and format the median wall time of each
+# with all processors and on two (taskset -c 0,1), the peak memory, the
+# ratios tavrin / PLplot and the output file sizes. The runs of both
+# alternate, so that both see the same load of the machine.
 # Then it times the 1 M-point PostScript polyline against bench_ps_loop, a
 # tight loop that formats and writes the same bytes, and prints the ratio.
 # Every PDF that tavrin writes is checked with qpdf --check when qpdf is there.
@@ -15,6 +16,9 @@
 #              SCENES     the rows, "SCENE:COUNT ..." (default: all below)
 #              FORMATS    any of "PostScript PDF PNG PNG4000" (default: all;
 #                         PNG4000 is PNG at 4000 x 2828 pixels)
+#              CPU_SETTINGS  "all two" (default), "all" or "two"
+#              ALL_CPUS   processors of the "all" runs (taskset -c list,
+#                         default: no pinning)
 # Needs: cmake, ninja, a C compiler, pkg-config, GNU time (/usr/bin/time) and
 # PLplot with its cairo driver (Debian: time libplplot-dev
 # plplot-driver-cairo).
@@ -52,31 +56,13 @@ cd "$out"
 
 . "$root/bench/timing.sh"
 
-# Runs the commands "$first" and "$second" $runs times each, in turns; sets
-# a_us, a_kb, b_us and b_kb (medians in microseconds and KiB).
-bench_pair() {
-  : >"$out/a.txt"
-  : >"$out/b.txt"
-  i=0
-  while [ "$i" -lt "$runs" ]; do
-    # shellcheck disable=SC2086
-    measure $first >>"$out/a.txt"
-    # shellcheck disable=SC2086
-    measure $second >>"$out/b.txt"
-    i=$((i + 1))
-  done
-  a_us=$(cut -d' ' -f1 "$out/a.txt" | median)
-  a_kb=$(cut -d' ' -f2 "$out/a.txt" | median)
-  b_us=$(cut -d' ' -f1 "$out/b.txt" | median)
-  b_kb=$(cut -d' ' -f2 "$out/b.txt" | median)
-}
-
 size_of() { wc -c <"$1" | tr -d ' '; }
 
-echo "Median of $runs alternating runs on a DA4L page ($(uname -m), $(nproc) CPUs)."
+echo "Median of $runs alternating runs on a DA4L page ($(uname -m), $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start)."
+settings_caption
 echo
-echo "| Picture | Format | tavrin time (s) | PLplot time (s) | time ratio | tavrin peak RSS (MiB) | PLplot peak RSS (MiB) | memory ratio | tavrin file (bytes) | PLplot file (bytes) |"
-echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| Picture | Format | $(time_header PLplot) | tavrin peak RSS (MiB) | PLplot peak RSS (MiB) | memory ratio | tavrin file (bytes) | PLplot file (bytes) |"
+echo "|---|---|$(time_align)|---:|---:|---:|---:|---:|"
 for row in $scenes; do
   scene=${row%%:*}
   count=${row#*:}
@@ -109,11 +95,7 @@ for row in $scenes; do
         exit 1
       }
     fi
-    awk -v p="$picture" -v n="$label" -v a="$a_us" -v b="$b_us" -v c="$a_kb" -v d="$b_kb" \
-        -v e="$(size_of "$ourfile")" -v f="$(size_of "$peerfile")" 'BEGIN {
-      printf "| %s | %s | %.3f | %.3f | %.2f | %.1f | %.1f | %.2f | %d | %d |\n",
-        p, n, a / 1e6, b / 1e6, a / b, c / 1024, d / 1024, c / d, e, f
-    }'
+    echo "| $picture | $label | $(time_columns) | $(memory_columns) | $(size_of "$ourfile") | $(size_of "$peerfile") |"
   done
 done
 
@@ -129,10 +111,13 @@ if ! sed '1,/ scale$/d' "$ourfile" | cmp -s - "$loopfile"; then
   exit 1
 fi
 echo
-awk -v a="$a_us" -v b="$b_us" 'BEGIN {
-  printf "PostScript polyline of 1000000 points: tavrin %.3f s, a tight loop writing the same records %.3f s: %.2f times the loop.\n",
-    a / 1e6, b / 1e6, a / b
+awk -v a="$a_us" -v b="$b_us" -v c="$a2_us" -v d="$b2_us" 'BEGIN {
+  printf "PostScript polyline of 1000000 points against a tight loop writing the same records:"
+  if (a != "") printf " tavrin %.3f s, the loop %.3f s: %.2f times the loop", a / 1e6, b / 1e6, a / b
+  if (a != "" && c != "") printf ";"
+  if (c != "") printf " on two processors %.3f s against %.3f s: %.2f times", c / 1e6, d / 1e6, c / d
+  printf ".\n"
 }'
-rm -f "$out/rss.txt" "$out/stderr.txt" "$out/a.txt" "$out/b.txt" "$out/qpdf.txt"
+rm -f "$out/rss.txt" "$out/stderr.txt" "$out/qpdf.txt"
 echo
 echo "Output files: $out"

@@ -12,16 +12,18 @@
 # surface (tavrin: zscale, shdmod FLAT, surmsh ON and surshd; PLplot:
 # plsurf3d with MAG_COLOR | FACETED) and, on PNG only, shaded SMOOth
 # without mesh (tavrin: shdmod SMOO; PLplot: plsurf3d with MAG_COLOR), and
-# prints a Markdown table for each: median wall time
-# and peak memory of each pair, the ratios tavrin / PLplot, and the output
-# file sizes.
+# prints a Markdown table for each: median wall time of each program with
+# all processors and on two (taskset -c 0,1), peak memory, the ratios
+# tavrin / PLplot, and the output file sizes.
 #
 # Usage: sh bench/run_polyline.sh [RUNS]        (default 5 runs per program)
 # Environment: BUILD_DIR (default build-bench), POINTS (default 1000000),
 # GRID (nodes per side of the contour grid, default 1000), SHADE_GRID (of
 # the shaded grid, default 500), MESH (nodes per side of the mesh grid,
 # default 200), KINDS (the tables to run, default
-# "line plot contour shade mesh surface").
+# "line plot contour shade mesh surface"), CPU_SETTINGS ("all two", "all"
+# or "two"), ALL_CPUS (processors of the "all" runs, a taskset -c list;
+# default: no pinning).
 # Needs: cmake, a C compiler, pkg-config, GNU time (/usr/bin/time) and PLplot
 # with its cairo driver (Debian: time libplplot-dev plplot-driver-cairo).
 set -e
@@ -58,26 +60,8 @@ out="$build/bench/polyline-out"
 mkdir -p "$out"
 cd "$out"
 
-# measure and median.
+# bench_pair and the columns.
 . "$root/bench/timing.sh"
-
-# Runs tavrin's and PLplot's program $runs times each, in turns, so that both
-# see the same load of the machine; sets our_us, our_kb, peer_us and peer_kb
-# (medians in microseconds and KiB).
-bench_pair() {
-  : >"$out/ours.txt"
-  : >"$out/peer.txt"
-  i=0
-  while [ "$i" -lt "$runs" ]; do
-    measure "$ours" "$ourdev" "$ourfile" "$points" "$kind" >>"$out/ours.txt"
-    measure "$peer" "$peerdev" "$peerfile" "$points" "$kind" >>"$out/peer.txt"
-    i=$((i + 1))
-  done
-  our_us=$(cut -d' ' -f1 "$out/ours.txt" | median)
-  our_kb=$(cut -d' ' -f2 "$out/ours.txt" | median)
-  peer_us=$(cut -d' ' -f1 "$out/peer.txt" | median)
-  peer_kb=$(cut -d' ' -f2 "$out/peer.txt" | median)
-}
 
 size_of() { wc -c <"$1" | tr -d ' '; }
 
@@ -85,8 +69,8 @@ size_of() { wc -c <"$1" | tr -d ' '; }
 # or the formats given as arguments ("PNG PNG pngcairo png" ...).
 table() {
   [ $# -gt 0 ] || set -- "PostScript POST psc ps" "PDF PDF pdfcairo pdf" "PNG PNG pngcairo png"
-  echo "| Format | tavrin time (s) | PLplot time (s) | time ratio | tavrin peak RSS (MiB) | PLplot peak RSS (MiB) | memory ratio | tavrin file (bytes) | PLplot file (bytes) |"
-  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+  echo "| Format | $(time_header PLplot) | tavrin peak RSS (MiB) | PLplot peak RSS (MiB) | memory ratio | tavrin file (bytes) | PLplot file (bytes) |"
+  echo "|---|$(time_align)|---:|---:|---:|---:|---:|"
   for pair in "$@"; do
     # shellcheck disable=SC2086
     set -- $pair
@@ -96,19 +80,18 @@ table() {
     ourfile="tavrin_$stem.$ext"
     peerfile="plplot_$stem.$ext"
     rm -f "$ourfile" "$peerfile"
+    first="$ours $ourdev $ourfile $points $kind"
+    second="$peer $peerdev $peerfile $points $kind"
     bench_pair
-    awk -v n="$name" -v a="$our_us" -v b="$peer_us" -v c="$our_kb" -v d="$peer_kb" \
-        -v e="$(size_of "$ourfile")" -v f="$(size_of "$peerfile")" 'BEGIN {
-      printf "| %s | %.3f | %.3f | %.2f | %.1f | %.1f | %.2f | %d | %d |\n",
-        n, a / 1e6, b / 1e6, a / b, c / 1024, d / 1024, c / d, e, f
-    }'
+    echo "| $name | $(time_columns) | $(memory_columns) | $(size_of "$ourfile") | $(size_of "$peerfile") |"
   done
 }
 
 # Whether the table $1 is one of $kinds.
 wanted() { case " $kinds " in *" $1 "*) return 0 ;; esac; return 1; }
 
-echo "Median of $runs runs ($(uname -m), $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start)."
+echo "Median of $runs alternating runs ($(uname -m), $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start)."
+settings_caption
 if wanted line; then
   echo
   echo "Polyline of $points points on a DA4L page."
@@ -158,6 +141,6 @@ if wanted surface; then
   table "PNG,_SMOOth PNG pngcairo png" >"$out/smooth.txt"
   tail -n 1 "$out/smooth.txt" | tr _ ' '
 fi
-rm -f "$out/rss.txt" "$out/stderr.txt" "$out/ours.txt" "$out/peer.txt" "$out/smooth.txt"
+rm -f "$out/rss.txt" "$out/stderr.txt" "$out/smooth.txt"
 echo
 echo "Output files: $out"

@@ -2,7 +2,9 @@
 # Shows that two versions of tavrin write the same output: builds both, runs
 # every example program and bench_polyline with every file device under a
 # fixed clock, and compares what they wrote byte for byte (PDF files object
-# by object with their streams inflated, through tools/pdf_objects.py).
+# by object with their streams inflated, through tools/pdf_objects.py, and
+# PNG files chunk by chunk with their image data inflated, through
+# tools/png_chunks.py).
 #
 # Usage: sh tools/compare-outputs.sh [OLD [NEW]]
 #   OLD, NEW   commits (default HEAD~1 and HEAD), or WORKTREE for the current
@@ -44,6 +46,7 @@ fi
 tools=$(cd "$(dirname "$0")" && pwd)
 self="$tools/$(basename "$0")"
 pdf_objects="$tools/pdf_objects.py"
+png_chunks="$tools/png_chunks.py"
 cd "$tools/.."
 repo=$(git rev-parse --show-toplevel)
 old=${1:-HEAD~1}
@@ -214,6 +217,16 @@ while IFS= read -r out; do
       *"/(exit status)") ;;
       *) detail=$(cmp_detail "$a" "$b") ;;
     esac
+    if [ "$(head -c 4 "$a" | tail -c 3)" = PNG ] && [ "$(head -c 4 "$b" | tail -c 3)" = PNG ]; then
+      if ! python3 "$png_chunks" "$a" >"$canon/old" || ! python3 "$png_chunks" "$b" >"$canon/new"; then
+        detail="$detail; tools/png_chunks.py failed"
+      elif cmp -s "$canon/old" "$canon/new"; then
+        result=same
+        detail="pixels same after inflating"
+      else
+        detail="chunks: $(cmp_detail "$canon/old" "$canon/new")"
+      fi
+    fi
     if [ "$(head -c 5 "$a")" = "%PDF-" ] && [ "$(head -c 5 "$b")" = "%PDF-" ]; then
       if ! python3 "$pdf_objects" "$a" >"$canon/old" || ! python3 "$pdf_objects" "$b" >"$canon/new"; then
         detail="$detail; tools/pdf_objects.py failed"

@@ -32,6 +32,8 @@ namespace {
 constexpr int kRunLength = 50;
 // Pen code of drwcgm that writes the pending polyline and ends the run.
 constexpr int kFlushPen = 999;
+// Bytes of the plot stream's buffer.
+constexpr std::size_t kFileBuffer = 1 << 16;
 // Strings of this many characters and more take the long form.
 constexpr std::size_t kLongString = 255;
 
@@ -69,7 +71,8 @@ void put_word(unsigned w) {
 // A device value as a signed 16-bit word.
 void put_coordinate(int v) { put_word(static_cast<unsigned>(std::clamp(v, -32768, 32767)) & 0xFFFF); }
 
-int16_t to_vdc(float v) { return static_cast<int16_t>(std::clamp(round_device(v), -32768, 32767)); }
+int16_t vdc_of(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+int16_t to_vdc(float v) { return vdc_of(round_device(v)); }
 
 // The r, g, b bytes of a colour table entry and a pad byte.
 void put_rgb_of(int index) {
@@ -107,7 +110,11 @@ class CgmDevice final : public Device {
  public:
   explicit CgmDevice(int code) : Device(code) {}
 
-  void open() override { inicgm(1); }
+  void open() override {
+    // The records reach the file in large writes.
+    if (g_control.plot_output_stream != nullptr) std::setvbuf(g_control.plot_output_stream, nullptr, _IOFBF, kFileBuffer);
+    inicgm(1);
+  }
 
   void line(float x, float y, int pen) override {
     if (pen != 2 && pen != 3) return;
@@ -120,6 +127,40 @@ class CgmDevice final : public Device {
     } else {
       drwcgm((x + e) * s, (h - y) * s, pen);
     }
+  }
+
+  // The points as line() takes them, a block at a time.
+  bool polyline(const float *x, const float *y, int n) override {
+    const float s = g_xvray[xv::device_scale_factor];
+    const float e = g_xvray[xv::metafile_x_offset];
+    const float h = static_cast<float>(g_ivray[iv::page_size + 1]);
+    const bool rotated = g_ivray[iv::page_orientation] == page_orientation_value::rotated;
+    constexpr int kBlock = 64;
+    float us[kBlock], vs[kBlock];
+    int iu[kBlock], iv[kBlock];
+    for (int i = 0; i < n; i += kBlock) {
+      const int m = std::min(kBlock, n - i);
+      if (rotated) {
+        for (int j = 0; j < m; ++j) {
+          us[j] = (y[i + j] + e) * s;
+          vs[j] = x[i + j] * s;
+        }
+      } else {
+        for (int j = 0; j < m; ++j) {
+          us[j] = (x[i + j] + e) * s;
+          vs[j] = (h - y[i + j]) * s;
+        }
+      }
+      round_device_n(us, m, iu);
+      round_device_n(vs, m, iv);
+      int j = 0;
+      if (i == 0) {
+        move_to(vdc_of(iu[0]), vdc_of(iv[0]));
+        j = 1;
+      }
+      for (; j < m; ++j) draw_to(vdc_of(iu[j]), vdc_of(iv[j]));
+    }
+    return true;
   }
 
   void box(int x1, int y1, int x2, int y2, int colour) override { stroke_box(x1, y1, x2, y2, colour); }
@@ -241,35 +282,63 @@ class CgmDevice final : public Device {
   // continues from the last point of the previous one.
   void drwcgm(float x, float y, int pen) {
     if (pen == 2) {
-      if (count_ == 0) {
-        xs_[0] = last_x_;
-        ys_[0] = last_y_;
-        count_ = 1;
-      }
-      xs_[count_] = to_vdc(x);
-      ys_[count_] = to_vdc(y);
-      ++count_;
-      if (count_ < kRunLength) return;
-    }
-    if (count_ > 0) {
-      put_word(kPolyline);
-      put_word(static_cast<unsigned>(4 * count_));
-      for (int i = 0; i < count_; ++i) {
-        put_coordinate(xs_[i]);
-        put_coordinate(ys_[i]);
-      }
-    }
-    if (pen == kFlushPen) {
+      draw_to(to_vdc(x), to_vdc(y));
+    } else if (pen == kFlushPen) {
       if (count_ > 0) {
+        write_run();
         last_x_ = xs_[count_ - 1];
         last_y_ = ys_[count_ - 1];
       }
       count_ = 0;
     } else {
-      xs_[0] = pen == 2 ? xs_[count_ - 1] : to_vdc(x);
-      ys_[0] = pen == 2 ? ys_[count_ - 1] : to_vdc(y);
+      move_to(to_vdc(x), to_vdc(y));
+    }
+  }
+
+  void draw_to(int16_t x, int16_t y) {
+    if (count_ == 0) {
+      xs_[0] = last_x_;
+      ys_[0] = last_y_;
       count_ = 1;
     }
+    xs_[count_] = x;
+    ys_[count_] = y;
+    if (++count_ < kRunLength) return;
+    // A full run is written; the next goes on from its last point.
+    write_run();
+    xs_[0] = xs_[kRunLength - 1];
+    ys_[0] = ys_[kRunLength - 1];
+    count_ = 1;
+  }
+
+  void move_to(int16_t x, int16_t y) {
+    if (count_ > 0) write_run();
+    xs_[0] = x;
+    ys_[0] = y;
+    count_ = 1;
+  }
+
+  // The POLYLINE element of the pending run, handed to the record buffer in
+  // one piece.
+  void write_run() {
+    unsigned char element[4 + 4 * kRunLength];
+    const int count = std::clamp(count_, 0, kRunLength);
+    const unsigned length = 4u * static_cast<unsigned>(count);
+    element[0] = static_cast<unsigned char>(kPolyline >> 8);
+    element[1] = static_cast<unsigned char>(kPolyline & 0xFF);
+    element[2] = static_cast<unsigned char>(length >> 8);
+    element[3] = static_cast<unsigned char>(length & 0xFF);
+    unsigned char *p = element + 4;
+    for (int i = 0; i < count; ++i) {
+      const auto u = static_cast<uint16_t>(xs_[i]);
+      const auto v = static_cast<uint16_t>(ys_[i]);
+      p[0] = static_cast<unsigned char>(u >> 8);
+      p[1] = static_cast<unsigned char>(u & 0xFF);
+      p[2] = static_cast<unsigned char>(v >> 8);
+      p[3] = static_cast<unsigned char>(v & 0xFF);
+      p += 4;
+    }
+    put(element, static_cast<int>(p - element));
   }
 
   int16_t xs_[kRunLength] = {};

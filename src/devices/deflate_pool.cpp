@@ -25,27 +25,17 @@ std::once_flag g_fork_handlers;
 // Grows the deflated buffer of the piece to the bound of its content; false
 // without memory.
 bool reserve_bound(DeflatePiece *piece) {
-  const std::size_t bound = libdeflate_zlib_compress_bound(nullptr, piece->size);
-  try {
-    if (piece->deflated.size() < bound) piece->deflated.resize(bound);
-  } catch (const std::bad_alloc &) {
-    return false;
-  }
-  return true;
+  return piece->deflated.reserve(libdeflate_zlib_compress_bound(nullptr, piece->size));
 }
 
 // Deflates the piece into its buffer as it is. A piece with points has its
 // whole content made in the deflater's room first.
 void deflate_into_buffer(Deflater *d, DeflatePiece *piece) {
   piece->deflated_size = 0;
-  if (d->compressor == nullptr || piece->deflated.empty()) return;
+  if (d->compressor == nullptr || piece->deflated.size() == 0) return;
   const char *content = piece->text.data();
   if (piece->point_count != 0) {
-    try {
-      if (d->content.size() < kPointRoom + piece->size) d->content.resize(kPointRoom + piece->size);
-    } catch (const std::bad_alloc &) {
-      return;  // written as it is
-    }
+    if (!d->content.reserve(kPointRoom + piece->size)) return;  // written as it is
     // The points' lengths were taken when they were kept; content that did
     // not come out at its size is not deflated.
     if (!piece->make_content(d->content.data() + kPointRoom)) return;

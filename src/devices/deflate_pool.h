@@ -14,6 +14,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +32,11 @@ struct libdeflate_compressor;
 
 namespace tav {
 
-// Deflate level of the content streams: the lowest of libdeflate whose
-// streams are no larger than those of zlib's default level on long paths,
-// lines, filled and hatched polygons and texts (1 to 4 % smaller, in under a
-// third of the time; level 4 is up to 7 % larger).
-inline constexpr int kPdfDeflateLevel = 5;
+// Deflate level of the content streams: libdeflate's fastest. Its streams
+// are 7 to 12 % larger than those of level 5 on long paths, lines and texts,
+// made in a third of the time, and deflating is most of the processor time
+// of a PDF file: a machine with two processors must not wait for it.
+inline constexpr int kPdfDeflateLevel = 1;
 
 // A point of a path kept as its coordinates: "x y m" or "x y l" with both
 // numbers as "%.3f" writes them. Its text is made where the piece is
@@ -48,6 +49,32 @@ struct PiecePoint {
   float x, y;
 };
 
+// Room for bytes that are written before they are read: it grows without
+// keeping or clearing what it held, and only by steps of at least a half,
+// so that pieces of slightly different sizes do not make it grow each time.
+class ByteRoom {
+ public:
+  char *data() { return bytes_.get(); }
+  const char *data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+  // Room for at least n bytes; false without memory (the room is then
+  // empty).
+  bool reserve(std::size_t n) {
+    if (n <= size_) return true;
+    const std::size_t grown = std::max(n, size_ + size_ / 2);
+    bytes_.reset();
+    size_ = 0;
+    bytes_.reset(new (std::nothrow) char[grown]);
+    if (!bytes_) return false;
+    size_ = grown;
+    return true;
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+};
+
 // One piece of content and, once deflated, its zlib stream.
 struct DeflatePiece {
   // The piece's text without its points, and the points in their order.
@@ -56,7 +83,7 @@ struct DeflatePiece {
   std::size_t point_count = 0, point_room = 0;
   std::size_t size = 0;  // bytes of the whole content: text and points
 
-  std::vector<unsigned char> deflated;
+  ByteRoom deflated;
   std::size_t deflated_size = 0;  // 0: the content could not be deflated
 
   enum class State : unsigned char { idle, queued, running, done };
@@ -167,7 +194,7 @@ struct CompressorFree {
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
 struct Deflater {
   Compressor compressor;
-  std::vector<char> content;
+  ByteRoom content;
 };
 // A new deflater; its compressor is nullptr when there is no memory for one.
 Deflater make_deflater();

@@ -6,7 +6,9 @@
 // a pen selection per colour change ("SP3;": the colour index is the pen
 // number) and "PU0,0;" at the end; lines hold as many whole items as fit
 // into 80 characters. The plotter's y axis points up.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "core/device_codes.h"
 #include "core/internal.h"
@@ -17,26 +19,40 @@
 namespace tav {
 namespace {
 
+// Bytes of the plot stream's buffer.
+constexpr std::size_t kFileBuffer = 1 << 16;
+
 // Writes the decimal digits of v (with its sign) at p; returns the end.
 char *put_decimal(char *p, int v) {
+  static constexpr char kDigitPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   unsigned u = static_cast<unsigned>(v);
   if (v < 0) {
     *p++ = '-';
     u = 0u - u;
   }
-  char digits[12];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  while (n > 0) *p++ = digits[--n];
-  return p;
+  int n = 1;
+  for (unsigned t = u; t >= 10u && n < 10; t /= 10u) ++n;
+  char *const end = p + n;
+  char *q = end;
+  while (u >= 100u) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * (u % 100u), 2);
+    u /= 100u;
+  }
+  if (u >= 10u) {
+    std::memcpy(q - 2, kDigitPairs + 2 * u, 2);
+  } else {
+    q[-1] = static_cast<char>('0' + u);
+  }
+  return end;
 }
 
-// One item "<command><x>,<y>;" without blanks.
-void put_point(const char *command, int x, int y) {
-  char item[32];
+// One item "<command><x>,<y>;" without blanks at item (room for 32 bytes);
+// returns its length.
+int make_point(char *item, const char *command, int x, int y) {
   char *p = item;
   *p++ = command[0];
   *p++ = command[1];
@@ -44,7 +60,12 @@ void put_point(const char *command, int x, int y) {
   *p++ = ',';
   p = put_decimal(p, y);
   *p++ = ';';
-  qqsbuf(item, static_cast<int>(p - item));
+  return static_cast<int>(p - item);
+}
+
+void put_point(const char *command, int x, int y) {
+  char item[32];
+  qqsbuf(item, make_point(item, command, x, y));
 }
 
 class HpglDevice final : public Device {
@@ -52,33 +73,38 @@ class HpglDevice final : public Device {
   explicit HpglDevice(int code) : Device(code) {}
 
   void open() override {
-    if (g_control.plot_output_stream != nullptr) std::fputs(" SP1;\n", g_control.plot_output_stream);
+    std::FILE *out = g_control.plot_output_stream;
+    if (out == nullptr) return;
+    // The lines reach the file in large writes.
+    std::setvbuf(out, nullptr, _IOFBF, kFileBuffer);
+    std::fputs(" SP1;\n", out);
   }
 
   void line(float x, float y, int pen) override {
     if (pen != 2 && pen != 3) return;
-    const float s = g_xvray[xv::device_scale_factor];
-    const float w = static_cast<float>(g_ivray[iv::page_size]);
-    const float h = static_cast<float>(g_ivray[iv::page_size + 1]);
     float u, v;
-    if (code() == device::hpgl) {
-      // Plotter units: a turned page runs along the plotter's y axis.
-      if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) {
-        u = y * s;
-        v = x * s;
-      } else {
-        u = x * s;
-        v = (h - y) * s;
-      }
-    } else if (h < w) {
-      u = x * s;
-      v = (h - y) * s;
-    } else {
-      // A portrait page lies across the sheet.
-      u = (h - y) * s;
-      v = (w - x) * s;
-    }
+    plotter_point(mapping(), x, y, &u, &v);
     put_point(pen == 2 ? "PD" : "PU", round_device(u), round_device(v));
+  }
+
+  // The points as line() takes them, a block at a time; the items go into
+  // the lines as qqsbuf puts them (none holds a blank, none is longer than a
+  // line).
+  bool polyline(const float *x, const float *y, int n) override {
+    const Mapping m = mapping();
+    constexpr int kBlock = 64;
+    float us[kBlock], vs[kBlock];
+    int iu[kBlock], iv[kBlock];
+    TokenAppender out;
+    char item[32];
+    for (int i = 0; i < n; i += kBlock) {
+      const int k = std::min(kBlock, n - i);
+      for (int j = 0; j < k; ++j) plotter_point(m, x[i + j], y[i + j], &us[j], &vs[j]);
+      round_device_n(us, k, iu);
+      round_device_n(vs, k, iv);
+      for (int j = 0; j < k; ++j) out.token(item, make_point(item, i + j == 0 ? "PU" : "PD", iu[j], iv[j]));
+    }
+    return true;
   }
 
   void box(int x1, int y1, int x2, int y2, int colour) override { stroke_box(x1, y1, x2, y2, colour); }
@@ -91,6 +117,45 @@ class HpglDevice final : public Device {
   }
 
   void trailer() override { qqsbuf("PU0,0;", 6); }
+
+ private:
+  // How plot coordinates become plotter units.
+  struct Mapping {
+    enum class Kind { plain, turned, across } kind;
+    float s, w, h;
+  };
+
+  Mapping mapping() const {
+    const float s = g_xvray[xv::device_scale_factor];
+    const float w = static_cast<float>(g_ivray[iv::page_size]);
+    const float h = static_cast<float>(g_ivray[iv::page_size + 1]);
+    Mapping::Kind kind = Mapping::Kind::plain;
+    if (code() == device::hpgl) {
+      // Plotter units: a turned page runs along the plotter's y axis.
+      if (g_ivray[iv::page_orientation] == page_orientation_value::rotated) kind = Mapping::Kind::turned;
+    } else if (!(h < w)) {
+      // A portrait page lies across the sheet.
+      kind = Mapping::Kind::across;
+    }
+    return Mapping{kind, s, w, h};
+  }
+
+  static void plotter_point(const Mapping &m, float x, float y, float *u, float *v) {
+    switch (m.kind) {
+      case Mapping::Kind::turned:
+        *u = y * m.s;
+        *v = x * m.s;
+        break;
+      case Mapping::Kind::across:
+        *u = (m.h - y) * m.s;
+        *v = (m.w - x) * m.s;
+        break;
+      default:
+        *u = x * m.s;
+        *v = (m.h - y) * m.s;
+        break;
+    }
+  }
 };
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -202,10 +204,55 @@ class PngOut {
   std::size_t position_ = 0;
 };
 
+// Pictures whose rows (with their filter bytes) take at most this many
+// bytes are deflated in one piece with libdeflate, in about a third of
+// zlib's time at the same size; larger ones go through zlib a row at a
+// time, so that they need no copy of the picture.
+constexpr std::size_t kOnePieceRows = std::size_t{64} << 20;
+constexpr int kOnePieceLevel = 6;
+
+struct LibdeflateFree {
+  void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
+};
+
+// deflate_rows for a picture of at most kOnePieceRows bytes of rows.
+int deflate_rows_in_one_piece(const ImageSource &p, std::vector<unsigned char> &out, int *max_index) {
+  const std::size_t row = static_cast<std::size_t>(p.width) + 1;
+  const std::size_t n = row * static_cast<std::size_t>(p.height);
+  // Written before read: neither buffer is cleared first.
+  std::unique_ptr<unsigned char[]> rows(new (std::nothrow) unsigned char[n]);
+  if (!rows) return kImageNoMemory;
+  unsigned char highest = 0;
+  for (int y = 0; y < p.height; ++y) {
+    unsigned char *r = rows.get() + static_cast<std::size_t>(y) * row;
+    r[0] = 0;
+    p.read_row(y, r + 1);
+    highest = std::max(highest, *std::max_element(r + 1, r + row));
+  }
+  const std::unique_ptr<libdeflate_compressor, LibdeflateFree> compressor(libdeflate_alloc_compressor(kOnePieceLevel));
+  if (!compressor) return kImageNoMemory;
+  const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), n);
+  std::unique_ptr<unsigned char[]> deflated(new (std::nothrow) unsigned char[bound]);
+  if (!deflated) return kImageNoMemory;
+  const std::size_t size = libdeflate_zlib_compress(compressor.get(), rows.get(), n, deflated.get(), bound);
+  if (size == 0) return kImageZlibDeflate;
+  rows.reset();
+  out.assign(deflated.get(), deflated.get() + size);
+  *max_index = highest;
+  return kImageOk;
+}
+
 // Deflates the rows of the picture (each with filter byte 0) into out and
 // finds the highest colour index. Returns 0 or a negative status.
 int deflate_rows(const ImageSource &p, std::vector<unsigned char> &out, int *max_index) {
   const std::size_t w = static_cast<std::size_t>(p.width);
+  if ((w + 1) <= kOnePieceRows / static_cast<std::size_t>(p.height)) {
+    try {
+      return deflate_rows_in_one_piece(p, out, max_index);
+    } catch (const std::bad_alloc &) {
+      return kImageNoMemory;
+    }
+  }
   z_stream z;
   std::memset(&z, 0, sizeof z);
   if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return kImageZlibInit;

@@ -598,7 +598,7 @@ class PdfWriter {
     if (piece.deflated_size > 0) {
       write_file(format("<< /Length %lld\n", static_cast<long long>(piece.deflated_size)));
       write_file("/Filter /FlateDecode\n>>\nstream\n");
-      write_file(reinterpret_cast<const char *>(piece.deflated.data()), piece.deflated_size);
+      write_file(piece.deflated.data(), piece.deflated_size);
       // The deflated data end anywhere: an end-of-line keeps "endstream" a
       // keyword of its own (it is not counted in the length).
       write_file("\n");

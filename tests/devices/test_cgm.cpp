@@ -248,6 +248,45 @@ TEST_F(Cgm, RotatedPageAndTheRecordPadding) {
   EXPECT_NE(out.find("POLYLINE 1 400,200\n"), std::string::npos) << out;
 }
 
+// A whole polyline handed to the device at once writes exactly what its
+// points write one by one, on a plain and a turned page: points beyond the
+// 16-bit range on both sides, runs of 50 and records of 80 bytes crossed, a
+// polyline after a pending run and one of a single point.
+TEST_F(Cgm, WholePolylinesWriteWhatTheirPointsWriteOneByOne) {
+  std::vector<float> x, y;
+  for (int i = 0; i < 300; ++i) {
+    x.push_back(-9000.25f + 97.3f * static_cast<float>(i));
+    y.push_back(1050.0f + 9000.0f * std::sin(0.37f * static_cast<float>(i)));
+  }
+  const auto draw = [&](bool whole) {
+    xjdraw(10, 20, 3);
+    xjdraw(30, 40, 2);
+    const auto path = [&](int from, int n) {
+      if (whole) {
+        xjpolyline(x.data() + from, y.data() + from, n);
+        return;
+      }
+      xjdraw(x[from], y[from], 3);
+      for (int i = 1; i < n; ++i) xjdraw(x[from + i], y[from + i], 2);
+    };
+    path(0, 151);
+    path(151, 1);
+    path(152, 148);
+  };
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "plain");
+    const auto before = [&] {
+      if (turned) pagmod("PORT");
+    };
+    const std::string one_by_one = plot([&] { draw(false); }, before);
+    std::remove((dir_ + "/tavrin.cgm").c_str());
+    const std::string whole = plot([&] { draw(true); }, before);
+    std::remove((dir_ + "/tavrin.cgm").c_str());
+    EXPECT_GT(one_by_one.size(), 1200u);
+    EXPECT_EQ(whole, one_by_one);
+  }
+}
+
 // LibreOffice (Impress) reads the files: a two-page plot, version 4 and a
 // name of 256 characters. Every stroked point of its PDF lies on one uniform
 // map of the polyline points within 0.5 pt, in the polyline's colour. (The

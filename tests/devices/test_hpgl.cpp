@@ -1,6 +1,7 @@
 // HPGL files: the items byte by byte, pen selections, lines of whole items,
 // and hp2xx (an independent HPGL reader) on every HPGL device and page
 // orientation.
+#include <cmath>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -70,6 +71,49 @@ TEST_F(Hpgl, BoxesAreStrokesInTheirPen) {
   const std::string text = plot("HPGL", [] { dbox(0, 0, 10, 3, 4); });
   // Strokes at 0, 1.4 and 2.8, then the pen stays 4.
   EXPECT_NE(text.find("SP4;PU0,8396;PD40,8396;PD40,8390;PD0,8390;PD0,8385;PD40,8385;PU0,0;"), std::string::npos) << text;
+}
+
+// A whole polyline handed to the device at once writes exactly what its
+// points write one by one, on every mapping onto the plotter: points off
+// the page on both sides, lines of 80 characters crossed, a polyline after
+// a pending path and one of a single point.
+TEST_F(Hpgl, WholePolylinesWriteWhatTheirPointsWriteOneByOne) {
+  struct Case {
+    const char *keyword, *format;
+    bool turned;
+  };
+  for (const Case &c : {Case{"HPGL", "DA4L", false}, Case{"HPGL", "DA4L", true}, Case{"HPA4", "DA4L", false},
+                        Case{"HPA4", "DA4P", false}, Case{"HPA2", "DA4P", true}}) {
+    SCOPED_TRACE(std::string(c.keyword) + " " + c.format + (c.turned ? " turned" : ""));
+    std::vector<float> x, y;
+    for (int i = 0; i < 300; ++i) {
+      x.push_back(-40.25f + 11.3f * static_cast<float>(i));
+      y.push_back(1050.0f + 1300.0f * std::sin(0.37f * static_cast<float>(i)));
+    }
+    const auto draw = [&](bool whole) {
+      xjdraw(10, 20, 3);
+      xjdraw(30, 40, 2);
+      const auto path = [&](int from, int n) {
+        if (whole) {
+          xjpolyline(x.data() + from, y.data() + from, n);
+          return;
+        }
+        xjdraw(x[from], y[from], 3);
+        for (int i = 1; i < n; ++i) xjdraw(x[from + i], y[from + i], 2);
+      };
+      path(0, 200);
+      path(200, 1);
+      path(201, 99);
+    };
+    const auto before = [&] {
+      setpag(c.format);
+      if (c.turned) pagmod("PORT");
+    };
+    const std::string one_by_one = plot(c.keyword, [&] { draw(false); }, before);
+    const std::string whole = plot(c.keyword, [&] { draw(true); }, before);
+    EXPECT_GT(one_by_one.size(), 3000u);
+    EXPECT_EQ(whole, one_by_one);
+  }
 }
 
 // hp2xx reads every device's file in both orientations: nothing ignored,

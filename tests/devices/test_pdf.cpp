@@ -628,7 +628,7 @@ std::string without_date(std::string bytes) {
   return bytes;
 }
 
-TEST_F(Pdf, DeflatedStreamsInflateToTheContentAndAreNoLargerThanZlibs) {
+TEST_F(Pdf, DeflatedStreamsInflateToTheContentAndAreNoLargerThanZlibsFastest) {
   const PdfDoc plain = read_pdf(plot(
       [] {
         setfil("plain.pdf");
@@ -653,11 +653,11 @@ TEST_F(Pdf, DeflatedStreamsInflateToTheContentAndAreNoLargerThanZlibs) {
         const PdfObject &o = doc.objects.at(s);
         ASSERT_TRUE(o.deflated);
         EXPECT_LE(o.content.size(), 300000u);
-        // What zlib's default level makes of the same piece.
+        // What zlib's fastest level makes of the same piece.
         uLongf size = compressBound(static_cast<uLong>(o.content.size()));
         std::vector<Bytef> zlib(size);
         ASSERT_EQ(compress2(zlib.data(), &size, reinterpret_cast<const Bytef *>(o.content.data()),
-                            static_cast<uLong>(o.content.size()), Z_DEFAULT_COMPRESSION),
+                            static_cast<uLong>(o.content.size()), Z_BEST_SPEED),
                   Z_OK);
         EXPECT_LE(o.raw_size, size) << "stream " << s;
       }
