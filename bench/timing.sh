@@ -3,8 +3,8 @@
 # The processor settings every pair of programs is timed in: "all" (every
 # processor, or those ALL_CPUS names for taskset, e.g. 0-5 on a machine
 # whose other cores are busy) and "two" (taskset -c 0,1, a laptop or a CI
-# runner). CPU_SETTINGS chooses (default "all two"). Both programs of a
-# pair run pinned the same way.
+# runner; TWO_CPUS names another pair). CPU_SETTINGS chooses (default
+# "all two"). Both programs of a pair run pinned the same way.
 cpu_settings=${CPU_SETTINGS:-all two}
 pin=
 
@@ -12,7 +12,7 @@ pin=
 use_cpus() {
   case $1 in
     all) pin=${ALL_CPUS:+taskset -c $ALL_CPUS} ;;
-    two) pin="taskset -c 0,1" ;;
+    two) pin="taskset -c ${TWO_CPUS:-0,1}" ;;
     *) echo "${0##*/}: unknown processor setting $1 (all or two)" >&2; exit 1 ;;
   esac
   if [ -n "$pin" ] && ! command -v taskset >/dev/null 2>&1; then
@@ -97,5 +97,5 @@ memory_columns() {
 settings_caption() {
   all=all
   [ -n "${ALL_CPUS:-}" ] && all="processors $ALL_CPUS (taskset -c $ALL_CPUS)"
-  echo "Times with $all of the $(nproc) processors and on two (taskset -c 0,1)."
+  echo "Times with $all of the $(nproc) processors and on two (taskset -c ${TWO_CPUS:-0,1})."
 }
