@@ -24,10 +24,6 @@ constexpr std::size_t kFileBuffer = 1 << 16;
 
 // Writes the decimal digits of v (with its sign) at p; returns the end.
 char *put_decimal(char *p, int v) {
-  static constexpr char kDigitPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   unsigned u = static_cast<unsigned>(v);
   if (v < 0) {
     *p++ = '-';
@@ -35,19 +31,8 @@ char *put_decimal(char *p, int v) {
   }
   int n = 1;
   for (unsigned t = u; t >= 10u && n < 10; t /= 10u) ++n;
-  char *const end = p + n;
-  char *q = end;
-  while (u >= 100u) {
-    q -= 2;
-    std::memcpy(q, kDigitPairs + 2 * (u % 100u), 2);
-    u /= 100u;
-  }
-  if (u >= 10u) {
-    std::memcpy(q - 2, kDigitPairs + 2 * u, 2);
-  } else {
-    q[-1] = static_cast<char>('0' + u);
-  }
-  return end;
+  put_digits_before(p + n, u);
+  return p + n;
 }
 
 // One item "<command><x>,<y>;" without blanks at item (room for 32 bytes);

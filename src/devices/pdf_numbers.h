@@ -11,18 +11,14 @@
 #include <cstddef>
 #include <cstring>
 
+#include "devices/decimal_digits.h"
+
 namespace tav {
 
 // Magnitudes below which these routines apply, and the room a number's text
 // needs (a sign, 15 digits, the point and 3 decimals).
 inline constexpr double kFixed3Direct = 1e15;
 inline constexpr std::size_t kFixed3Room = 24;
-
-// The two digits of 0 .. 99.
-inline constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // a * 1000 (0 <= a < kFixed3Direct) rounded to an integer as "%.3f" rounds:
 // half to even on the exact value of the product. It is rounded in the

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "devices/decimal_digits.h"
+
 namespace tav {
 
 // Data bytes of one record.
@@ -178,24 +180,11 @@ class TokenAppender {
 
   // The sign, the digits of m and a blank from to on.
   static void write_number(char *to, unsigned int m, int digits, bool negative) {
-    static constexpr char kDigitPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     if (negative) *to++ = '-';
-    char *p = to + digits;
-    *p = ' ';
-    while (m >= 100u) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * (m % 100u), 2);
-      m /= 100u;
-    }
-    if (m >= 10u) {
-      std::memcpy(p - 2, kDigitPairs + 2 * m, 2);
-    } else {
-      p[-1] = static_cast<char>('0' + m);
-    }
+    to[digits] = ' ';
+    put_digits_before(to + digits, m);
   }
+
 
   // n >= 2 bytes; the short tokens of numbers by a few word moves.
   static void copy(char *to, const char *from, int n) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/blocks.h"
 #include "plot2d/symbols.h"
@@ -103,6 +104,35 @@ double nearer_origin(double origin, double lo, double hi, double step);
 // How many whole numbers lie from first to last (first, first + 1, ...):
 // none when last < first or either is not finite, at most most.
 int64_t index_count(double first, double last, int64_t most);
+
+// The first and one past the last of those j of 0..count-1 whose position
+// pos(j) lies in lo..hi, where pos runs one way over j: found by bisection,
+// so that an axis of a billion ticks costs a few dozen calls of pos.
+template <class Pos>
+std::pair<int64_t, int64_t> indices_within(int64_t count, int64_t lo, int64_t hi, Pos pos) {
+  if (count <= 0) return {0, 0};
+  const bool rising = pos(count - 1) >= pos(0);
+  const auto first_where = [](int64_t from, int64_t to, auto holds) {
+    while (from < to) {
+      const int64_t mid = from + (to - from) / 2;
+      if (holds(mid)) {
+        to = mid;
+      } else {
+        from = mid + 1;
+      }
+    }
+    return from;
+  };
+  const int64_t first = first_where(int64_t{0}, count, [&](int64_t j) {
+    const int64_t q = pos(j);
+    return rising ? q >= lo : q <= hi;
+  });
+  const int64_t end = first_where(first, count, [&](int64_t j) {
+    const int64_t q = pos(j);
+    return rising ? q > hi : q < lo;
+  });
+  return {first, end};
+}
 
 // ---- axes and ticks ------------------------------------------------------------
 

@@ -95,28 +95,7 @@ class TickDrawer {
   // bisection.
   template <class Pos>
   std::pair<int64_t, int64_t> shown_indices(int64_t count, Pos pos) const {
-    if (count <= 0) return {0, 0};
-    const bool rising = pos(count - 1) >= pos(0);
-    const auto first_where = [&](int64_t lo, int64_t hi, auto holds) {
-      while (lo < hi) {
-        const int64_t mid = lo + (hi - lo) / 2;
-        if (holds(mid)) {
-          hi = mid;
-        } else {
-          lo = mid + 1;
-        }
-      }
-      return lo;
-    };
-    const int64_t first = first_where(int64_t{0}, count, [&](int64_t j) {
-      const int64_t q = pos(j);
-      return rising ? q >= shown_.lo : q <= shown_.hi;
-    });
-    const int64_t end = first_where(first, count, [&](int64_t j) {
-      const int64_t q = pos(j);
-      return rising ? q > shown_.hi : q < shown_.lo;
-    });
-    return {first, end};
+    return indices_within(count, shown_.lo, shown_.hi, pos);
   }
 
   // Calls draw(j) for those j of 0..count-1 whose tick at pos(j) can show.

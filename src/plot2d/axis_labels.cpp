@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "core/internal.h"
 #include "core/numerics.h"
@@ -343,20 +344,7 @@ int labelx(float a, float e, float or_, float step, int length, int side, int x,
       const double along = ((centred ? v + 0.5 * step : v) - a) * r;
       return int64_t{is_x ? saturating_int(x + 0.5 + along) : saturating_int(y - 0.5 - along)};
     };
-    const bool rising = at(count - 1) >= at(0);
-    const auto first_where = [&](int64_t lo, int64_t hi, auto holds) {
-      while (lo < hi) {
-        const int64_t mid = lo + (hi - lo) / 2;
-        if (holds(mid)) {
-          hi = mid;
-        } else {
-          lo = mid + 1;
-        }
-      }
-      return lo;
-    };
-    first = first_where(int64_t{0}, count, [&](int64_t j) { return rising ? at(j) >= shown.lo : at(j) <= shown.hi; });
-    end = first_where(first, count, [&](int64_t j) { return rising ? at(j) > shown.hi : at(j) < shown.lo; });
+    std::tie(first, end) = indices_within(count, shown.lo, shown.hi, at);
   }
   for (int64_t j = first; j < end; ++j) {
     const double i = range.first + static_cast<double>(j) * range.incr;

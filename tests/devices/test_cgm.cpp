@@ -13,6 +13,7 @@
 #include "core/dates.h"
 #include "core/internal.h"
 #include "devices/device.h"
+#include "polyline_pieces.h"
 #include "support.h"
 #include "tavrin.h"
 
@@ -258,21 +259,7 @@ TEST_F(Cgm, WholePolylinesWriteWhatTheirPointsWriteOneByOne) {
     x.push_back(-9000.25f + 97.3f * static_cast<float>(i));
     y.push_back(1050.0f + 9000.0f * std::sin(0.37f * static_cast<float>(i)));
   }
-  const auto draw = [&](bool whole) {
-    xjdraw(10, 20, 3);
-    xjdraw(30, 40, 2);
-    const auto path = [&](int from, int n) {
-      if (whole) {
-        xjpolyline(x.data() + from, y.data() + from, n);
-        return;
-      }
-      xjdraw(x[from], y[from], 3);
-      for (int i = 1; i < n; ++i) xjdraw(x[from + i], y[from + i], 2);
-    };
-    path(0, 151);
-    path(151, 1);
-    path(152, 148);
-  };
+  const auto draw = [&](bool whole) { draw_polyline_pieces(x, y, {151, 1, 148}, whole); };
   for (const bool turned : {false, true}) {
     SCOPED_TRACE(turned ? "turned" : "plain");
     const auto before = [&] {

@@ -9,6 +9,7 @@
 
 #include "core/internal.h"
 #include "devices/device.h"
+#include "polyline_pieces.h"
 #include "support.h"
 #include "tavrin.h"
 
@@ -90,21 +91,7 @@ TEST_F(Hpgl, WholePolylinesWriteWhatTheirPointsWriteOneByOne) {
       x.push_back(-40.25f + 11.3f * static_cast<float>(i));
       y.push_back(1050.0f + 1300.0f * std::sin(0.37f * static_cast<float>(i)));
     }
-    const auto draw = [&](bool whole) {
-      xjdraw(10, 20, 3);
-      xjdraw(30, 40, 2);
-      const auto path = [&](int from, int n) {
-        if (whole) {
-          xjpolyline(x.data() + from, y.data() + from, n);
-          return;
-        }
-        xjdraw(x[from], y[from], 3);
-        for (int i = 1; i < n; ++i) xjdraw(x[from + i], y[from + i], 2);
-      };
-      path(0, 200);
-      path(200, 1);
-      path(201, 99);
-    };
+    const auto draw = [&](bool whole) { draw_polyline_pieces(x, y, {200, 1, 99}, whole); };
     const auto before = [&] {
       setpag(c.format);
       if (c.turned) pagmod("PORT");

@@ -168,14 +168,7 @@ class FortranSurface : public tavtest::TavTest {
     });
     TavTest::TearDown();
   }
-  static std::vector<unsigned char> picture() {
-    const RasterView v = raster_view();
-    std::vector<unsigned char> out;
-    for (int y = 0; y < v.height; ++y)
-      out.insert(out.end(), v.pixels + static_cast<std::ptrdiff_t>(y) * v.stride,
-                 v.pixels + static_cast<std::ptrdiff_t>(y) * v.stride + v.width);
-    return out;
-  }
+  static std::vector<unsigned char> picture() { return tavtest::raster_pixels(); }
   // The picture of draw on an erased page.
   static std::vector<unsigned char> drawn(const std::function<void()> &draw) {
     capture_stdout([] { erase(); });

@@ -26,6 +26,7 @@
 
 #include "core/internal.h"
 #include "devices/device.h"
+#include "fresh_library.h"
 #include "plot2d/bars.h"
 #include "tavrin.h"
 
@@ -158,25 +159,6 @@ const std::vector<const char *> kProjections = {"CYLI", "MERC", "EXAC", "CORR", 
                                                 "CONI", "GNOM", "ORTH", "STER", "AZIM", "LAMB"};
 const std::vector<const char *> kScaleAxes = {"X",     "Y",      "XY",     "XYZ",    "XAXIS", "YAXIS",
                                               "ZAXIS", "XRESET", "YRESET", "ZRESET", "RESET"};
-
-// The library as a fresh process has it.
-inline void fresh_library() {
-  using namespace tav;
-  std::memset(g_ivray, 0, sizeof g_ivray);
-  std::memset(g_xvray, 0, sizeof g_xvray);
-  std::memset(&g_control, 0, sizeof g_control);
-  std::memset(g_cycles, 0, sizeof g_cycles);
-  std::memset(&g_fonts, 0, sizeof g_fonts);
-  std::memset(&g_labels, 0, sizeof g_labels);
-  std::memset(&g_titles, 0, sizeof g_titles);
-  std::memset(&g_legend, 0, sizeof g_legend);
-  std::memset(&g_scales, 0, sizeof g_scales);
-  std::memset(&g_light, 0, sizeof g_light);
-  ensure_first_call_defaults();
-  load_first_call_defaults();
-  reset_bar_group_counters();
-  set_current_routine("");
-}
 
 // The legend buffer as the caller keeps it: the block handed to the last
 // legini that took its sizes (exactly lines x characters), a block of one

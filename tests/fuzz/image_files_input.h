@@ -28,27 +28,15 @@
 #include <string>
 
 #include "devices/device.h"
+#include "input_files.h"
 #include "tavrin.h"
 
 namespace image_files_input {
 
 constexpr size_t kHeader = 16;
 
-inline int int16_at(const uint8_t *p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
-
-inline bool write_new_file(const std::string &path, const uint8_t *data, size_t size) {
-  ::unlink(path.c_str());
-  const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd, data + done, size - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  return done == size;
-}
+using fuzz_input::int16_at;
+using fuzz_input::write_new_file;
 
 // "" when the padding bytes of every raster row are still 0.
 inline std::string padding_fault(const char *after) {

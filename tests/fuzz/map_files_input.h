@@ -35,6 +35,7 @@
 
 #include "core/blocks.h"
 #include "core/install_files.h"
+#include "input_files.h"
 #include "tavrin.h"
 
 namespace map_files_input {
@@ -59,23 +60,8 @@ const T &pick(const T (&list)[N], unsigned byte) {
   return list[byte % N];
 }
 
-inline int int16_at(const uint8_t *p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
+using fuzz_input::int16_at;
 
-inline bool write_file(const std::string &path, const uint8_t *data, size_t size) {
-  const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd, data + done, size - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  return done == size;
-}
-
-// Writes the files of the input into the map folder; adds their paths to
-// written. False when one cannot be written.
 inline bool write_files(const uint8_t *data, size_t size, std::vector<std::string> *written) {
   const uint8_t *end = data + size;
   const auto find = [&](const uint8_t *from) {
@@ -88,7 +74,7 @@ inline bool write_files(const uint8_t *data, size_t size, std::vector<std::strin
     const uint8_t *next = find(body + 1);
     const std::string path = tav::data_file_path(pick(kFiles, *body));
     written->push_back(path);
-    if (!write_file(path, body + 1, static_cast<size_t>(next - body - 1))) return false;
+    if (!fuzz_input::write_new_file(path, body + 1, static_cast<size_t>(next - body - 1))) return false;
     p = next;
   }
   return true;

@@ -154,14 +154,7 @@ class ShadedPicture : public tavtest::TavTest {
     });
     TavTest::TearDown();
   }
-  static std::vector<unsigned char> picture() {
-    const RasterView v = raster_view();
-    std::vector<unsigned char> out;
-    for (int y = 0; y < v.height; ++y)
-      out.insert(out.end(), v.pixels + static_cast<std::ptrdiff_t>(y) * v.stride,
-                 v.pixels + static_cast<std::ptrdiff_t>(y) * v.stride + v.width);
-    return out;
-  }
+  static std::vector<unsigned char> picture() { return tavtest::raster_pixels(); }
   static int pixel_at(float x, float y, float z) {
     float px, py;
     rel3pt(x, y, z, &px, &py);

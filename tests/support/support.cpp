@@ -14,25 +14,20 @@
 #include <sstream>
 
 #include "core/internal.h"
-#include "plot2d/bars.h"
+#include "devices/raster.h"
+#include "fuzz/fresh_library.h"
 
 namespace tavtest {
 
-void fresh_state() {
-  std::memset(g_ivray, 0, sizeof g_ivray);
-  std::memset(g_xvray, 0, sizeof g_xvray);
-  std::memset(&g_control, 0, sizeof g_control);
-  std::memset(g_cycles, 0, sizeof g_cycles);
-  std::memset(&g_fonts, 0, sizeof g_fonts);
-  std::memset(&g_labels, 0, sizeof g_labels);
-  std::memset(&g_titles, 0, sizeof g_titles);
-  std::memset(&g_legend, 0, sizeof g_legend);
-  std::memset(&g_scales, 0, sizeof g_scales);
-  std::memset(&g_light, 0, sizeof g_light);
-  tav::ensure_first_call_defaults();
-  tav::load_first_call_defaults();
-  tav::reset_bar_group_counters();
-  tav::set_current_routine("");
+void fresh_state() { fresh_library(); }
+
+std::vector<unsigned char> raster_pixels() {
+  const tav::RasterView v = tav::raster_view();
+  std::vector<unsigned char> out;
+  for (int y = 0; y < v.height; ++y)
+    out.insert(out.end(), v.pixels + static_cast<std::ptrdiff_t>(y) * v.stride,
+               v.pixels + static_cast<std::ptrdiff_t>(y) * v.stride + v.width);
+  return out;
 }
 
 std::string capture_stdout(const std::function<void()> &fn) {

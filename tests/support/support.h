@@ -17,6 +17,9 @@ void fresh_state();
 // no device open and messages on standard output.
 void fresh_plot_state();
 
+// The pixels of the memory raster, row by row without the rows' padding.
+std::vector<unsigned char> raster_pixels();
+
 // Runs fn with standard output captured; returns what it printed.
 std::string capture_stdout(const std::function<void()> &fn);
 
