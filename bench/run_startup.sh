@@ -85,5 +85,10 @@ table() {
   echo
 }
 
-table "All $(nproc) processors" env
-table "Two processors (taskset -c 0,1)" taskset -c 0,1
+# ALL_CPUS and TWO_CPUS pin the two settings as in the other benchmarks.
+if [ -n "${ALL_CPUS:-}" ]; then
+  table "Processors $ALL_CPUS (taskset -c $ALL_CPUS)" taskset -c "$ALL_CPUS"
+else
+  table "All $(nproc) processors" env
+fi
+table "Two processors (taskset -c ${TWO_CPUS:-0,1})" taskset -c "${TWO_CPUS:-0,1}"
