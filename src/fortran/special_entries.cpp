@@ -1,8 +1,7 @@
-// The Fortran entries that do more than convert their arguments: the dialog
-// start and the callbacks, the text helpers, the unit numbers, the gridding
-// with its two matrices, the map shading with its pattern copy, the two
-// surfaces of user functions and the device's own line routine. The ordinary
-// entries are generated (entries.cpp).
+// Fortran entries with work of their own beyond converting arguments:
+// dialogs and callbacks, texts, message units, gridding, map shading,
+// surfaces of the caller's functions and direct device lines. entries.cpp
+// holds the generated ones.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -129,7 +128,8 @@ TAV_FORTRAN void shdeur_(const int *inray, const int *ipray, const int *icray, c
   std::free(copy);
 }
 
-// The mesh surface of a REAL FUNCTION ZFUN(X, Y).
+// A mesh surface of the caller's function z(x, y), called with the
+// addresses of x and y.
 TAV_FORTRAN void surfun_(float (*zfun)(const float *, const float *), const int *ixpts, const float *xdel,
                          const int *iypts, const float *ydel) {
   std::function<float(float, float)> f;
@@ -137,9 +137,10 @@ TAV_FORTRAN void surfun_(float (*zfun)(const float *, const float *), const int 
   tav::surface_of_function(f, *ixpts, *xdel, *iypts, *ydel);
 }
 
-// The shaded surface of a REAL FUNCTION ZFUN(A, B, IOPT), coloured by z
-// alone: no lighting, the mesh of ONLY drawn over filled cells, in the
-// current colour.
+// A shaded parametric surface of the caller's function f(a, b, k), which
+// gives coordinate k (1 x, 2 y, 3 z) by address. Cells take their colour
+// from z without lights, and mesh lines are drawn over the filled cells in
+// the current colour.
 TAV_FORTRAN void surfcp_(float (*zfun)(const float *, const float *, const int *), const float *a1, const float *a2,
                          const float *astep, const float *b1, const float *b2, const float *bstep) {
   if (zfun == nullptr) return;

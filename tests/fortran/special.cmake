@@ -1,4 +1,4 @@
-# The entries written by hand: the text helpers and the unit numbers.
+# Text helpers (trimmed length, upper case) and message units from Fortran.
 tavrin_fortran_program(texts texts.f90)
 
 # One scene drawn from C and from Fortran: the same TAVMET and PNG files.
@@ -26,9 +26,9 @@ add_dependencies(tavrin_fortran_tests fortran_callback)
 # Item strings of lists and boxes in text mode.
 tavrin_fortran_program(widget_items widget_items.f90)
 
-# SURFCP from Fortran: lighting changes nothing (one source built with and
-# without LIT), a caller's z-buffer stays open, steps that never end the walk
-# return.
+# Parametric surfaces from Fortran: the picture is the same with and without
+# lights (one source built twice, once with LIT), a z-buffer the program
+# opened stays open, and steps that would never reach the end return.
 tavrin_fortran_program(surfcp_picture surfcp_picture.F90 NO_TEST)
 tavrin_fortran_program(surfcp_picture_lit surfcp_picture.F90 NO_TEST)
 target_compile_definitions(fortran_surfcp_picture_lit PRIVATE LIT)
