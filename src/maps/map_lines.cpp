@@ -21,8 +21,11 @@ namespace tav {
 namespace {
 
 constexpr KeywordList kMapLineKeywords{"STRA+INTE+GREA"};
-// The most steps of one map line.
-constexpr int kMostSteps = 3600;
+// The most steps of one map line. Two points of a map lie at most
+// sqrt(540^2 + 180^2) = 570 degrees apart, even with longitudes of 0..360;
+// only a line between points off any map takes more, and there steps of
+// more than a degree draw the same nothing.
+constexpr int kMostSteps = 720;
 
 bool g_pen_valid = false;
 
@@ -107,11 +110,12 @@ bool map_axis_checks(float a, float e, float or_, float step, int length, int ax
 }
 
 // The number of grid lines from lo to hi at a step, and whether they are
-// more than ten to a plot unit of an axis of length units (warning 2 with
-// the count).
+// more than one to a plot unit of an axis of length units (warning 2 with
+// the count): denser lines only fill the map, each at the cost of a whole
+// line of degree steps.
 bool too_many_lines(double lo, double hi, double step, int length) {
   const double count = std::floor((hi - lo) / step) + 1.0;
-  if (count > 10.0 * std::max(length, 1)) {
+  if (count > std::max(length, 1)) {
     warni1(2, saturating_int(count));
     return true;
   }
@@ -120,7 +124,7 @@ bool too_many_lines(double lo, double hi, double step, int length) {
 
 // The most grid lines one direction of gridmp draws on an axis of length
 // units: the lines too_many_lines lets through, and a few for rounding.
-int64_t most_lines(int length) { return 10 * int64_t{std::max(length, 1)} + 4; }
+int64_t most_lines(int length) { return int64_t{std::max(length, 1)} + 4; }
 
 // A parallel (latitude fixed) or a meridian (longitude fixed) from lo to hi:
 // one projected step on flat maps, else a step at every whole degree.

@@ -52,18 +52,23 @@ void cylprj(int code, double *x, double *y) {
   }
 }
 
-// Mollweide: the auxiliary angle t with 2t + sin 2t = pi sin(lat).
+// Mollweide: the auxiliary angle t with 2t + sin 2t = pi sin(lat). At the
+// poles and beyond, t is +-pi/2 without iterating (an iteration started far
+// from the root would only spin through sines of huge arguments).
 void mollweide(double lon, double lat, double *x, double *y) {
-  const double target = kPi * std::sin(lat * kRad);
-  double u = lat * kRad * 2.0;  // u = 2t
-  for (int i = 0; i < 50; ++i) {
-    const double d = 1.0 + std::cos(u);
-    if (d < 1e-15) break;
-    const double step = (u + std::sin(u) - target) / d;
-    u -= step;
-    if (std::fabs(step) < 1e-14) break;
+  double u = lat < 0 ? -kPi : kPi;  // u = 2t
+  if (std::fabs(lat) < 90.0) {
+    const double target = kPi * std::sin(lat * kRad);
+    u = lat * kRad * 2.0;
+    for (int i = 0; i < 50; ++i) {
+      const double d = 1.0 + std::cos(u);
+      if (d < 1e-15) break;
+      const double step = (u + std::sin(u) - target) / d;
+      u -= step;
+      if (std::fabs(step) < 1e-14) break;
+    }
+    if (!std::isfinite(u)) u = lat < 0 ? -kPi : kPi;
   }
-  if (std::fabs(lat) >= 90.0 || !std::isfinite(u)) u = lat < 0 ? -kPi : kPi;
   const double t = u / 2.0;
   *x = 2.0 * std::sqrt(2.0) / kPi * lon * kRad * std::cos(t);
   *y = std::sqrt(2.0) * std::sin(t);

@@ -328,9 +328,11 @@ void markx(float a, float e, float or_, float step, int length, int minor, int m
   const double offset = (static_cast<double>(origin) - a) * r;
 
   if (place != nullptr) {
-    // Map axes: a tick where each meridian or parallel meets the edge.
-    if (static_cast<double>(i0) + i1 > 10.0 * limit) return;
-    const int64_t count = index_count(-i0, i1, 10 * int64_t{limit} + 1);
+    // Map axes: a tick where each meridian or parallel meets the edge,
+    // found by walking that line; more than one to a plot unit would only
+    // draw a solid bar, at the cost of a walk each, and none are drawn.
+    if (static_cast<double>(i0) + i1 > limit) return;
+    const int64_t count = index_count(-i0, i1, int64_t{limit} + 1);
     for (int64_t j = 0; j < count; ++j) {
       const double i = -i0 + static_cast<double>(j);
       double u = 0.0;

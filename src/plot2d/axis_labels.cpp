@@ -20,14 +20,16 @@ namespace tav {
 namespace {
 
 // Label types.
-constexpr int kNone = 0, kExp = 2, kMap = 6, kDmap = 7, kTime = 9, kHour = 10, kSeco = 11, kMyla = 12, kFexp = 13,
+constexpr int kNone = 0, kExp = 2, kMap = 6, kDmap = 7, kHour = 10, kSeco = 11, kMyla = 12, kFexp = 13,
               kDate = 14;
 // Label classes.
 constexpr int kTimeClass = 1, kMapClass = 2;
 // Label justifications.
 constexpr int kAuto = 0, kLeft = 1, kRight = 2, kOutward = 3, kInward = 4;
-// Labels closer together than this many to a plot unit are left out.
-constexpr double kMostLabelsPerUnit = 10.0;
+// Labels closer together than this many to a plot unit are left out: no
+// label is narrower than a unit, so denser ones only pile up, and drawing
+// them costs a text each.
+constexpr double kMostLabelsPerUnit = 1.0;
 
 int axis_slot(int axis) { return std::clamp(axis - 1, 0, 2); }
 

@@ -27,18 +27,34 @@ bool origin_inside(int axis) {
   return r[0] + tol < 0.0 && 0.0 < r[1] - tol;
 }
 
+// The radii about (cx, cy) of the circles that can reach the clipping
+// window: from the distance of its nearest point to that of its farthest
+// corner, a unit more each way.
+std::pair<double, double> radii_reaching_window(int cx, int cy) {
+  const AlongRange xs = visible_along(true, 0.0), ys = visible_along(false, 0.0);
+  const auto nearest = [](double c, double lo, double hi) { return c < lo ? lo - c : (c > hi ? c - hi : 0.0); };
+  const auto farthest = [](double c, double lo, double hi) { return std::max(std::fabs(c - lo), std::fabs(hi - c)); };
+  const double nx = nearest(cx, xs.lo, xs.hi), ny = nearest(cy, ys.lo, ys.hi);
+  const double fx = farthest(cx, xs.lo, xs.hi), fy = farthest(cy, ys.lo, ys.hi);
+  return {std::hypot(nx, ny) - 1.0, std::hypot(fx, fy) + 1.0};
+}
+
 // The circles of the polar grid: radii |plot(i h) - centre| for i = 1 ..
 // count, each whole plot radius once, none of radius 0. Once there are more
 // circles than plot units in the largest radius, the radii are walked by
-// plot unit instead, so that any count costs what the page shows.
+// plot unit instead, so that any count costs what the page shows. Circles
+// that cannot reach the clipping window are left out: a grid about a centre
+// far off the page costs no more than one on it.
 void polar_circles(int cx, int cy, double h, double reach) {
   const double count = std::floor(reach / h + 0.0001);
   if (!(count >= 1.0)) return;
   const double per_user = std::fabs(plot_x(1.0) - plot_x(0.0));  // plot units per user unit
   const double largest = count * h * per_user;
   if (!std::isfinite(largest)) return;
+  const std::pair<double, double> reaching = radii_reaching_window(cx, cy);
+  const double inner = reaching.first, outer = reaching.second;
   const auto draw = [&](int r) {
-    if (r >= 1) elpsln(cx, cy, r, r, 0.0f, 360.0f, 0.0f, 1, 0);
+    if (r >= 1 && r >= inner && r <= outer) elpsln(cx, cy, r, r, 0.0f, 360.0f, 0.0f, 1, 0);
   };
   if (count <= largest + 1.0) {
     int last = 0;
@@ -51,8 +67,8 @@ void polar_circles(int cx, int cy, double h, double reach) {
   }
   // Radius r is drawn when some i in 1..count has its plot radius round to r.
   const double unit = h * per_user;  // plot units between neighbouring circles
-  const int top = saturating_int(largest + 1.0);
-  for (int r = 1; r <= top; ++r) {
+  const int top = saturating_int(std::min(largest + 1.0, outer));
+  for (int r = std::max(1, saturating_int(inner)); r <= top; ++r) {
     const double lo = std::max(1.0, std::ceil((r - 0.5) / unit));
     if (lo <= count && lo * unit < r + 0.5) draw(r);
   }
@@ -61,10 +77,12 @@ void polar_circles(int cx, int cy, double h, double reach) {
 // The rays of the polar grid: nang lines from the centre, each rounded end
 // drawn once; beyond as many rays as the circle has plot units of
 // circumference (times four) the rays are thinned to that many, which the
-// page cannot tell apart.
+// page cannot tell apart. Only the part of the circle within reach of the
+// clipping window counts.
 void polar_rays(int cx, int cy, int radius, int nang) {
   if (nang <= 0 || radius <= 0) return;
-  const double limit = 4.0 * 2.0 * 3.14159265358979 * (radius + 1.0);
+  const double shown = std::min(static_cast<double>(radius), radii_reaching_window(cx, cy).second);
+  const double limit = 4.0 * 2.0 * 3.14159265358979 * (shown + 1.0);
   const int rays = static_cast<double>(nang) > limit ? saturating_int(limit) : nang;
   std::set<std::pair<int, int>> ends;
   for (int i = 1; i <= rays; ++i) {

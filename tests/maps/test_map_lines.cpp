@@ -45,6 +45,47 @@ class MapLines : public AxisTest {
   }
 };
 
+// A map axis draws at most one tick to a plot unit: each is found by
+// walking its meridian, and denser ones would only make a solid bar.
+TEST_F(MapLines, MapAxisTicksAtMostOnePerPlotUnit) {
+  struct Case {
+    int per_length;  // ticks per two plot units of the axis
+    bool drawn;
+  };
+  for (const Case c : {Case{1, true}, Case{4, false}}) {
+    SCOPED_TRACE(c.per_length);
+    fresh_plot_state();
+    capture_stdout([] {
+      labels("NONE", "XY");
+      setgrf("TICKS", "NONE", "NONE", "NONE");
+      projct("CONF");
+      grafmp(-30, 50, -30, 10, 30, 70, 30, 10);
+    });
+    const int length = g_ivray[iv::axis_length];
+    capture_stdout([] { endgrf(); });
+    drawn_segments();
+    const float step = 80.0f / (static_cast<float>(length) * c.per_length / 2.0f);
+    capture_stdout([&] {
+      labels("NONE", "XY");
+      setgrf("TICKS", "NONE", "NONE", "NONE");
+      projct("CONF");
+      grafmp(-30, 50, -30, step, 30, 70, 30, 10);
+    });
+    ASSERT_EQ(getlev(), 2);
+    const int major = std::abs(g_ivray[iv::tick_length_major]);
+    std::size_t ticks_drawn = 0;
+    for (const Segment &s : drawn_segments()) {
+      if (s.x1 == s.x2 && std::abs(s.y2 - s.y1) <= major) ++ticks_drawn;
+    }
+    if (c.drawn) {
+      EXPECT_GT(ticks_drawn, static_cast<std::size_t>(length) / 4);
+    } else {
+      EXPECT_EQ(ticks_drawn, 0u);
+    }
+    capture_stdout([] { endgrf(); });
+  }
+}
+
 // The ticks of the bottom axis of a conical map stand where PROJ's
 // meridians, densely projected and placed as grafmp places the map, cross
 // the bottom edge; a meridian that does not reach the edge gets none.
@@ -197,7 +238,9 @@ TEST_F(MapLines, MapLineModes) {
   const std::string out = capture_stdout([] { mapmod("GREA"); });
   EXPECT_NE(out.find("Warning   2"), std::string::npos);
   EXPECT_EQ(g_ivray[iv::map_line_mode], 0);
-  // Bad data: NaN points are skipped, a huge step is bounded.
+  // Bad data: NaN points are skipped, a huge step is bounded. No two
+  // points of a map lie more than 570 degrees apart, so a segment of 10^9
+  // degrees takes at most 720 steps.
   mapmod("INTE");
   const float bx[] = {0, NAN, 1e9f, 10}, by[] = {0, 0, 0, 0};
   const std::string report = capture_stdout([&] { curvmp(bx, by, 4); });
@@ -205,7 +248,15 @@ TEST_F(MapLines, MapLineModes) {
   lines = polylines();
   std::size_t total = 0;
   for (const auto &l : lines) total += l.size();
-  EXPECT_LE(total, 3u * 3601u);
+  EXPECT_LE(total, 3u * 721u);
+  // 3600 degrees east along the equator: 720 steps of 5 degrees, of which
+  // those up to 180 lie on the map.
+  const float ex[] = {0, 3600}, ey[] = {0, 0};
+  capture_stdout([&] { curvmp(ex, ey, 2); });
+  lines = polylines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_GE(lines[0].size(), 180u / 5u + 1u);
+  EXPECT_LE(lines[0].size(), 180u / 5u + 5u);  // and where it leaves the map
 }
 
 // A thick map curve: passes with the parallel offsets 0 and +1.
@@ -265,6 +316,15 @@ TEST_F(MapLines, GridLines) {
   EXPECT_EQ(polylines().size(), 11u);
   const std::string out = capture_stdout([] { gridmp(100000, 0); });
   EXPECT_NE(out.find("Warning   2"), std::string::npos) << out;
+  EXPECT_TRUE(polylines().empty());
+  // At most one line to a plot unit of the axis: 4n + 1 meridians at a
+  // step of 90 / n degrees.
+  const int length = g_ivray[iv::axis_length];
+  const int most = (length - 1) / 4;
+  EXPECT_EQ(capture_stdout([&] { gridmp(most, 0); }), "");
+  EXPECT_EQ(polylines().size(), 4u * most - 1u);
+  const std::string dense = capture_stdout([&] { gridmp(length / 2, 0); });
+  EXPECT_NE(dense.find("Warning   2: Incorrect parameter in gridmp!"), std::string::npos) << dense;
   EXPECT_TRUE(polylines().empty());
 }
 

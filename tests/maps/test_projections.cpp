@@ -264,6 +264,20 @@ TEST_F(MapProjection, FormulaEdges) {
   const double sg = g_xvray[xv::y_plot_factor];
   EXPECT_NEAR(x2dpos(120, 0), g_xvray[xv::x_plot_origin] + std::tan(89.9 * kRad) * sg, 1.0);
   endgrf();
+
+  // Mollweide at and beyond the poles: the pole itself, however far beyond.
+  fresh_plot_state();
+  nograf();
+  projct("MOLL");
+  grafmp(-180, 180, -180, 90, -90, 90, -90, 45);
+  for (const float lat : {90.0f, 90.5f, 1e6f, 3.4e38f}) {
+    SCOPED_TRACE(lat);
+    EXPECT_EQ(x2dpos(30, lat), x2dpos(30, 90));
+    EXPECT_EQ(y2dpos(30, lat), y2dpos(30, 90));
+    EXPECT_EQ(y2dpos(30, -lat), y2dpos(30, -90));
+  }
+  EXPECT_EQ(x2dpos(30, 90), g_xvray[xv::x_plot_origin]);
+  endgrf();
 }
 
 // The range checks of grafmp and the set-up routines.

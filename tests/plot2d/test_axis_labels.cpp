@@ -262,7 +262,7 @@ TEST_F(AxisLabels, LongestLabel) {
   EXPECT_EQ(maxnuy(10, -5, 1, 2, false), 40);
 }
 
-// More labels than ten to a plot unit are never legible: warning 2 with
+// More labels than one to a plot unit are never legible: warning 2 with
 // their count, none drawn, and the loop does not run.
 TEST_F(AxisLabels, TooManyLabelsAreLeftOut) {
   measure_texts(10);
@@ -275,6 +275,13 @@ TEST_F(AxisLabels, TooManyLabelsAreLeftOut) {
   EXPECT_TRUE(drawn_texts().empty());
   out = capture_stdout([&] { extent = labelx(0, 10, 0, 0.0009765625f, 1000, 0, 100, 1000, 0, 1, false); });
   EXPECT_EQ(out, " <<<< Warning   2: Incorrect parameter in !   (10241)\n");
+  // 1001 labels on an axis of 1000 units are too many; 1000 are drawn.
+  out = capture_stdout([&] { extent = labelx(0, 1000, 0, 1, 1000, 0, 100, 1000, 0, 1, false); });
+  EXPECT_EQ(out, " <<<< Warning   2: Incorrect parameter in !   (1001)\n");
+  EXPECT_TRUE(drawn_texts().empty());
+  out = capture_stdout([&] { extent = labelx(0, 999, 0, 1, 1000, 0, 100, 1000, 0, 1, false); });
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(drawn_texts().size(), 1000u);
   // ENDS keeps two labels of them: those are drawn.
   g_ivray[iv::axis_end_labels] = 4;
   out = capture_stdout([&] { extent = labelx(0, 1e9f, 0, 1, 1000, 0, 100, 1000, 0, 1, false); });

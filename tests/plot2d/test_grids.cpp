@@ -97,6 +97,35 @@ TEST_F(Grids, PolarGridOfHugeCounts) {
   EXPECT_LT(p.ray_lengths.size(), 4u * 3200u);
 }
 
+// A scaling of 10^17 user units with a step of 3.5e-9 (and a conical
+// projection left set) gives the polar grid circles up to three pages out.
+// Those that cannot reach the clipping window are left out, which the
+// fuzzing corpus times; all that can are drawn, out to the window's
+// farthest corner.
+TEST_F(Grids, PolarGridBeyondThePage) {
+  capture_stdout([] {
+    nograf();
+    projct("CONI");
+    graf(-58.62f, 1e17f, 43.51f, 3.46420848e-09f, -80, 3, 5, 2);
+  });
+  ASSERT_EQ(getlev(), 2);
+  drawn_segments();
+  const int cx = nxposn(0.0f), cy = nyposn(0.0f);
+  const int32_t *window = &g_ivray[iv::axis_clip_window];
+  double outer = 0;
+  for (const int x : {window[0], window[2]}) {
+    for (const int y : {window[1], window[3]}) outer = std::max(outer, std::hypot(x - cx, y - cy));
+  }
+  capture_stdout([] { grdpol(27, 19); });
+  const Polylines p = polylines(cx, cy);
+  ASSERT_FALSE(p.circle_radii.empty());
+  const double largest = *std::max_element(p.circle_radii.begin(), p.circle_radii.end());
+  EXPECT_LE(largest, outer + 1.0);
+  EXPECT_GE(largest, outer - 3.0);
+  ASSERT_FALSE(p.ray_lengths.empty());
+  EXPECT_LE(*std::max_element(p.ray_lengths.begin(), p.ray_lengths.end()), outer + 1.0);
+}
+
 TEST_F(Grids, PolarGridRefusals) {
   open(1, 100, 1, -10, 10, 5, true);
   EXPECT_EQ(capture_stdout([] { grdpol(1, 4); }), " <<<< Warning 101: Non linear scaling in grdpol!\n");
