@@ -29,8 +29,10 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON \
-  -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF -DTAVRIN_BENCH=OFF >/dev/null
+# -O1 keeps assertions and the sanitizers' reports and runs about twice as
+# many inputs a second as -O0.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF -DTAVRIN_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzz_plot_files fuzz_user_files fuzz_axis_calls fuzz_image_files \
   fuzz_map_files
 scratch=$(mktemp -d)

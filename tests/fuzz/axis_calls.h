@@ -32,9 +32,11 @@
 
 namespace axis_calls {
 
-// Longest array handed to a call: enough for the loops over caller data to
-// matter, small enough to keep every run short.
-constexpr int kMaxArray = 4096;
+// Longest array handed to a call. A loop that does more than a bounded
+// amount of work per element shows: 1024 squared is a million steps. Work
+// in proportion to the data, even hundreds of projected steps for every
+// point of a map curve, stays within the call limit.
+constexpr int kMaxArray = 1024;
 
 class Input {
  public:
@@ -473,7 +475,8 @@ inline bool step(Input &in, LegendBuffer &legend_buffer, int *op) {
           ycross();
           break;
         default:
-          (void)(nxlegn(legend_buffer.get()) + nylegn(legend_buffer.get()));
+          (void)nxlegn(legend_buffer.get());
+          (void)nylegn(legend_buffer.get());
           break;
       }
       break;
@@ -551,11 +554,14 @@ inline std::string run(const uint8_t *data, std::size_t size, double call_limit 
   tavini();
   Input in(data, size);
   LegendBuffer legend_buffer;
+  // FUZZ_TRACE set: every call's routine and time on standard error.
+  static const bool trace = getenv("FUZZ_TRACE") != nullptr;
   for (int calls = 0; calls < 256; ++calls) {
     const auto start = std::chrono::steady_clock::now();
     int op = -1;
     if (!step(in, legend_buffer, &op)) break;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (trace) fprintf(stderr, "call %d: opcode %d, %s, %.3f s\n", calls + 1, op, tav::current_routine(), took.count());
     if (call_limit > 0.0 && took.count() > call_limit && fault().empty()) {
       fault() = "call " + std::to_string(calls + 1) + " (opcode " + std::to_string(op) + ") took " +
                 std::to_string(took.count()) + " s";
