@@ -21,11 +21,12 @@ namespace tav {
 namespace {
 
 constexpr KeywordList kMapLineKeywords{"STRA+INTE+GREA"};
-// The most steps of one map line. Two points of a map lie at most
-// sqrt(540^2 + 180^2) = 570 degrees apart, even with longitudes of 0..360;
-// only a line between points off any map takes more, and there steps of
-// more than a degree draw the same nothing.
-constexpr int kMostSteps = 720;
+// The longest map line split into steps of a degree. Two points with
+// longitudes within +-360 and latitudes within +-90 lie at most
+// sqrt(720^2 + 180^2) = 743 degrees apart; a longer line joins points off
+// any map, where steps would only jump round the globe drawing chords at
+// random, and it is drawn straight.
+constexpr double kLongestSplitLine = 1000.0;
 
 bool g_pen_valid = false;
 
@@ -217,7 +218,7 @@ void drawmp(double lon, double lat) {
     const float l0 = g_xvray[xv::map_pen_position], f0 = g_xvray[xv::map_pen_position + 1];
     const double dl = lon - l0, df = lat - f0;
     const double d = std::sqrt(dl * dl + df * df);
-    const int m = d >= kMostSteps ? kMostSteps : static_cast<int>(d);
+    const int m = d <= kLongestSplitLine ? static_cast<int>(d) : 0;
     if (m >= 1) {
       const float sl = narrow(dl / m), sf = narrow(df / m);
       float l = l0, f = f0;

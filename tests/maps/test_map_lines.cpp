@@ -238,9 +238,8 @@ TEST_F(MapLines, MapLineModes) {
   const std::string out = capture_stdout([] { mapmod("GREA"); });
   EXPECT_NE(out.find("Warning   2"), std::string::npos);
   EXPECT_EQ(g_ivray[iv::map_line_mode], 0);
-  // Bad data: NaN points are skipped, a huge step is bounded. No two
-  // points of a map lie more than 570 degrees apart, so a segment of 10^9
-  // degrees takes at most 720 steps.
+  // Bad data: NaN points are skipped, a segment of 10^9 degrees (between
+  // points off any map) is drawn straight.
   mapmod("INTE");
   const float bx[] = {0, NAN, 1e9f, 10}, by[] = {0, 0, 0, 0};
   const std::string report = capture_stdout([&] { curvmp(bx, by, 4); });
@@ -248,15 +247,20 @@ TEST_F(MapLines, MapLineModes) {
   lines = polylines();
   std::size_t total = 0;
   for (const auto &l : lines) total += l.size();
-  EXPECT_LE(total, 3u * 721u);
-  // 3600 degrees east along the equator: 720 steps of 5 degrees, of which
-  // those up to 180 lie on the map.
-  const float ex[] = {0, 3600}, ey[] = {0, 0};
+  EXPECT_LE(total, 3u * 2u);
+  // Along the equator: 700 degrees east in steps of a degree, of which those
+  // up to 180 and a little beyond (the clipping grace) are drawn; 3600
+  // degrees east straight.
+  const float ex[] = {0, 700, 0, 3600}, ey[] = {0, 0, 0, 0};
   capture_stdout([&] { curvmp(ex, ey, 2); });
   lines = polylines();
   ASSERT_FALSE(lines.empty());
-  EXPECT_GE(lines[0].size(), 180u / 5u + 1u);
-  EXPECT_LE(lines[0].size(), 180u / 5u + 5u);  // and where it leaves the map
+  EXPECT_GT(lines[0].size(), 180u);
+  EXPECT_LT(lines[0].size(), 220u);
+  capture_stdout([&] { curvmp(ex + 2, ey + 2, 2); });
+  lines = polylines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].size(), 2u);
 }
 
 // A thick map curve: passes with the parallel offsets 0 and +1.
