@@ -186,6 +186,19 @@ cmp_detail() {
     *) echo "$r" ;;
   esac
 }
+# compare_inflated SCRIPT NAME WHAT PARTS: compares $a and $b through the
+# canonical dump SCRIPT writes of each (compressed streams inflated) and
+# sets result and detail.
+compare_inflated() {
+  if ! python3 "$1" "$a" >"$canon/old" || ! python3 "$1" "$b" >"$canon/new"; then
+    detail="$detail; $2 failed"
+  elif cmp -s "$canon/old" "$canon/new"; then
+    result=same
+    detail="$3 same after inflating"
+  else
+    detail="$4: $(cmp_detail "$canon/old" "$canon/new")"
+  fi
+}
 report() {
   printf '%-7s  %s\n' "$1" "$2"
 }
@@ -218,24 +231,10 @@ while IFS= read -r out; do
       *) detail=$(cmp_detail "$a" "$b") ;;
     esac
     if [ "$(head -c 4 "$a" | tail -c 3)" = PNG ] && [ "$(head -c 4 "$b" | tail -c 3)" = PNG ]; then
-      if ! python3 "$png_chunks" "$a" >"$canon/old" || ! python3 "$png_chunks" "$b" >"$canon/new"; then
-        detail="$detail; tools/png_chunks.py failed"
-      elif cmp -s "$canon/old" "$canon/new"; then
-        result=same
-        detail="pixels same after inflating"
-      else
-        detail="chunks: $(cmp_detail "$canon/old" "$canon/new")"
-      fi
+      compare_inflated "$png_chunks" tools/png_chunks.py pixels chunks
     fi
     if [ "$(head -c 5 "$a")" = "%PDF-" ] && [ "$(head -c 5 "$b")" = "%PDF-" ]; then
-      if ! python3 "$pdf_objects" "$a" >"$canon/old" || ! python3 "$pdf_objects" "$b" >"$canon/new"; then
-        detail="$detail; tools/pdf_objects.py failed"
-      elif cmp -s "$canon/old" "$canon/new"; then
-        result=same
-        detail="objects same after inflating"
-      else
-        detail="objects: $(cmp_detail "$canon/old" "$canon/new")"
-      fi
+      compare_inflated "$pdf_objects" tools/pdf_objects.py objects objects
     fi
   fi
   if [ "$result" = same ]; then

@@ -43,13 +43,15 @@ TAV_FORTRAN int wgini_(const char *layout, int *id, std::size_t layout_len) {
   return result;
 }
 
-// A callback routine(id, data): the routine is called with the address of
-// the identifier and the address of the caller's data variable, kept whole.
+// Registers a two-argument Fortran callback: when the widget fires, it
+// receives pointers to the widget number and to the caller's data word,
+// which travels unchanged.
 TAV_FORTRAN void swgcb_(const int *id, void (*routine)(), void *data) {
   tav::wg::register_callback(*id, routine, reinterpret_cast<std::intptr_t>(data), false);
 }
 
-// A callback routine(id), called with the address of the identifier.
+// Registers a one-argument Fortran callback: it receives a pointer to the
+// widget number.
 TAV_FORTRAN void swgcbk_(const int *id, void (*routine)()) {
   tav::wg::register_callback(*id, routine, 0, true);
 }
@@ -62,8 +64,9 @@ TAV_FORTRAN void upstr_(char *text, std::size_t len) {
   }
 }
 
-// The length without trailing blanks plus 0.5, as a REAL: assigned to an
-// INTEGER it gives the length.
+// Counts the characters before the trailing blanks and returns that count
+// plus one half as a REAL, so that a Fortran INTEGER assignment truncates it
+// back to the count.
 TAV_FORTRAN float trmlen_(const char *text, std::size_t len) {
   return static_cast<float>(tav::fortran::trimmed_length(text, len)) + 0.5f;
 }
@@ -128,8 +131,8 @@ TAV_FORTRAN void shdeur_(const int *inray, const int *ipray, const int *icray, c
   std::free(copy);
 }
 
-// A mesh surface of the caller's function z(x, y), called with the
-// addresses of x and y.
+// Draws a mesh surface of a Fortran function z(x, y); the adapter passes x
+// and y by pointer.
 TAV_FORTRAN void surfun_(float (*zfun)(const float *, const float *), const int *ixpts, const float *xdel,
                          const int *iypts, const float *ydel) {
   std::function<float(float, float)> f;
@@ -137,10 +140,10 @@ TAV_FORTRAN void surfun_(float (*zfun)(const float *, const float *), const int 
   tav::surface_of_function(f, *ixpts, *xdel, *iypts, *ydel);
 }
 
-// A shaded parametric surface of the caller's function f(a, b, k), which
-// gives coordinate k (1 x, 2 y, 3 z) by address. Cells take their colour
-// from z without lights, and mesh lines are drawn over the filled cells in
-// the current colour.
+// Draws a shaded parametric surface of a Fortran function f(a, b, k) that
+// returns the x, y or z coordinate for k = 1, 2 or 3, all three arguments
+// passed by pointer. Each cell is coloured by its height with lighting off,
+// and the mesh goes over the filled cells in the current colour.
 TAV_FORTRAN void surfcp_(float (*zfun)(const float *, const float *, const int *), const float *a1, const float *a2,
                          const float *astep, const float *b1, const float *b2, const float *bstep) {
   if (zfun == nullptr) return;
@@ -153,8 +156,9 @@ TAV_FORTRAN void surfcp_(float (*zfun)(const float *, const float *, const int *
                              *astep, *b1, *b2, *bstep, style);
 }
 
-// A move (pen 3) or draw (pen 2) in plot coordinates straight to the device,
-// or one of its other pen codes with its value in x.
+// Sends a pen code to the device with no clipping or transformation: 3
+// moves and 2 draws to (x, y) in plot coordinates; other codes carry their
+// value in x. Points that are not finite are dropped.
 TAV_FORTRAN void xjdraw_(const float *x, const float *y, const int *pen) {
   const bool line = *pen == 2 || *pen == 3;
   if (!std::isfinite(*x) || (line && !std::isfinite(*y))) return;
