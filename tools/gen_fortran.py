@@ -46,6 +46,7 @@ class Routine:
         self.name = name
         self.args = args
         self.result = None  # result spec
+        self.special_function = None  # Fortran type of a hand-written entry that is a function
         self.level = None  # (min, max, name)
 
 
@@ -106,6 +107,9 @@ TEXT_SPEC = re.compile(r"^(\d+)(:trim)?$|^whole(:trim)?$|^buffer$|^out:(\d+)$|^i
 MATRIX_SPEC = re.compile(r"^matrix:(\w+),(\w+)$|^matrix3:(\w+),(\w+),(\w+)$")
 
 
+FORTRAN_TYPES = {"int": "INTEGER", "float": "REAL"}
+
+
 def parse_table(path, routines):
     excluded, special, rows = set(), set(), set()
     for lineno, raw in enumerate(Path(path).read_text().splitlines(), 1):
@@ -121,6 +125,13 @@ def parse_table(path, routines):
                 if name in excluded or name in special or name in rows:
                     raise Fail(f"{where}: {name} is named twice")
                 (excluded if words[0] == "exclude" else special).add(name)
+            continue
+        if words[0] == "function":
+            if len(words) != 3 or words[2] not in FORTRAN_TYPES.values():
+                raise Fail(f"{where}: a function row is 'function NAME INTEGER|REAL'")
+            if words[1] not in special:
+                raise Fail(f"{where}: {words[1]} is no entry written by hand")
+            routines[words[1]].special_function = words[2]
             continue
         name = words[0]
         if name not in routines:
@@ -418,6 +429,24 @@ def generate(src):
         chunks.append(render(r))
         names.append(name + "_")
     return PROLOGUE + "\n" + "\n\n".join(chunks) + "\n" + EPILOGUE, names
+
+
+def fortran_functions(src):
+    """The entries that a Fortran program calls as functions, in the order of
+    the header, each with its Fortran type: the generated entries of routines
+    that return a value the table gives no other place, and the hand-written
+    entries that the table names as functions."""
+    routines, order = parse_header(src / HEADER)
+    excluded, special = parse_table(src / TABLE, routines)
+    functions = []
+    for name in order:
+        r = routines[name]
+        if name in special:
+            if r.special_function:
+                functions.append((name, r.special_function))
+        elif name not in excluded and r.ret != "void" and r.result is None:
+            functions.append((name, FORTRAN_TYPES[r.ret]))
+    return functions
 
 
 def main(argv):

@@ -11,6 +11,10 @@ switch); this script adds a plain description of each and fails when the
 source holds an entry it has no description for, or when a description has
 no entry left in the source.
 
+The list of Fortran entries that stay functions, in the section "Calling
+from Fortran", comes from the header and tools/fortran_table.txt as
+tools/gen_fortran.py reads them.
+
 The tables are found by their names anywhere under src/, not by file paths,
 so that moving a file does not break the script.
 
@@ -27,6 +31,9 @@ import textwrap
 BEGIN = ("<!-- Written by tools/gen_reference.py from the tables of the source: "
          "change the script or the tables, then run it with --write. -->")
 END = "<!-- End of the lists written by tools/gen_reference.py. -->"
+FORTRAN_BEGIN = ("<!-- Written by tools/gen_reference.py from include/tavrin.h and "
+                 "tools/fortran_table.txt: change them, then run it with --write. -->")
+FORTRAN_END = "<!-- End of the Fortran functions written by tools/gen_reference.py. -->"
 
 
 class SourceError(Exception):
@@ -559,12 +566,42 @@ def wrap(line):
     return textwrap.fill(line, width=78, break_long_words=False, break_on_hyphens=False)
 
 
-def split_readme(text):
-    start = text.find(BEGIN)
-    end = text.find(END)
-    if start < 0 or end < start:
-        raise SourceError("README.md: the markers of the generated lists are missing")
-    return text[:start], text[start:end + len(END) + 1], text[end + len(END) + 1:]
+def fortran_functions(root):
+    """The Fortran entries that stay functions, as the Fortran generator
+    reads them from the header and its table, in two lines by type."""
+    sys.path.insert(0, os.path.join(root, "tools"))
+    import gen_fortran
+    from pathlib import Path
+    try:
+        functions = gen_fortran.fortran_functions(Path(root))
+    except gen_fortran.Fail as e:
+        raise SourceError(str(e))
+    # A list inside the README's list item on results, indented as its text.
+    out = [FORTRAN_BEGIN, ""]
+    for kind in ("INTEGER", "REAL"):
+        names = sorted(n.upper() for n, t in functions if t == kind)
+        # Implicit typing makes names from I to N INTEGER, the others REAL.
+        mistyped = ["`%s`" % n for n in names if ("I" <= n[0] <= "N") != (kind == "INTEGER")]
+        line = "  - %s functions: %s." % (kind, ", ".join("`%s`" % n for n in names))
+        if mistyped:
+            line += " Implicit typing would make %s %s." % (
+                ", ".join(mistyped), "REAL" if kind == "INTEGER" else "INTEGER")
+        out.append(textwrap.fill(line, width=78, subsequent_indent="    ", break_long_words=False,
+                                 break_on_hyphens=False))
+    out += ["", "  " + FORTRAN_END]
+    return "\n".join(out) + "\n"
+
+
+# The regions of README.md this script writes: their markers and contents.
+REGIONS = ((BEGIN, END, section), (FORTRAN_BEGIN, FORTRAN_END, fortran_functions))
+
+
+def split_readme(text, begin, end):
+    start = text.find(begin)
+    stop = text.find(end)
+    if start < 0 or stop < start:
+        raise SourceError("README.md: the markers %r are missing" % begin)
+    return text[:start], text[start:stop + len(end) + 1], text[stop + len(end) + 1:]
 
 
 def main(argv):
@@ -572,25 +609,31 @@ def main(argv):
         print(__doc__)
         return 2
     root = argv[1]
+    readme_path = os.path.join(root, "README.md")
     try:
-        generated = section(root)
+        generated = [(begin, end, make(root)) for begin, end, make in REGIONS]
         if len(argv) == 2:
-            sys.stdout.write(generated)
+            for _, _, text in generated:
+                sys.stdout.write(text)
             return 0
-        readme_path = os.path.join(root, "README.md")
         with open(readme_path, encoding="utf-8") as f:
             readme = f.read()
-        before, current, after = split_readme(readme)
+        differs = False
+        for begin, end, text in generated:
+            before, current, after = split_readme(readme, begin, end)
+            if current != text:
+                differs = True
+                sys.stdout.writelines(difflib.unified_diff(current.splitlines(True), text.splitlines(True),
+                                                           "README.md", "tools/gen_reference.py"))
+            readme = before + text + after
     except SourceError as e:
         print("gen_reference.py:", e)
         return 1
     if argv[2] == "--write":
         with open(readme_path, "w", encoding="utf-8") as f:
-            f.write(before + generated + after)
+            f.write(readme)
         return 0
-    if current != generated:
-        sys.stdout.writelines(difflib.unified_diff(current.splitlines(True), generated.splitlines(True),
-                                                   "README.md", "tools/gen_reference.py"))
+    if differs:
         print("README.md: the lists differ from the source; run tools/gen_reference.py %s --write" % root)
         return 1
     print("README.md: the lists match the tables of the source")

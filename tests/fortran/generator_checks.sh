@@ -1,7 +1,8 @@
 #!/bin/sh
 # tools/gen_fortran.py refuses a header routine without an entry or an
 # exclusion, a text argument without a maximum and a table row that names
-# no routine of the header; with the header and table as they are it
+# no routine of the header, and a function row for an entry it writes
+# itself or without a type; with the header and table as they are it
 # generates. Usage: generator_checks.sh SOURCE_DIR
 src=$1
 root=$(mktemp -d) || exit 1
@@ -42,4 +43,10 @@ refused "a routine named twice" "metafl is named twice"
 setup
 sed -i 's/^messag 256$/messag text=256 nx=4/' "$root/s/tools/fortran_table.txt"
 refused "a spec for a scalar" "the argument nx of messag takes no spec"
+setup
+echo 'function metafl REAL' >>"$root/s/tools/fortran_table.txt"
+refused "a function row for a generated entry" "metafl is no entry written by hand"
+setup
+echo 'function trmlen DOUBLE' >>"$root/s/tools/fortran_table.txt"
+refused "a function row without a Fortran type" "a function row is"
 exit $fail

@@ -34,13 +34,15 @@ std::string readme_first_program() {
 }
 
 // The README's command line that builds a program against another prefix
-// with the library's directory recorded in it (the line with "-Wl,-rpath").
-std::string readme_rpath_command() {
+// with the library's directory recorded in it: the line that starts with
+// start and has "-Wl,-rpath".
+std::string readme_rpath_command(const std::string &start = "cc first.c ") {
   const std::string readme = read_file(std::string(TAV_SOURCE_DIR) + "/README.md");
-  const std::size_t at = readme.find("-Wl,-rpath,$(pkg-config");
-  if (at == std::string::npos) return "";
-  const std::size_t start = readme.rfind('\n', at) + 1;
-  return readme.substr(start, readme.find('\n', at) - start);
+  for (std::size_t at = readme.find("\n" + start); at != std::string::npos; at = readme.find("\n" + start, at + 1)) {
+    const std::string line = readme.substr(at + 1, readme.find('\n', at + 1) - at - 1);
+    if (line.find("-Wl,-rpath,$(pkg-config") != std::string::npos) return line;
+  }
+  return "";
 }
 
 class Installation : public tavtest::TavTest {
@@ -113,7 +115,7 @@ TEST_F(Installation, InstalledAsUsersExpect) {
   const std::string program = readme_first_program();
   ASSERT_NE(program.find("tavini"), std::string::npos);
   std::ofstream(dir_ + "/first.c") << program;
-  sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && cc " TAV_PROGRAM_CFLAGS
+  sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && " TAV_PROGRAM_CC " " TAV_PROGRAM_CFLAGS
      " first.c $(pkg-config --cflags --libs tavrin) -o first_pc",
      dir_);
   run_first(dir_, "first_pc", prefix);
@@ -121,11 +123,34 @@ TEST_F(Installation, InstalledAsUsersExpect) {
   // that it starts without LD_LIBRARY_PATH ...
   const std::string rpath_command = readme_rpath_command();
   ASSERT_EQ(rpath_command.rfind("cc first.c ", 0), 0u) << rpath_command;
-  sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && cc " TAV_PROGRAM_CFLAGS " " +
+  sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && " TAV_PROGRAM_CC " " TAV_PROGRAM_CFLAGS " " +
          rpath_command.substr(3) + " -o first_rpath",
      dir_);
   EXPECT_EQ(run_path(dir_ + "/first_rpath"), fs::canonical(lib));
   run_first(dir_, "first_rpath", prefix, false);
+
+  // A Fortran program, with the README's line for gfortran, which calls an
+  // INTEGER function. A sanitized library needs its sanitizer runtimes in
+  // the program, which that line does not give.
+  if (std::string(TAV_PROGRAM_CFLAGS).empty() && !tavtest::find_tool("gfortran").empty()) {
+    const std::string fortran_command = readme_rpath_command("gfortran plot.f90 ");
+    ASSERT_FALSE(fortran_command.empty());
+    std::ofstream(dir_ + "/plot.f90") << "program plot\n"
+                                         "  implicit none\n"
+                                         "  integer nlmess\n"
+                                         "  call metafl('POST')\n"
+                                         "  call tavini()\n"
+                                         "  call messag('ABC', 100, 100)\n"
+                                         "  print '(a, l1)', 'width: ', nlmess('ABC') > 0\n"
+                                         "  call tavfin()\n"
+                                         "end program plot\n";
+    sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && " + fortran_command, dir_);
+    EXPECT_EQ(run_path(dir_ + "/a.out"), fs::canonical(lib));
+    fs::remove(dir_ + "/tavrin.psc");
+    const auto fortran = sh("env -u LD_LIBRARY_PATH TAVRIN='" + prefix + "/tavrin' ./a.out", dir_);
+    EXPECT_NE(fortran.out.find("width: T"), std::string::npos) << fortran.out;
+    EXPECT_EQ(read_file(dir_ + "/tavrin.psc").rfind("%!PS", 0), 0u);
+  }
 
   // ... and with find_package and the imported target.
   fs::create_directories(dir_ + "/project");
@@ -134,7 +159,8 @@ TEST_F(Installation, InstalledAsUsersExpect) {
       << "cmake_minimum_required(VERSION 3.16)\nproject(first C)\nfind_package(tavrin 7 REQUIRED)\n"
          "add_executable(first first.c)\ntarget_link_libraries(first PRIVATE tavrin::tavvf90)\n"
          "file(WRITE ${CMAKE_BINARY_DIR}/data_dir.txt \"${TAVRIN_DATA_DIR}\")\n";
-  sh("cmake -S project -B project/build -DCMAKE_PREFIX_PATH='" + prefix + "' -DCMAKE_C_FLAGS='" TAV_PROGRAM_CFLAGS
+  sh("cmake -S project -B project/build -DCMAKE_C_COMPILER=" TAV_PROGRAM_CC " -DCMAKE_PREFIX_PATH='" + prefix +
+         "' -DCMAKE_C_FLAGS='" TAV_PROGRAM_CFLAGS
      "' >/dev/null && cmake --build project/build >/dev/null",
      dir_);
   EXPECT_EQ(fs::canonical(read_file(dir_ + "/project/build/data_dir.txt")), fs::canonical(prefix + "/tavrin"));
@@ -146,7 +172,7 @@ TEST_F(Installation, InstalledAsUsersExpect) {
                                       "  metafl(\"POST\"); setfil(\"world.ps\"); tavini();\n"
                                       "  projct(\"CYLI\"); grafmp(-180, 180, -180, 90, -90, 90, -90, 30);\n"
                                       "  world(); tavfin(); return 0;\n}\n";
-  sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && cc " TAV_PROGRAM_CFLAGS
+  sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && " TAV_PROGRAM_CC " " TAV_PROGRAM_CFLAGS
      " world.c $(pkg-config --cflags --libs tavrin) -o world",
      dir_);
   const auto map = sh("LD_LIBRARY_PATH='" + lib + "' TAVRIN='" + prefix + "/tavrin' ./world", dir_);
@@ -168,7 +194,7 @@ TEST_F(Installation, InstalledAsUsersExpect) {
                                        "  printf(\"window: %s\\n\", gwgxid(d) > 0 ? \"shown\" : \"none\");\n"
                                        "  sendok();\n  wgfin();\n"
                                        "  return 0;\n}\n";
-  sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && cc " TAV_PROGRAM_CFLAGS
+  sh("PKG_CONFIG_PATH='" + lib + "pkgconfig' && export PKG_CONFIG_PATH && " TAV_PROGRAM_CC " " TAV_PROGRAM_CFLAGS
      " dialog.c $(pkg-config --cflags --libs tavrin) -Wl,-rpath,$(pkg-config --variable=libdir tavrin) -o dialog",
      dir_);
   const auto terminal = sh("env -u LD_LIBRARY_PATH -u DISPLAY ./dialog </dev/null", dir_);
