@@ -674,7 +674,10 @@ void qqwtit(const char *title) {
   Slot &slot = current_slot();
   copy_field(slot.title, sizeof slot.title, title != nullptr ? title : "");
   slot.user_title = true;
-  set_title(slot, title != nullptr ? title : "");
+  // Also an external window is named; a window that is gone is not.
+  if (slot.gone) return;
+  xl->XStoreName(g.display, slot.window, title != nullptr ? title : "");
+  xl->XFlush(g.display);
 }
 
 bool display_open() { return g.display != nullptr; }
