@@ -30,8 +30,10 @@ constexpr int kTitleLength = 60;
 // it without waiting further.
 constexpr int kExposeMilliseconds = 5000;
 // Event mask of an own window: key presses, button presses and releases,
-// pointer motion and exposure.
-constexpr long kWindowEvents = KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | ExposureMask;
+// pointer motion, exposure, and the changes of its structure (its
+// destruction by another client).
+constexpr long kWindowEvents =
+    KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
 
 // End modes of the end-of-plot wait (window_end_mode) and keys
 // (window_close_key).
@@ -48,6 +50,10 @@ struct Slot {
   int x = 0, y = 0, w = 0, h = 0;
   bool user_title = false;
   char title[kTitleLength + 1] = {};
+  // An own window that another client destroyed: the slot stays open, but
+  // no request goes to the window; the first drawing skipped warns.
+  bool gone = false;
+  bool gone_warned = false;
 };
 
 class XWindowImage;
@@ -146,9 +152,52 @@ short clamp16(long long v) { return static_cast<short>(std::clamp<long long>(v, 
 
 bool slot_open(int s) { return s >= 0 && s < kSlots && g.slots[s].state != kClosed; }
 Slot &current_slot() { return g.slots[g.current]; }
+bool window_gone(int s) { return slot_open(s) && g.slots[s].gone; }
+
+// The slot of an own window, -1 when no slot has it.
+int own_slot_of(Window window) {
+  for (int s = 0; s < kSlots; ++s)
+    if (g.slots[s].state == kOwnWindow && g.slots[s].window == window) return s;
+  return -1;
+}
+
+// Reads the next event. Every event read passes here, also those that are
+// discarded, so that the destruction of an own window by another client is
+// never missed: its slot is marked gone, which ends the waits on it.
+void read_event(XEvent *ev) {
+  xl->XNextEvent(g.display, ev);
+  g.last_event = *ev;
+  if (ev->type != DestroyNotify) return;
+  const int s = own_slot_of(ev->xdestroywindow.window);
+  if (s >= 0) g.slots[s].gone = true;
+}
+
+// The text of warning 101 about a window; it must outlive the warning,
+// which keeps the pointer.
+char g_window_message[64];
+
+void warn_window(const char *format, int s) {
+  std::snprintf(g_window_message, sizeof g_window_message, format, s + 1);
+  qqserr(g_window_message);
+  warnin(101);
+}
+
+// True when slot s can be drawn into. A window that another client destroyed
+// cannot: the first drawing skipped gives warning 101, later ones are
+// skipped quietly.
+bool drawable_slot(int s) {
+  if (g.display == nullptr || !slot_open(s)) return false;
+  Slot &slot = g.slots[s];
+  if (!slot.gone) return true;
+  if (!slot.gone_warned) {
+    slot.gone_warned = true;
+    warn_window("Window %d was destroyed", s);
+  }
+  return false;
+}
 
 void set_title(const Slot &slot, const char *text) {
-  if (slot.state != kOwnWindow) return;
+  if (slot.state != kOwnWindow || slot.gone) return;
   xl->XStoreName(g.display, slot.window, text);
   xl->XFlush(g.display);
 }
@@ -160,42 +209,33 @@ void set_numbered_title(int s, const char *suffix) {
 }
 
 // Reads events until the NoExpose event of the window (sent for a copy from
-// a pixmap, which is never obscured).
+// a pixmap, which is never obscured), or its destruction.
 void wait_no_expose(Window window) {
   XEvent ev;
   do {
-    xl->XNextEvent(g.display, &ev);
-    g.last_event = ev;
-  } while (!(ev.type == NoExpose && ev.xnoexpose.drawable == window));
+    read_event(&ev);
+  } while (!(ev.type == NoExpose && ev.xnoexpose.drawable == window) &&
+           !(ev.type == DestroyNotify && ev.xdestroywindow.window == window));
 }
 
-// Reads events until the first Expose event of a new window; false when none
-// came within kExposeMilliseconds (a window off the screen gets none).
+// Reads events until the first Expose event of a new window (or its
+// destruction); false when none came within kExposeMilliseconds (a window
+// off the screen gets none).
 bool wait_first_expose(Window window) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kExposeMilliseconds);
   for (;;) {
     while (xl->XPending(g.display) > 0) {
       XEvent ev;
-      xl->XNextEvent(g.display, &ev);
-      g.last_event = ev;
+      read_event(&ev);
       if (ev.type == Expose && ev.xexpose.window == window) return true;
+      if (ev.type == DestroyNotify && ev.xdestroywindow.window == window) return true;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
     if (left <= 0) return false;
     pollfd p{ConnectionNumber(g.display), POLLIN, 0};
     poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
   }
-}
-
-// The text of warning 101 after a window that did not appear; it must
-// outlive the warning, which keeps the pointer.
-char g_expose_message[64];
-
-void warn_not_shown(int s) {
-  std::snprintf(g_expose_message, sizeof g_expose_message, "Window %d did not appear in time", s + 1);
-  qqserr(g_expose_message);
-  warnin(101);
 }
 
 // Copies the backing pixmap of a slot to its window (backing-pixmap mode).
@@ -205,8 +245,9 @@ void copy_to_window(const Slot &slot) {
 }
 
 // Makes the drawing of a slot visible; waits for the copy unless the window
-// is an external one.
+// is an external one. A window that is gone shows nothing.
 void show_slot(const Slot &slot) {
+  if (slot.gone) return;
   if (g.drawing_mode == 1 || slot.drawable == slot.window) {
     xl->XSync(g.display, False);
     return;
@@ -406,12 +447,13 @@ void allocate_cells(int cell_mode) {
   c.map_kind = kNoCells;
 }
 
-// Closes an own window of a slot and frees its pixmap.
+// Closes an own window of a slot (unless it is gone already) and frees its
+// pixmap.
 void destroy_slot(Slot &slot) {
   if (slot.state == kOwnWindow) {
-    xl->XUnmapWindow(g.display, slot.window);
+    if (!slot.gone) xl->XUnmapWindow(g.display, slot.window);
     if (slot.own_pixmap) xl->XFreePixmap(g.display, slot.drawable);
-    xl->XDestroyWindow(g.display, slot.window);
+    if (!slot.gone) xl->XDestroyWindow(g.display, slot.window);
   }
   slot = Slot{};
 }
@@ -543,7 +585,7 @@ void qqwopn(int code, int page_w, int page_h, int geometry_mode, int *x, int *y,
   g.current = s;
   if (slot.state == kOwnWindow) {
     xl->XMapWindow(g.display, slot.window);
-    if (!wait_first_expose(slot.window)) warn_not_shown(s);
+    if (!wait_first_expose(slot.window)) warn_window("Window %d did not appear in time", s);
   }
   qqwque();
 }
@@ -632,6 +674,8 @@ void qqwtit(const char *title) {
   Slot &slot = current_slot();
   copy_field(slot.title, sizeof slot.title, title != nullptr ? title : "");
   slot.user_title = true;
+  // Also an external window is named; a window that is gone is not.
+  if (slot.gone) return;
   xl->XStoreName(g.display, slot.window, title != nullptr ? title : "");
   xl->XFlush(g.display);
 }
@@ -665,11 +709,12 @@ void qqwdrw(int x, int y, int pen) {
     g.single = false;
     if (g.n < kPolylinePoints) return;
   }
-  if (g.display != nullptr && slot_open(g.current)) {
+  const bool drawn = g.n > 1 || (g.n == 1 && !g.single);
+  if (drawn && drawable_slot(g.current)) {
     const Drawable d = current_slot().drawable;
     if (g.n > 1) {
       xl->XDrawLines(g.display, d, g.gc, g.points, g.n, CoordModeOrigin);
-    } else if (g.n == 1 && !g.single) {
+    } else {
       xl->XDrawPoint(g.display, d, g.gc, g.points[0].x, g.points[0].y);
     }
   }
@@ -724,7 +769,7 @@ int qqgcll(int colour) { return mapped_cell(g.mapping, colour); }
 
 void qqwfll(int x, int y, int w, int h, int colour) {
   qqwclr(colour);
-  if (g.display != nullptr && slot_open(g.current)) {
+  if (drawable_slot(g.current)) {
     // Only the part on the drawable, which keeps every value in 16 bits.
     const Slot &slot = current_slot();
     const long long x0 = std::max<long long>(x, 0), y0 = std::max<long long>(y, 0);
@@ -739,7 +784,7 @@ void qqwfll(int x, int y, int w, int h, int colour) {
 
 void qqwftr(const int xs[3], const int ys[3], int colour) {
   qqwclr(colour);
-  if (g.display != nullptr && slot_open(g.current)) {
+  if (drawable_slot(g.current)) {
     XPoint p[3];
     for (int i = 0; i < 3; ++i) p[i] = XPoint{clamp16(xs[i]), clamp16(ys[i])};
     xl->XFillPolygon(g.display, current_slot().drawable, g.gc, p, 3, Convex, CoordModeOrigin);
@@ -750,7 +795,7 @@ void qqwftr(const int xs[3], const int ys[3], int colour) {
 void fill_spans(const Span *spans, int n, int colour) {
   if (n <= 0) return;
   qqwclr(colour);
-  if (g.display != nullptr && slot_open(g.current)) {
+  if (drawable_slot(g.current)) {
     // Only the part on the drawable, in requests of at most a few thousand
     // rectangles.
     const Slot &slot = current_slot();
@@ -776,11 +821,14 @@ void fill_spans(const Span *spans, int n, int colour) {
 
 void qqwers() {
   qqwdrw(0, 0, 999);
-  if (g.display == nullptr || !slot_open(g.current)) return;
+  if (!drawable_slot(g.current)) return;
   const Slot &slot = current_slot();
   xl->XFillRectangle(g.display, slot.drawable, g.gc, 0, 0, static_cast<unsigned>(slot.w), static_cast<unsigned>(slot.h));
   if (g.drawing_mode == 0 && slot.drawable != slot.window) copy_to_window(slot);
-  xl->XSync(g.display, True);
+  // The events are read to be discarded, so that a destruction among them
+  // is seen.
+  xl->XSync(g.display, False);
+  qqwque();
 }
 
 void qqwsbf() {
@@ -805,14 +853,11 @@ void show_window(unsigned long window) {
 void qqwque() {
   if (g.display == nullptr) return;
   XEvent ev;
-  for (int n = xl->XPending(g.display); n > 0; --n) {
-    xl->XNextEvent(g.display, &ev);
-    g.last_event = ev;
-  }
+  for (int n = xl->XPending(g.display); n > 0; --n) read_event(&ev);
 }
 
 void qqwcha(int code, int x, int y) {
-  if (g.display == nullptr || !slot_open(g.current)) return;
+  if (!drawable_slot(g.current)) return;
   const int c = code <= 126 ? code : qqgiso(code);
   if (c <= 0) return;
   const char byte = static_cast<char>(c);
@@ -875,7 +920,7 @@ void qqwfnt(const char *name, const char *ending, int size, float angle, std::in
 bool font_loaded() { return g.display != nullptr && g.font_loaded; }
 
 void qqwmb2() {
-  if (g.display == nullptr || !slot_open(g.current)) return;
+  if (g.display == nullptr || !slot_open(g.current) || current_slot().gone) return;
   XEvent ev = g.last_event;
   ev.type = ButtonPress;
   ev.xbutton.display = g.display;
@@ -904,7 +949,7 @@ int qqwimg(int mode) {
   }
   if (g.image == nullptr) return 0;
   const int s = g.image->slot();
-  if (g.display != nullptr && slot_open(s) && g.slots[s].drawable == g.image->drawable()) {
+  if (slot_open(s) && g.slots[s].drawable == g.image->drawable() && drawable_slot(s)) {
     XImage *image = g.image->ximage();
     xl->XPutImage(g.display, g.slots[s].drawable, g.gc, image, 0, 0, 0, 0, static_cast<unsigned>(image->width),
               static_cast<unsigned>(image->height));
@@ -913,7 +958,7 @@ int qqwimg(int mode) {
     show_slot(g.slots[s]);
     return 0;
   }
-  drop_image();  // its window was closed meanwhile
+  drop_image();  // its window was closed or destroyed meanwhile
   return 0;
 }
 
@@ -957,11 +1002,13 @@ void qqwfin(std::int64_t value) {
     return;
   }
   if (mode != kEndNoHold) {
-    bool done = g.pending_press;
+    // A window that another client destroyed ends the wait as a close
+    // through the window manager does: the current one at once, any own
+    // one while waiting.
+    bool done = g.pending_press || window_gone(s);
     while (!done) {
       XEvent ev;
-      xl->XNextEvent(g.display, &ev);
-      g.last_event = ev;
+      read_event(&ev);
       switch (ev.type) {
         case ButtonPress:
           done = ev.xbutton.button == Button2 || ev.xbutton.button == Button3;
@@ -973,6 +1020,9 @@ void qqwfin(std::int64_t value) {
         }
         case ClientMessage:
           done = ev.xclient.format == 32 && static_cast<Atom>(ev.xclient.data.l[0]) == g.wm_delete;
+          break;
+        case DestroyNotify:
+          done = own_slot_of(ev.xdestroywindow.window) >= 0;
           break;
         case Expose:
           if (g.drawing_mode == 0) {
@@ -1006,12 +1056,14 @@ void qqwnpg() {
   qqwdrw(0, 0, 999);
   qqwque();
   show_slot(slot);
-  bool done = g.pending_press;
+  // The destruction of the window by another client ends the wait.
+  bool done = g.pending_press || slot.gone;
   while (!done) {
     XEvent ev;
-    xl->XNextEvent(g.display, &ev);
-    g.last_event = ev;
-    if (ev.type == ButtonPress) {
+    read_event(&ev);
+    if (slot.gone) {
+      done = true;
+    } else if (ev.type == ButtonPress) {
       done = ev.xbutton.button == Button2 || ev.xbutton.button == Button3;
     } else if (ev.type == Expose && ev.xexpose.window == slot.window && g.drawing_mode == 0 &&
                slot.drawable != slot.window) {
@@ -1020,15 +1072,15 @@ void qqwnpg() {
   }
   g.pending_press = false;
   if (slot.user_title) {
-    xl->XStoreName(g.display, slot.window, slot.title);
-    xl->XFlush(g.display);
+    set_title(slot, slot.title);
   } else {
     set_numbered_title(g.current, "");
   }
 }
 
 bool next_pointer_event(CursorEvent *event) {
-  if (g.display == nullptr || !slot_open(g.current) || event == nullptr) return false;
+  // Input ends when another client destroys the window.
+  if (g.display == nullptr || !slot_open(g.current) || event == nullptr || current_slot().gone) return false;
   if (g.cursor == 0) {
     g.cursor = xl->XCreateFontCursor(g.display, XC_crosshair);
     xl->XDefineCursor(g.display, current_slot().window, g.cursor);
@@ -1036,9 +1088,11 @@ bool next_pointer_event(CursorEvent *event) {
   }
   for (;;) {
     XEvent ev;
-    xl->XNextEvent(g.display, &ev);
-    g.last_event = ev;
+    read_event(&ev);
     switch (ev.type) {
+      case DestroyNotify:
+        if (current_slot().gone) return false;
+        break;
       case ButtonPress:
       case ButtonRelease:
         event->kind = ev.type == ButtonPress ? CursorEvent::press : CursorEvent::release;
@@ -1061,7 +1115,7 @@ bool next_pointer_event(CursorEvent *event) {
 void end_pointer_input() {
   if (g.display == nullptr) return;
   if (g.cursor != 0) {
-    if (slot_open(g.current)) xl->XUndefineCursor(g.display, current_slot().window);
+    if (slot_open(g.current) && !current_slot().gone) xl->XUndefineCursor(g.display, current_slot().window);
     xl->XFreeCursor(g.display, g.cursor);
     g.cursor = 0;
   }

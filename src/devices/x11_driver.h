@@ -8,7 +8,10 @@
 // (devices/windows.cpp) are its only callers. It calls Xlib through the
 // table of devices/xlib.h, which opens libX11 with the first display. While the display is open the
 // driver's own X error handler takes the errors of its connection: a request
-// that fails does not end the process (see on_x_error).
+// that fails does not end the process (see on_x_error). An own window that
+// another client destroys ends every wait on it, as a close through the
+// window manager does; drawing into it afterwards is skipped with warning
+// 101.
 #pragma once
 
 #include <cstdint>
@@ -117,7 +120,8 @@ void qqwfin(std::int64_t value);
 // New-page wait: shows the page and waits for mouse button 2 or 3.
 void qqwnpg();
 // The next pointer event in the current window (a crosshair cursor shows
-// while input goes on); false without a display or an open window.
+// while input goes on); false without a display or an open window, and
+// when another client destroys the window.
 bool next_pointer_event(CursorEvent *event);
 // Ends pointer input: the cursor is taken away and pending events dropped.
 void end_pointer_input();

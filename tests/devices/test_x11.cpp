@@ -1067,6 +1067,124 @@ TEST_F(X11, CursorOneClickAtTheCornerAndADrag) {
   unsetenv("TAV_X11_CASE");
 }
 
+// ---- a window destroyed by another client ------------------------------------------------
+
+// A plot whose window another client destroys while the program waits in
+// the wait that TAV_X11_CASE names: the end of the plot (FULL or NOER), a
+// new page or cursor input. After the wait the program draws on, then ends
+// the plot; under NOER a second plot follows on the same display.
+TAV_FRESH_CASE(x11_destroyed) {
+  const std::string c = std::getenv("TAV_X11_CASE") != nullptr ? std::getenv("TAV_X11_CASE") : "";
+  metafl("XWIN");
+  if (c == "STOR") x11mod("STOR");
+  tavini();
+  if (c == "NOER") winmod("NOER");
+  line(100, 100, 2000, 1500);
+  std::printf("window %d\nwaiting\n", getxid("WIND"));
+  std::fflush(stdout);
+  int xs[3] = {-1, -1, -1}, ys[3] = {-1, -1, -1}, n = -1, overflow = -1;
+  if (c == "PAGE" || c == "STOR") newpag();
+  if (c == "csrpt1") csrpt1(&xs[0], &ys[0]);
+  if (c == "csrpts") csrpts(xs, ys, 3, &n, &overflow);
+  if (c == "csrmov") csrmov(xs, ys, 3, &n, &overflow);
+  std::printf("after the wait: %d %d %d %d\n", n, overflow, xs[0], ys[0]);
+  std::fflush(stdout);
+  if (c != "FULL" && c != "NOER") {
+    line(100, 1500, 2000, 100);
+    sendbf();
+  }
+  tavfin();
+  if (c == "NOER") {
+    tavini();
+    winmod("NONE");
+    line(100, 100, 2000, 1500);
+    std::printf("second window %d\n", getxid("WIND"));
+    tavfin();
+  }
+  std::printf("returned\n");
+}
+
+TEST_F(X11, AWindowDestroyedByAnotherClientEndsEveryWaitOnIt) {
+  ASSERT_TRUE(start());
+  const std::string gone = " <<<< Warning 101: Window 1 was destroyed in ";
+  struct Case {
+    const char *wait;
+    const char *after;  // what the program prints after the wait
+    bool draws;         // drawing follows the wait (and is skipped)
+  };
+  const Case cases[] = {
+      {"FULL", "after the wait: -1 -1 -1 -1", false}, {"NOER", "after the wait: -1 -1 -1 -1", false},
+      {"PAGE", "after the wait: -1 -1 -1 -1", true},  {"STOR", "after the wait: -1 -1 -1 -1", true},
+      {"csrpt1", "after the wait: -1 -1 -1 -1", true}, {"csrpts", "after the wait: 0 0 -1 -1", true},
+      {"csrmov", "after the wait: 0 0 -1 -1", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.wait);
+    setenv("TAV_X11_CASE", c.wait, 1);
+    Child child("x11_destroyed", dir_);
+    ASSERT_TRUE(child.wait_for("waiting", 60)) << child.output();
+    const unsigned long id = child_window(child);
+    ASSERT_NE(id, 0u);
+    tavtest::destroy_window(id);
+    // A wait that the destruction does not end holds until this bound.
+    ASSERT_TRUE(child.wait_exit(60)) << child.output();
+    const std::string out = child.output();
+    EXPECT_EQ(child.status(), 0) << out;
+    EXPECT_NE(out.find(c.after), std::string::npos) << out;
+    EXPECT_NE(out.find("returned"), std::string::npos) << out;
+    // Drawing into the destroyed window is skipped with one warning.
+    const std::size_t at = out.find(gone);
+    EXPECT_EQ(at != std::string::npos, c.draws) << out;
+    if (at != std::string::npos) {
+      EXPECT_EQ(out.find(gone, at + 1), std::string::npos) << out;
+    }
+    if (std::string(c.wait) == "NOER") {
+      // The next plot opens a new window on the display that stayed open.
+      const std::size_t second = out.find("second window ");
+      ASSERT_NE(second, std::string::npos) << out;
+      const unsigned long next = std::strtoul(out.c_str() + second + 14, nullptr, 10);
+      EXPECT_NE(next, 0u);
+      EXPECT_NE(next, id);
+    }
+  }
+  unsetenv("TAV_X11_CASE");
+}
+
+// Requests already on their way to a window that another client destroys
+// come back as X errors, which do not end the process; once the driver has
+// seen the window go, drawing into it is skipped with one warning.
+TEST_F(X11, DrawingIntoADestroyedWindowIsSkippedWithAWarning) {
+  ASSERT_TRUE(start());
+  for (const char *mode : {"NOST", "STOR"}) {
+    SCOPED_TRACE(mode);
+    tavtest::fresh_state();
+    open_window("XWIN", [mode] { x11mod(mode); });
+    const unsigned long id = window_id();
+    tavtest::destroy_window(id);
+    std::string out;
+    ASSERT_TRUE(repeat_until(
+        [&] {
+          out += capture_stdout([] {
+            line(0, 100, 2969, 100);
+            tav::dbox(0, 0, 300, 300, 200);
+            sendbf();
+          });
+        },
+        [&] { return out.find("Warning 101: Window 1 was destroyed") != std::string::npos; }, 30))
+        << out;
+    out += capture_stdout([] {
+      line(0, 200, 2969, 200);
+      wintit("Gone");
+      sendmb();
+      erase();
+      tavfin();
+    });
+    EXPECT_EQ(out.find("Warning 101: Window 1 was destroyed"), out.rfind("Warning 101: Window 1 was destroyed")) << out;
+    EXPECT_TRUE(x11::display_open());
+    x11::close_display();
+  }
+}
+
 // ---- image files of a window -----------------------------------------------------------
 
 // The window's pixels as RGB through an image file converted by netpbm.

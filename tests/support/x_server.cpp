@@ -258,25 +258,37 @@ bool window_geometry(unsigned long window, const std::string &dir, int *x, int *
 }
 
 namespace {
-int ignore_close_error(Display *, XErrorEvent *) { return 0; }
-}  // namespace
+int ignore_window_error(Display *, XErrorEvent *) { return 0; }
 
-void send_close_request(unsigned long window) {
+// Runs a request on a connection of its own, as another client would; the
+// window may have gone already: the server's error is then no fault.
+void as_another_client(const std::function<void(Display *)> &request) {
   Display *d = XOpenDisplay(nullptr);
   if (d == nullptr) return;
-  const XErrorHandler before = XSetErrorHandler(ignore_close_error);
-  XEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = window;
-  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, window, False, NoEventMask, &ev);
+  const XErrorHandler before = XSetErrorHandler(ignore_window_error);
+  request(d);
   XSync(d, False);
   XCloseDisplay(d);
   XSetErrorHandler(before);
+}
+}  // namespace
+
+void send_close_request(unsigned long window) {
+  as_another_client([window](Display *d) {
+    XEvent ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &ev);
+  });
+}
+
+void destroy_window(unsigned long window) {
+  as_another_client([window](Display *d) { XDestroyWindow(d, window); });
 }
 
 }  // namespace tavtest

@@ -93,4 +93,8 @@ bool window_geometry(unsigned long window, const std::string &dir, int *x, int *
 // The window may have gone already: the server's error is then no fault.
 void send_close_request(unsigned long window);
 
+// Destroys a window from a connection of its own, as another client (or
+// "xdotool windowclose") does; a window that is gone already is no fault.
+void destroy_window(unsigned long window);
+
 }  // namespace tavtest
