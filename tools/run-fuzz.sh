@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds the libFuzzer harnesses (tests/fuzz) with clang under
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs each, bounded,
-# from its committed corpus:
+# Builds the libFuzzer harnesses (tests/fuzz) in the sanitizer build
+# (build-asan, clang under AddressSanitizer and UndefinedBehaviorSanitizer;
+# tools/sanitizer-build.sh) and runs each, bounded, from its committed
+# corpus:
 #   fuzz_plot_files   the TAVMET and CGM readers of incfil (tests/fuzz/corpus)
 #   fuzz_user_files   the user-file routines against an in-memory model
 #                     (tests/fuzz/user_files_corpus)
@@ -12,7 +13,7 @@
 #   fuzz_map_files    the map data readers in a private TAVRIN
 #                     (tests/fuzz/map_corpus)
 # New inputs go to a scratch directory; a finding is left in
-# build-fuzz/findings (add it to the corpus once fixed, as a regression
+# build-asan/findings (add it to the corpus once fixed, as a regression
 # input). Skipped where clang++ is missing.
 #
 # The mutations start from a fixed seed, so a run repeats itself. The time
@@ -24,20 +25,17 @@
 # FUZZ_AXIS_RUNS (2000), FUZZ_IMAGE_RUNS (10000), FUZZ_MAP_RUNS (2000).
 set -e
 cd "$(dirname "$0")/.."
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "run-fuzz.sh: clang++ is missing (Debian: clang libclang-rt-14-dev); fuzzing skipped"
+. tools/sanitizer-build.sh
+if [ "$have_fuzzers" = no ]; then
+  echo "run-fuzz.sh: fuzzing skipped"
   exit 0
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
-# -O1 keeps assertions and the sanitizers' reports and runs about twice as
-# many inputs a second as -O0.
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF -DTAVRIN_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzz_plot_files fuzz_user_files fuzz_axis_calls fuzz_image_files \
+cmake --build build-asan -j "$jobs" --target fuzz_plot_files fuzz_user_files fuzz_axis_calls fuzz_image_files \
   fuzz_map_files
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/tavrin" build-fuzz/findings
+mkdir -p "$scratch/tavrin" build-asan/findings
 
 # fuzz HARNESS CORPUS RUNS [libFuzzer options...]
 fuzz() {
@@ -46,7 +44,7 @@ fuzz() {
   mkdir -p "$scratch/new-$harness"
   TAVRIN="$scratch/tavrin" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "./build-fuzz/$harness" -seed=1 -runs="$runs" -close_fd_mask=1 -artifact_prefix=build-fuzz/findings/ "$@" \
+    "./build-asan/$harness" -seed=1 -runs="$runs" -close_fd_mask=1 -artifact_prefix=build-asan/findings/ "$@" \
     "$scratch/new-$harness" "$corpus"
 }
 fuzz fuzz_plot_files tests/fuzz/corpus "${FUZZ_RUNS:-20000}" -timeout=60 -rss_limit_mb=512

@@ -1,19 +1,20 @@
 #!/bin/sh
-# Builds tavrin twice, plain and with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test in both builds, and fuzzes the
-# plot file readers, bounded.
+# Builds tavrin twice and runs every test in both builds: plainly with g++,
+# and with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+# (tools/sanitizer-build.sh). The sanitizer build also holds the libFuzzer
+# harnesses, which fuzz the plot file readers and call sequences, bounded,
+# before its tests run (tools/run-fuzz.sh).
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_TESTS=ON -DTAVRIN_BENCH=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
 
-# The plot file readers under libFuzzer, bounded, from their seed corpus.
+# The harnesses and the library they link first, then the rest of the build.
 sh tools/run-fuzz.sh
-
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON -DTAVRIN_BENCH=OFF
+. tools/sanitizer-build.sh
 cmake --build build-asan -j "$jobs"
 # Leaks wholly inside the X and toolkit libraries are suppressed, nothing
 # else (tools/lsan-suppressions.txt).

@@ -35,9 +35,9 @@ constexpr int kExposeMilliseconds = 5000;
 constexpr long kWindowEvents =
     KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
 
-// End modes of the end-of-plot wait (window_end_mode) and keys
-// (window_close_key).
-constexpr int kEndFull = 0, kEndNoErase = 1, kEndNone = 2, kEndNoHold = 3, kEndDelay = 4;
+// End modes of the end-of-plot wait (window_end_mode; 0, the full wait, is
+// what none of these is) and keys (window_close_key).
+constexpr int kEndNoErase = 1, kEndNone = 2, kEndNoHold = 3, kEndDelay = 4;
 constexpr int kKeyReturn = 1, kKeyEscape = 2;
 
 enum SlotState : int { kClosed = 0, kOwnWindow = 1, kExternalWindow = 2 };

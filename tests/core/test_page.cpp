@@ -191,7 +191,7 @@ TEST_F(Page, PageOutOfRangeWarnsAndKeepsThePageAndItsName) {
   const std::pair<int, int> bad[] = {{0, 100}, {100, 0}, {-5, 100}, {100, -1},
                                      {kMaxPageExtent + 1, 100}, {100, INT_MAX}, {INT_MIN, INT_MIN}};
   for (const auto &[w, h] : bad) {
-    const std::string out = capture_stdout([&] { page(w, h); });
+    const std::string out = capture_stdout([w = w, h = h] { page(w, h); });
     EXPECT_EQ(out, warning(2, "Incorrect parameter", "page", "")) << w << " " << h;
     EXPECT_EQ(g_ivray[iv::page_size], 2969);
     EXPECT_EQ(g_ivray[iv::page_size + 1], 2099);
@@ -257,12 +257,12 @@ TEST_F(Page, HardwarePageAndOrigin) {
 
 TEST_F(Page, HardwarePageAndOriginOutOfRangeWarnAndChangeNothing) {
   for (const auto &[w, h] : {std::pair{0, 10}, {10, -1}, {INT_MAX, 10}, {10, kMaxPageExtent + 1}}) {
-    const std::string out = capture_stdout([&] { hwpage(w, h); });
+    const std::string out = capture_stdout([w = w, h = h] { hwpage(w, h); });
     EXPECT_EQ(out, warning(2, "Incorrect parameter", "hwpage", "")) << w << " " << h;
   }
   EXPECT_EQ(g_ivray[iv::hardware_page_set], 0);
   for (const auto &[x, y] : {std::pair{INT_MAX, 0}, {0, INT_MIN}, {-kMaxPageExtent - 1, 0}}) {
-    const std::string out = capture_stdout([&] { hworig(x, y); });
+    const std::string out = capture_stdout([x = x, y = y] { hworig(x, y); });
     EXPECT_EQ(out, warning(2, "Incorrect parameter", "hworig", "")) << x << " " << y;
   }
   EXPECT_EQ(g_ivray[iv::hardware_origin_set], 0);

@@ -956,8 +956,17 @@ TEST_F(RasterPlot, PictureFilesOfEveryKind) {
 
 namespace {
 
-TEST_F(Raster, NoMemoryForTheRasterEndsTheProcess) {
+// AddressSanitizer, as g++ and clang tell it.
 #if defined(__SANITIZE_ADDRESS__)
+#define TAV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST_F(Raster, NoMemoryForTheRasterEndsTheProcess) {
+#if defined(TAV_ADDRESS_SANITIZER)
   GTEST_SKIP() << "an address-space limit cannot be combined with AddressSanitizer";
 #endif
   const tavtest::ProcessResult r = tavtest::run_fresh("raster_without_memory", dir_);

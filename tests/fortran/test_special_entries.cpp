@@ -331,13 +331,15 @@ struct Seen {
 };
 Seen g_seen;
 
-void two_arguments(const int *id, void *data) {
+// The types the library calls them through, as a Fortran routine takes
+// its arguments.
+void two_arguments(int *id, void *data) {
   g_seen.id = id;
   g_seen.id_value = *id;
   g_seen.data = data;
   ++g_seen.calls;
 }
-void one_argument(const int *id) {
+void one_argument(int *id) {
   g_seen.id_value = *id;
   ++g_seen.calls;
 }

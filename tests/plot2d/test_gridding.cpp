@@ -169,7 +169,7 @@ TEST_F(Gridding, RefusalsLeaveEverythingUnchanged) {
   open();
   for (const auto &[nx, ny] : {std::pair{1, 3}, std::pair{3, 1}}) {
     Grid g;
-    out = capture_stdout([&] { g = grid(x, y, z, nx, ny, 0.0f); });
+    out = capture_stdout([&, nx = nx, ny = ny] { g = grid(x, y, z, nx, ny, 0.0f); });
     EXPECT_NE(out.find("Warning   2"), std::string::npos) << out;
     EXPECT_EQ(g.z[0], -99.0f);
   }
@@ -181,7 +181,7 @@ TEST_F(Gridding, RefusalsLeaveEverythingUnchanged) {
 
   for (const auto &[ix, iy, w] :
        {std::tuple{0, 2, 2.0f}, std::tuple{2, -1, 2.0f}, std::tuple{2, 2, 0.0f}, std::tuple{2, 2, NAN}}) {
-    out = capture_stdout([&] { mdfmat(ix, iy, w); });
+    out = capture_stdout([ix = ix, iy = iy, w = w] { mdfmat(ix, iy, w); });
     EXPECT_NE(out.find("Warning   2"), std::string::npos) << out;
     EXPECT_EQ(g_ivray[iv::matrix_fill_neighbourhood], 2);
     EXPECT_EQ(g_ivray[iv::matrix_fill_neighbourhood + 1], 2);
