@@ -6,8 +6,8 @@
 #   fuzz_plot_files   the TAVMET and CGM readers of incfil (tests/fuzz/corpus)
 #   fuzz_user_files   the user-file routines against an in-memory model
 #                     (tests/fuzz/user_files_corpus)
-#   fuzz_axis_calls   call sequences of axis systems, map grids and legends
-#                     (tests/fuzz/axis_corpus)
+#   fuzz_axis_calls   call sequences of axis systems, map grids, legends
+#                     and bar graphs (tests/fuzz/axis_corpus)
 #   fuzz_image_files  the image readers behind wtiff and wimage
 #                     (tests/fuzz/image_corpus)
 #   fuzz_map_files    the map data readers in a private TAVRIN

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "core/internal.h"
@@ -32,6 +33,10 @@ bool g_label_box = false;
 
 int nint(double v) { return nintqq(narrow(v)); }
 int to_int(double v) { return saturating_int(v); }
+
+// Whether a plot coordinate lies within the range of plot coordinates; NaN
+// does not.
+bool within_plot_range(double v) { return std::fabs(v) <= kPlotLimit; }
 
 // A user value of a position: 10 to the tick value on a logarithmic axis.
 double tick_value(double v, bool log) { return log ? std::pow(10.0, v) : v; }
@@ -261,14 +266,14 @@ void draw_bars(float *pos, float *start, float *end, int n, bool horizontal) {
   }
   int count = n;
   if (g_ivray[iv::bar_position_flags] == 1) {
-    int u = d != 0.0 ? to_int((e - o) / d + eps) : 0;
+    // The tick count of an axis with a step far too small for its range
+    // saturates; counted in 64 bits it cannot overflow.
+    int64_t u = d != 0.0 ? to_int((e - o) / d + eps) : 0;
     const int f = std::fabs(o - a) < eps ? 1 : 0;
-    if (std::fabs(o + u * d - e) < eps) --u;
-    int k = std::max(0, u - f + 1);
-    if (k != n) {
-      warnin(28);
-      k = std::min(k, n);
-    }
+    if (std::fabs(o + static_cast<double>(u) * d - e) < eps) --u;
+    const int64_t ticks = std::max<int64_t>(0, u - f + 1);
+    if (ticks != n) warnin(28);
+    const int k = static_cast<int>(std::min<int64_t>(ticks, n));
     for (int i = 0; i < k; ++i) pos[i] = narrow(tick_value(o + d * (i + f), pos_log));
     count = k;
   }
@@ -306,6 +311,7 @@ void draw_bars(float *pos, float *start, float *end, int n, bool horizontal) {
   const int h = g_ivray[iv::character_height];
   const int digits = std::clamp(g_ivray[iv::bar_label_digits], -1, kMaxNumberDecimals);
   const int *colours = &g_ivray[iv::bar_colours];
+  bool left_out = false;  // a bar beyond the range of plot coordinates was left out
   sclpax(0);
   for (int i = 0; i < count; ++i) {
     if (variable) {
@@ -326,10 +332,22 @@ void draw_bars(float *pos, float *start, float *end, int n, bool horizontal) {
     const auto moved_x = [&](int v) { return to_int(v + dx3); };
     const auto moved_y = [&](int v) { return to_int(v - dy3); };
 
-    const double pp = pmap(pos[i]);
-    const int lo = nint(pp - slot.w / 2.0 + (slot.b + slot.c) * (counter - 1));
+    // The corners in floating point first: a width, gap or depth far too
+    // large for the page puts them beyond the range of plot coordinates,
+    // and such a bar is left out with warning 2 (given once a call). Inside
+    // that range every int corner below is a sum of two of these parts.
+    const double left = pmap(pos[i]) - slot.w / 2.0 + (slot.b + slot.c) * (counter - 1);
+    const double p1 = vmap(start[i]), p2 = vmap(end[i]);
+    const double ddx = three_d ? dx3 : 0.0, ddy = three_d ? dy3 : 0.0;
+    const double corners[] = {left, left + slot.b, left + ddx, left + slot.b + ddx, p1, p2, p1 - ddy, p2 - ddy};
+    if (!std::all_of(std::begin(corners), std::end(corners), within_plot_range)) {
+      if (!left_out) warni1(2, i + 1);
+      left_out = true;
+      continue;
+    }
+    const int lo = nint(left);
     const int hi = lo + nint(slot.b);
-    const int v1 = nint(vmap(start[i])), v2 = nint(vmap(end[i]));
+    const int v1 = nint(p1), v2 = nint(p2);
     int fx[4], fy[4];
     if (horizontal) {
       const int xs[4] = {v1, v1, v2, v2}, ys[4] = {lo, hi, hi, lo};

@@ -1,5 +1,5 @@
-// Random call sequences of axis systems, map axis systems, grids and
-// legends, decoded from a byte string: each call is an opcode byte and its
+// Random call sequences of axis systems, map axis systems, grids, legends
+// and bar graphs, decoded from a byte string: each call is an opcode byte and its
 // arguments. The libFuzzer harness fuzz_axis_calls runs it on every input;
 // the plot2d tests replay its corpus through it in every build.
 //
@@ -185,13 +185,26 @@ class LegendBuffer {
   std::unique_ptr<char[]> p_;
 };
 
-// The number of opcodes.
-constexpr int kOpcodes = 48;
+// Opcodes: a byte picks one of the first 48 calls by its value modulo 48,
+// but for the byte values of kBarOpcodeBytes, which pick the bar calls
+// (opcodes 48 to 54) in turn. Those are the values that no input of the
+// corpus used as an opcode when the bar calls came, so every earlier input
+// decodes as before.
+constexpr int kFirstOpcodes = 48;
+constexpr int kBarOpcodes = 7;
+constexpr uint8_t kBarOpcodeBytes[] = {31, 74, 98, 119, 123, 168, 171, 184, 187, 211, 214, 218, 226, 231, 238};
+
+inline int opcode(uint8_t b) {
+  for (std::size_t k = 0; k < sizeof kBarOpcodeBytes; ++k) {
+    if (kBarOpcodeBytes[k] == b) return kFirstOpcodes + static_cast<int>(k % kBarOpcodes);
+  }
+  return b % kFirstOpcodes;
+}
 
 // Runs one call (*op its opcode); false once the input is used up.
 inline bool step(Input &in, LegendBuffer &legend_buffer, int *op) {
   if (in.done()) return false;
-  *op = in.byte() % kOpcodes;
+  *op = opcode(in.byte());
   switch (*op) {
     case 0: {
       float v[8];
@@ -526,8 +539,40 @@ inline bool step(Input &in, LegendBuffer &legend_buffer, int *op) {
       labjus(mode, CText(in.choice(kAxes)));
       break;
     }
-    default:
+    case 47:
       reset(CText(in.choice({"ALL", "AXSL", "AXSP", "LABE", "TICK", "SCAL", "LEGE"})));
+      break;
+    case 48: {
+      const int n = in.count();
+      const std::unique_ptr<float[]> x = floats(in, n);
+      const std::unique_ptr<float[]> y1 = floats(in, n);
+      const std::unique_ptr<float[]> y2 = floats(in, n);
+      bars(x.get(), y1.get(), y2.get(), n);
+      break;
+    }
+    case 49: {
+      const int n = in.integer();
+      bargrp(n, in.real());
+      break;
+    }
+    case 50:
+      barwth(in.real());
+      break;
+    case 51: {
+      const CText mode(in.choice({"FIXE", "VARI"}));
+      barmod(mode, CText(in.choice({"WIDT"})));
+      break;
+    }
+    case 52:
+      barpos(CText(in.choice({"NONE", "TICK", "AXIS", "BOTH"})));
+      break;
+    case 53: {
+      const float depth = in.real();
+      baropt(depth, in.real());
+      break;
+    }
+    default:
+      bartyp(CText(in.choice({"VERT", "HORI", "3DVE", "3DHO"})));
       break;
   }
   return true;

@@ -3,8 +3,8 @@
 
 Each seed is a call sequence in the byte code of tests/fuzz/axis_calls.h
 (opcode byte, then the arguments): ordinary axis systems, date axes, map
-axis systems with their grids and legends, and the drawings of the bounded
-axis, grid and legend tests. Run it from anywhere; it overwrites only the
+axis systems with their grids and legends, bar graphs, and the drawings of
+the bounded axis, grid and legend tests. Run it from anywhere; it overwrites only the
 files named seed-*.
 """
 import os
@@ -16,7 +16,12 @@ OPS = {name: i for i, name in enumerate([
     "axends", "labmod", "ticmod", "date", "grafmp", "gridmp", "projct", "mapref", "mappol", "legini",
     "leglin", "legend", "legopt", "legpos", "legtit", "grid", "name", "titlin", "curve", "logtic",
     "ticpos", "labpos", "labtyp", "axis", "mylab", "linesp", "height", "misc", "setgrf", "legmisc",
-    "distances", "extras", "labopts", "mapmod", "curvmp", "mapaxis", "labjus", "reset"])}
+    "distances", "extras", "labopts", "mapmod", "curvmp", "mapaxis", "labjus", "reset",
+    "bars", "bargrp", "barwth", "barmod", "barpos", "baropt", "bartyp"])}
+# The first 48 opcodes are their own byte; the bar calls have the bytes of
+# kBarOpcodeBytes in axis_calls.h (the first of them here).
+FIRST_OPCODES = 48
+BAR_OPCODE_BYTES = [31, 74, 98, 119, 123, 168, 171, 184, 187, 211, 214, 218, 226, 231, 238]
 
 AXES = ["X", "Y", "XY", "Z", "XYZ", "YX", "", "BAR", "PIE", "CON"]
 LABEL_TYPES = ["NONE", "FLOA", "EXP", "LOG", "CLOG", "ELOG", "MAP", "DMAP", "LMAP", "TIME", "HOUR", "SECO",
@@ -77,7 +82,9 @@ class Seq:
         self.b = b""
 
     def op(self, name, *parts):
-        self.b += bytes([OPS[name]]) + b"".join(parts)
+        code = OPS[name]
+        byte = code if code < FIRST_OPCODES else BAR_OPCODE_BYTES[code - FIRST_OPCODES]
+        self.b += bytes([byte]) + b"".join(parts)
         return self
 
     def graf(self, *v):
@@ -106,6 +113,9 @@ class Seq:
 
     def legopt(self, a, b, c):
         return self.op("legopt", real(a), real(b), real(c))
+
+    def bars(self, xs, starts, ends):
+        return self.op("bars", count(len(xs)), *[real(v) for v in xs + starts + ends])
 
 
 FAR = 2.0 ** 100
@@ -193,6 +203,12 @@ def seeds():
             q.op("legpos", integer(pos[0]), integer(pos[1]))
         s["legend-far-" + name] = q.legend(3)
     s["nan-inf"] = Seq().graf(nan(), 10, 0, 2, 0, inf(), 0, 2).op("grid", integer(1), integer(1))
+    s["bars"] = (Seq().op("labels", choice(LABEL_TYPES, "SECO"), choice(AXES, "BAR")).graf(0, 10, 0, 2, 0, 10, 0, 2)
+                 .op("bargrp", integer(2), real(0.25)).bars([2, 4, 6], [0, 0, 1], [3, 5, 7])
+                 .op("barmod", bytes([1]), bytes([0])).bars([2, 4, 7], [0, 0, 0], [4, 2, 6])
+                 .op("bartyp", bytes([2])).op("baropt", real(30), real(60)).op("barwth", real(-40))
+                 .op("barpos", bytes([3])).bars([0] * 4, [0] * 4, [1, 2, 3, 4])
+                 .op("bartyp", bytes([1])).bars([1, 5], [2, 3], [8, 9]).op("endgrf"))
     return s
 
 

@@ -1,7 +1,8 @@
-// libFuzzer harness of axis systems, map axis systems, grids and legends:
-// every input is a call sequence decoded by axis_calls.h, run between tavini
-// and tavfin on the memory raster. A call that takes more than a second
-// (FUZZ_CALL_LIMIT seconds where set) is a finding, as a crash is.
+// libFuzzer harness of axis systems, map axis systems, grids, legends and
+// bar graphs: every input is a call sequence decoded by axis_calls.h, run
+// between tavini and tavfin on the memory raster. A call that takes more
+// than a second (FUZZ_CALL_LIMIT seconds where set) is a finding, as a
+// crash is.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>

@@ -1,7 +1,7 @@
 // The seed and regression inputs of fuzz_axis_calls: call sequences of axis
-// systems, map grids and legends, replayed in this build. Each must end
-// without a fault of the sanitizers and without a point that is not finite
-// reaching the device.
+// systems, map grids, legends and bar graphs, replayed in this build. Each
+// must end without a fault of the sanitizers and without a point that is
+// not finite reaching the device.
 #include <filesystem>
 #include <string>
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,79 @@ TEST_F(Bars, FlatBarsAreOutlines) {
   const auto got = faces();
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1].corners, vertical(500, 500, 1100, 600));
+}
+
+// Bars reaching beyond the range of plot coordinates, from a gap, width or
+// depth far too large for the page or a position far off it, are left out
+// with warning 2 and the number of the first of them; the corner arithmetic
+// must not overflow (the sanitizer build stops on that). Ordinary bars in
+// the same settings are drawn as before. Each bar runs from 0 to 5.
+TEST_F(Bars, BarsBeyondTheRangeOfPlotCoordinatesAreLeftOut) {
+  struct Case {
+    const char *name;
+    std::function<void()> settings;
+    std::vector<float> x;
+    const char *warning;  // the warning expected, nullptr for none
+    std::size_t faces;    // faces drawn
+    std::vector<std::pair<int, int>> first;  // the first face drawn
+  };
+  const char *beyond_first = "Warning   2: Incorrect parameter in bars!   (   1)";
+  const Case cases[] = {
+      {"huge gap left of the page", [] { bargrp(2, -3.4e38f); }, {-50, -49, -48}, beyond_first, 0, {}},
+      {"huge gap, horizontal",
+       [] {
+         bartyp("HORI");
+         bargrp(2, -3.4e38f);
+       },
+       {-50, -49, -48}, beyond_first, 0, {}},
+      {"gap not a number", [] { bargrp(2, NAN); }, {2, 4}, beyond_first, 0, {}},
+      {"huge width", [] { barwth(-3.4e38f); }, {2, 4}, beyond_first, 0, {}},
+      {"huge 3-D depth",
+       [] {
+         bartyp("3DVE");
+         baropt(3.4e38f, 45.0f);
+       },
+       {2, 4}, beyond_first, 0, {}},
+      {"second position far off the page", [] { barwth(-150.0f); }, {4, 1e9f},
+       "Warning   2: Incorrect parameter in bars!   (   2)", 1, vertical(425, 575, 1100, 600)},
+      // A slot of 150 for two bars 10 apart: b = 70.
+      {"ordinary group", [] { bargrp(2, -10.0f); }, {2, 4}, nullptr, 2, vertical(225, 295, 1100, 600)},
+      {"ordinary 3-D bars", [] { bartyp("3DVE"); }, {2, 4}, nullptr, 12, vertical(225, 375, 1100, 600)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    tavtest::fresh_plot_state();
+    reset_bar_group_counters();
+    open();
+    c.settings();
+    std::vector<float> x = c.x, y1(x.size(), 0.0f), y2(x.size(), 5.0f);
+    const std::string out = capture_stdout([&] { bars(x.data(), y1.data(), y2.data(), static_cast<int>(x.size())); });
+    if (c.warning != nullptr) {
+      EXPECT_NE(out.find(c.warning), std::string::npos) << out;
+      EXPECT_EQ(out.find("Warning", out.find("Warning") + 1), std::string::npos) << out;  // once a call
+    } else {
+      EXPECT_EQ(out, "");
+    }
+    const auto got = faces();
+    ASSERT_EQ(got.size(), c.faces);
+    if (!got.empty()) EXPECT_EQ(got[0].corners, c.first);
+    EXPECT_EQ(g_ivray[iv::legend_curve_count], 1);  // the set keeps its legend entry
+    endgrf();
+  }
+}
+
+// Positions at the main ticks of an axis whose step is far too small for
+// its range: the tick count saturates and must not overflow; warning 28.
+TEST_F(Bars, TickPositionsOnAHugeAxis) {
+  nograf();
+  graf(-3.4e38f, 3.4e38f, 0.0f, 1.0f, 0.0f, 10.0f, 0.0f, 2.0f);
+  ASSERT_EQ(getlev(), 2);
+  barpos("TICK");
+  float x[3] = {0, 0, 0}, y1[3] = {0, 0, 0}, y2[3] = {1, 2, 3};
+  const std::string out = capture_stdout([&] { bars(x, y1, y2, 3); });
+  EXPECT_NE(out.find("Number of bars unequal number of main ticks"), std::string::npos) << out;
+  EXPECT_EQ(x[0], 0.0f);
+  EXPECT_EQ(x[2], 2.0f);
 }
 
 TEST_F(Bars, SettersCheckTheirArguments) {
