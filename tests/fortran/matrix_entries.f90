@@ -24,12 +24,8 @@ contains
 
     ! Z(I, J) grows unevenly along both axes, so that a matrix that reached
     ! the routine transposed or mirrored draws another picture.
-    do i = 1, nx
-      x(i) = real(i - 1)
-    end do
-    do j = 1, ny
-      y(j) = real(j - 1)
-    end do
+    x = (/ (real(i - 1), i = 1, nx) /)
+    y = (/ (real(j - 1), j = 1, ny) /)
     do j = 1, ny
       do i = 1, nx
         z(i, j) = 0.3 * real(i * i) + 1.7 * real(j) - 0.2 * real(i * j)
