@@ -143,7 +143,8 @@ TAV_FORTRAN void surfun_(float (*zfun)(const float *, const float *), const int 
 // Draws a shaded parametric surface of a Fortran function f(a, b, k) that
 // returns the x, y or z coordinate for k = 1, 2 or 3, all three arguments
 // passed by pointer. Each cell is coloured by its height with lighting off,
-// and the mesh goes over the filled cells in the current colour.
+// the mesh goes over the filled cells in the current colour, and software
+// fills hatch the cells at the spacing the program's pattern set.
 TAV_FORTRAN void surfcp_(float (*zfun)(const float *, const float *, const int *), const float *a1, const float *a2,
                          const float *astep, const float *b1, const float *b2, const float *bstep) {
   if (zfun == nullptr) return;
@@ -152,6 +153,7 @@ TAV_FORTRAN void surfcp_(float (*zfun)(const float *, const float *, const int *
   style.mesh_only_filled = true;
   style.mesh_in_current_colour = true;
   style.smooth_mesh_after_cells = true;
+  style.keep_hatch_spacing = true;
   tav::surface_of_parameters([zfun](float a, float b, int option) { return zfun(&a, &b, &option); }, *a1, *a2,
                              *astep, *b1, *b2, *bstep, style);
 }

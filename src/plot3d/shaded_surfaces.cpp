@@ -236,7 +236,11 @@ void surface_of_parameters(const std::function<float(float, float, int)> &fun, f
   }
   const std::int64_t ca = static_cast<std::int64_t>(na), cb = static_cast<std::int64_t>(nb);
   ShadeFrame f;
+  const float spacing_in_force = g_xvray[xv::hatch_line_spacing];
   if (!shade_begin(&f, 4, ca * cb, 0.9999f)) return;
+  // The solid pattern set by shade_begin brings a spacing of its own: the
+  // caller's goes back in.
+  if (style.keep_hatch_spacing) g_xvray[xv::hatch_line_spacing] = spacing_in_force;
   if (style.mesh_only_filled && f.mesh == 2) f.mesh = 1;
   f.lit = style.lighting && g_ivray[iv::lighting_on] == flag_value::on && f.mesh != 2;
   if (style.mesh_in_current_colour) f.mesh_colour = f.colour;

@@ -68,6 +68,9 @@ struct ParameterSurfaceStyle {
   // SMOO with the mesh on: the lines after all cells, per cell from C0 to C1
   // and from C1 to C2, closed along the first a and the last b edges.
   bool smooth_mesh_after_cells = false;
+  // The software fill keeps the hatch spacing in force at the call instead
+  // of its own (0.9999, 0.3999 on WMF).
+  bool keep_hatch_spacing = false;
 };
 
 // surfcp with the function as a callable value = f(a, b, option): x

@@ -98,6 +98,35 @@ TEST_F(ColourPlotTest, NzposnMapsValuesToTheColourRange) {
   EXPECT_EQ(nzposn(0.f), 254);
 }
 
+// colray gives each value the colour of nzposn, the colours below and above
+// the range included; a count of 0 or below writes nothing, and outside a
+// colour axis system it warns and writes nothing.
+TEST_F(ColourPlotTest, ColrayGivesTheColoursOfTheValues) {
+  colran(1, 254);
+  open(0.f, 100.f);
+  const float z[] = {0.f, 50.f, 100.f, -0.1f, 100.1f, kNaN};
+  std::vector<int> colours(6, -7);
+  std::string out = capture_stdout([&] {
+    colray(z, colours.data(), 6);
+    colray(z, colours.data(), 0);
+    colray(z, colours.data(), -3);
+  });
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(colours, (std::vector<int>{1, 128, 254, 0, 255, 0}));
+  endgrf();
+  struct Case {
+    const char *scene;
+    int level;
+  };
+  for (const Case c : {Case{"level 1", 1}, Case{"2-D axis system", 2}}) {
+    if (c.level == 2) graf(0.f, 10.f, 0.f, 2.f, 0.f, 10.f, 0.f, 2.f);
+    std::vector<int> untouched(6, -7);
+    out = capture_stdout([&] { colray(z, untouched.data(), 6); });
+    EXPECT_EQ(out, " <<<< Warning   3: Incorrect level in colray!   (   " + std::to_string(c.level) + ")\n") << c.scene;
+    EXPECT_EQ(untouched, std::vector<int>(6, -7)) << c.scene;
+  }
+}
+
 // Equal Z ends (one level of shaded contours) give factors 0: every value
 // of the range takes the first colour.
 TEST_F(ColourPlotTest, EqualZEndsGiveTheFirstColour) {

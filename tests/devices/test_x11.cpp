@@ -1373,6 +1373,42 @@ TEST_F(X11WithoutServer, NoDisplayStopsTavini) {
   EXPECT_EQ(r.out.find("after tavini"), std::string::npos);
 }
 
+// winapp("WIND") makes a window application, whose warnings go to the
+// error file, also on a file device; "CONS" makes a console application
+// again. An unknown kind or a call after tavini warns and changes nothing.
+TEST_F(X11WithoutServer, WindowApplicationWarnsIntoTheErrorFile) {
+  const auto plot = [](const char *kind) {
+    return capture_stdout([&] {
+      winapp(kind);
+      metafl("TAVM");
+      tavini();
+      colran(200, 100);  // a warning
+      tavfin();
+    });
+  };
+  std::string out = plot("WIND");
+  EXPECT_EQ(out.find("<<<< Warning"), std::string::npos) << out;
+  EXPECT_NE(out.find("Err-file: tavrin.err"), std::string::npos) << out;
+  EXPECT_NE(tavtest::read_file(dir_ + "/tavrin.err").find(" <<<< Warning   2: Incorrect parameter in colran!"),
+            std::string::npos);
+  std::remove((dir_ + "/tavrin.err").c_str());
+  out = plot("CONS");
+  EXPECT_NE(out.find(" <<<< Warning   2: Incorrect parameter in colran!"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Err-file"), std::string::npos) << out;
+
+  out = capture_stdout([] { winapp("TERM"); });
+  EXPECT_NE(out.find(" <<<< Warning   2: Incorrect parameter in winapp!"), std::string::npos) << out;
+  EXPECT_EQ(g_ivray[iv::application_type], 0);
+  out = capture_stdout([] {
+    metafl("TAVM");
+    tavini();
+    winapp("WIND");
+  });
+  EXPECT_NE(out.find(" <<<< Warning   3: Incorrect level in winapp!   (   1)\n"), std::string::npos) << out;
+  EXPECT_EQ(g_ivray[iv::application_type], 0);
+  capture_stdout([] { tavfin(); });
+}
+
 TEST_F(X11WithoutServer, CursorRoutinesNeedAWindowDevice) {
   capture_stdout([] {
     metafl("POST");

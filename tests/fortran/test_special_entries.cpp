@@ -4,10 +4,13 @@
 // raster against the C routines, the z-buffer of a caller, the device's line
 // routine and the callbacks of the dialogs. The gfortran programs of this
 // folder call the same entries from Fortran itself.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -301,6 +304,72 @@ TEST_F(BoundedFortranSurface, StepsThatNeverEndTheWalkAreRefused) {
     const std::string out = capture_stdout([&] { surfcp_(flat_f, c.a1, c.a2, c.astep, c.b1, c.b2, c.bstep); });
     EXPECT_NE(out.find("Warning   2"), std::string::npos) << c.name << ": " << out;
   }
+}
+
+// The hatch spacing of a software fill: one FLAT cell on HPGL (4 plotter
+// units per plot unit), its scan lines measured as the distance between the
+// rows of its horizontal strokes. From Fortran the cell is hatched at the
+// spacing of the program's pattern; the C routine hatches at its own 0.9999.
+class FortranSurfaceHatch : public tavtest::TavTest {
+ protected:
+  // The rows of the horizontal strokes that surface draws, in plotter units.
+  std::vector<int> rows(const std::function<void()> &pattern, const std::function<void()> &surface) {
+    capture_stdout([&] {
+      metafl("HPGL");
+      sclfac(1.0f);
+      tavini();
+      pattern();
+      nograf();
+      graf3d(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1);
+      surface();
+      endgrf();
+      tavfin();
+    });
+    const std::string text = tavtest::read_file(dir_ + "/tavrin.hpg");
+    std::remove((dir_ + "/tavrin.hpg").c_str());
+    std::vector<int> found;
+    const std::regex item("P([UD])(-?[0-9]+),(-?[0-9]+);");
+    bool first = true;
+    long px = 0, py = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), item); it != std::sregex_iterator(); ++it) {
+      const long x = std::stol((*it)[2]), y = std::stol((*it)[3]);
+      if (!first && (*it)[1] == "D" && y == py && x != px) found.push_back(static_cast<int>(y));
+      px = x, py = y, first = false;
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+  }
+  // The middle one of the distances between neighbouring rows.
+  static double median_gap(const std::vector<int> &r) {
+    std::vector<int> gaps;
+    for (std::size_t i = 1; i < r.size(); ++i) gaps.push_back(r[i] - r[i - 1]);
+    if (gaps.empty()) return 0.0;
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
+    return gaps[gaps.size() / 2];
+  }
+  const float zero = 0.0f, one = 1.0f;
+};
+
+TEST_F(FortranSurfaceHatch, CellsTakeTheSpacingOfTheProgramsPattern) {
+  struct Case {
+    const char *name;
+    std::function<void()> pattern;
+    float spacing;
+  };
+  const Case cases[] = {{"default pattern", [] {}, 1.9999f},
+                        {"mypat(0, 1, 0, 0)", [] { mypat(0, 1, 0, 0); }, 1.9999f},
+                        {"mypat(0, 1, 2, 0)", [] { mypat(0, 1, 2, 0); }, 11.9999f}};
+  for (const Case &c : cases) {
+    const auto r = rows(c.pattern, [&] { surfcp_(flat_f, &zero, &one, &one, &zero, &one, &one); });
+    ASSERT_GT(r.size(), 20u) << c.name;
+    EXPECT_NEAR(median_gap(r), 4.0 * c.spacing, 1.0) << c.name;
+    EXPECT_EQ(g_xvray[xv::hatch_line_spacing], c.spacing) << c.name;  // left as the program set it
+  }
+  const auto flat_c = [](float a, float b, int opt) { return opt == 1 ? a : (opt == 2 ? b : 0.5f); };
+  const auto r = rows([] { mypat(0, 1, 2, 0); }, [&] { surfcp(flat_c, 0, 1, 1, 0, 1, 1); });
+  ASSERT_GT(r.size(), 20u);
+  EXPECT_NEAR(median_gap(r), 4.0 * 0.9999, 1.0);
 }
 
 // ---- the device's line routine -------------------------------------------------------

@@ -160,6 +160,40 @@ TEST_F(Grids, OriginLinesAndCrossingAxes) {
   EXPECT_EQ(g_ivray[iv::label_type], 1);  // restored
 }
 
+// xcross draws the X axis of cross and nothing of its Y axis: the line
+// along y = 0 over the X length with ticks and no labels, then ycross adds
+// the rest of cross. Without 0 in the Y range it draws nothing; outside an
+// axis system it warns under the name of cross.
+TEST_F(Grids, XcrossIsTheXAxisOfCross) {
+  open(-5, 5, 1, -5, 5, 1);
+  cross();
+  auto both = drawn_segments();
+  xcross();
+  auto x_axis = drawn_segments();
+  EXPECT_TRUE(drawn_texts().empty());
+  ASSERT_GT(x_axis.size(), 10u);
+  EXPECT_NE(std::find(x_axis.begin(), x_axis.end(), tavtest::segment(300, 1000, 1300, 1000, 255)), x_axis.end());
+  for (const auto &s : x_axis) {
+    EXPECT_TRUE(std::min(s.y1, s.y2) == 1000 && std::max(s.y1, s.y2) <= 1030) << s;  // the line or a tick below it
+  }
+  ycross();
+  auto y_axis = drawn_segments();
+  EXPECT_FALSE(y_axis.empty());
+  x_axis.insert(x_axis.end(), y_axis.begin(), y_axis.end());
+  std::sort(both.begin(), both.end());
+  std::sort(x_axis.begin(), x_axis.end());
+  EXPECT_EQ(x_axis, both);
+  capture_stdout([] { endgrf(); });
+
+  open(-5, 5, 1, 1, 10, 1);  // the Y range does not hold 0
+  xcross();
+  EXPECT_TRUE(drawn_segments().empty());
+  capture_stdout([] { endgrf(); });
+  const std::string out = capture_stdout([] { xcross(); });
+  EXPECT_EQ(out, " <<<< Warning   3: Incorrect level in cross!   (   1)\n");
+  EXPECT_TRUE(drawn_segments().empty());
+}
+
 TEST_F(Grids, FrameAroundTheAxisArea) {
   open(-5, 5, 1, -5, 5, 1);
   capture_stdout([] { frame(3); });
