@@ -93,4 +93,9 @@ bool window_geometry(unsigned long window, const std::string &dir, int *x, int *
 // The window may have gone already: the server's error is then no fault.
 void send_close_request(unsigned long window);
 
+// The number of fonts that the client which made the X resource (a window)
+// has open on the server, by the server's X-Resource extension; -1 when it
+// cannot be told.
+int client_fonts(unsigned long resource);
+
 }  // namespace tavtest
