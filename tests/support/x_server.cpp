@@ -18,6 +18,11 @@
 #include <sstream>
 #include <thread>
 
+// Xlib's own request macros, for a request of an extension that has no
+// client library here; last, as they define names the C++ headers use.
+#include <X11/Xlibint.h>
+#include <X11/extensions/XResproto.h>
+
 namespace tavtest {
 namespace {
 
@@ -258,14 +263,16 @@ bool window_geometry(unsigned long window, const std::string &dir, int *x, int *
 }
 
 namespace {
-int ignore_window_error(Display *, XErrorEvent *) { return 0; }
+// A window that has gone, or a client that has: the server's error is no
+// fault of the test.
+int ignore_x_error(Display *, XErrorEvent *) { return 0; }
 
 // Runs a request on a connection of its own, as another client would; the
 // window may have gone already: the server's error is then no fault.
 void as_another_client(const std::function<void(Display *)> &request) {
   Display *d = XOpenDisplay(nullptr);
   if (d == nullptr) return;
-  const XErrorHandler before = XSetErrorHandler(ignore_window_error);
+  const XErrorHandler before = XSetErrorHandler(ignore_x_error);
   request(d);
   XSync(d, False);
   XCloseDisplay(d);
@@ -289,6 +296,39 @@ void send_close_request(unsigned long window) {
 
 void destroy_window(unsigned long window) {
   as_another_client([window](Display *d) { XDestroyWindow(d, window); });
+}
+
+int client_fonts(unsigned long resource) {
+  Display *dpy = XOpenDisplay(nullptr);
+  if (dpy == nullptr) return -1;
+  const XErrorHandler before = XSetErrorHandler(ignore_x_error);
+  int major = 0, first_event = 0, first_error = 0;
+  int fonts = -1;
+  if (XQueryExtension(dpy, XRES_NAME, &major, &first_event, &first_error)) {
+    const Atom font_type = XInternAtom(dpy, "FONT", False);
+    // The request X-Resource's QueryClientResources: the resources of the
+    // client by type, as counts.
+    LockDisplay(dpy);
+    xXResQueryClientResourcesReq *req;
+    GetReq(XResQueryClientResources, req);
+    req->reqType = static_cast<CARD8>(major);
+    req->XResReqType = X_XResQueryClientResources;
+    req->xid = static_cast<CARD32>(resource);
+    xXResQueryClientResourcesReply reply;
+    if (_XReply(dpy, reinterpret_cast<xReply *>(&reply), 0, xFalse)) {
+      fonts = 0;
+      for (CARD32 i = 0; i < reply.num_types; ++i) {
+        xXResType type;
+        _XRead(dpy, reinterpret_cast<char *>(&type), sz_xXResType);
+        if (type.resource_type == font_type) fonts = static_cast<int>(type.count);
+      }
+    }
+    UnlockDisplay(dpy);
+    SyncHandle();
+  }
+  XCloseDisplay(dpy);
+  XSetErrorHandler(before);
+  return fonts;
 }
 
 }  // namespace tavtest

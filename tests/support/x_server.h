@@ -97,4 +97,9 @@ void send_close_request(unsigned long window);
 // "xdotool windowclose") does; a window that is gone already is no fault.
 void destroy_window(unsigned long window);
 
+// The number of fonts that the client which made the X resource (a window)
+// has open on the server, by the server's X-Resource extension; -1 when it
+// cannot be told.
+int client_fonts(unsigned long resource);
+
 }  // namespace tavtest

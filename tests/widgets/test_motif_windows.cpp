@@ -112,6 +112,20 @@ TAV_FRESH_CASE(motifwin_form) {
   show_and_wait();
 }
 
+// A radio box in a row between two labels, with the 7 x 13 font and a
+// vertical spacing of one character height.
+TAV_FRESH_CASE(motifwin_horizontal_box) {
+  swgfnt("7x13");
+  swgspc(4.0f, 1.0f);
+  swgtyp("HORI", "BOX");
+  const int w = wgini("VERT");
+  wglab(w, "Above");
+  wgbox(w, "A|B|C", 2);
+  wglab(w, "Below");
+  wgok(w);
+  show_and_wait();
+}
+
 TAV_FRESH_CASE(motifwin_centred) {
   swgfnt("fixed");
   swgopt("CENT", "POSI");
@@ -120,6 +134,33 @@ TAV_FRESH_CASE(motifwin_centred) {
   wglab(w, "Second");
   wgok(w);
   show_and_wait();
+}
+
+// The fonts the dialog has open on the server while a label shows the first
+// widget font: after one change of the font, after a thousand more, and after
+// a hundred nested dialogs, each with a label in a font of its own.
+TAV_FRESH_CASE(motifwin_font_changes) {
+  swgfnt("fixed");
+  const int w = wgini("VERT");
+  const int label = wglab(w, "Label");
+  wgok(w);
+  reawgt();
+  const auto window = static_cast<unsigned long>(gwgxid(label));
+  swgfnt("7x13");
+  const int once = tavtest::client_fonts(window);
+  for (int i = 0; i < 1000; ++i) swgfnt(i % 2 == 0 ? "fixed" : "7x13");
+  const int changed = tavtest::client_fonts(window);
+  for (int i = 0; i < 100; ++i) {
+    swgfnt(i % 2 == 0 ? "fixed" : "7x13");
+    const int inner = wgini("VERT");
+    wglab(inner, "Inner");
+    sendok();
+    wgfin();
+  }
+  std::printf("fonts %d %d %d\n", once, changed, tavtest::client_fonts(window));
+  sendok();
+  wgfin();
+  say("ended");
 }
 
 // ---- Input ----------------------------------------------------------------------------------
@@ -486,6 +527,18 @@ struct Layout {
     widgets.push_back(std::to_string(p.width) + "x" + std::to_string(h) + "+" + std::to_string(p.x) + "+" +
                       std::to_string(p.y));
   }
+  // A radio box of items toggles in a row, box_w x box_h on the screen (its
+  // own size around the toggles); the layout counts it with the height of
+  // its first toggle.
+  void row_box(int parent, int items, int box_w, int box_h, int toggle_h) {
+    const int index = add(wg::kBox, parent);
+    for (int i = 0; i < items; ++i) add(wg::kBox, parent);
+    const wg::Placement p =
+        wg::place_widget(table.data(), count, parent, index, wg::HeightRule::kNone, metrics, options);
+    wg::record_widget(table.data(), count, parent, toggle_h, metrics, options, extent);
+    widgets.push_back(std::to_string(box_w) + "x" + std::to_string(box_h) + "+" + std::to_string(p.x) + "+" +
+                      std::to_string(p.y) + "/" + std::to_string(items));
+  }
   // A list: the scrolled window or the list itself, then the spacing below.
   void list(int parent, bool scrolled, int shown = -1) {
     widget(parent, scrolled ? wg::HeightRule::kScrolledList : wg::HeightRule::kNone, wg::kList, shown);
@@ -558,6 +611,20 @@ TEST_F(MotifWindows, WindowTreeFollowsTheLayout) {
          l.widget(w, HeightRule::kButton, wg::kPushButton);
          l.at(180, 140, 90, 25);
          l.widget(w, HeightRule::kButton, wg::kOkButton);
+       }},
+      // A radio box in a row takes the place of its first toggle (25 pixels
+      // high in the 7 x 13 font), not that of the box (31 pixels with its
+      // margins): the label below comes one spacing under the toggle.
+      {"motifwin_horizontal_box",
+       [](Layout &l) {
+         l.options.space_v = 1.0f;
+         l.metrics = wg::compute_metrics(7, 13, 1280, 1024, l.options);
+         const int w = l.window(wg::kVertical);
+         l.widget(w, HeightRule::kLabel, wg::kLabel);
+         l.row_box(w, 3, 108, 31, 25);
+         l.widget(w, HeightRule::kLabel, wg::kLabel);
+         l.widget(w, HeightRule::kButton, wg::kOkButton);
+         l.finish();
        }},
       {"motifwin_centred",
        [](Layout &l) {
@@ -661,6 +728,26 @@ TEST_F(MotifWindows, WidgetFontsAndTheirCell) {
   EXPECT_GT(h, 13);
   EXPECT_EQ(run("no-such-font-at-all"), ">>>> Font cannot be loaded: no-such-font-at-all\n" + standard);
   EXPECT_EQ(run("fixed"), "cell 6 x 13\nended\n");
+}
+
+// A replaced widget font is unloaded once no window shows it: the dialog's
+// fonts on the server stay as many as after the first change, through a
+// thousand changes and a hundred nested dialogs (the label of the window
+// keeps its first font loaded).
+TEST_F(MotifWindows, ReplacedWidgetFontsAreUnloaded) {
+  Child child("motifwin_font_changes", dir_);
+  ASSERT_TRUE(child.wait_exit(60)) << child.output();
+  EXPECT_EQ(child.status(), 0) << child.output();
+  int once = -1, changed = -1, nested = -1;
+  const std::size_t at = child.output().find("fonts ");
+  ASSERT_NE(at, std::string::npos) << child.output();
+  ASSERT_EQ(std::sscanf(child.output().c_str() + at, "fonts %d %d %d", &once, &changed, &nested), 3)
+      << child.output();
+  // The label's font and the widget font at least.
+  EXPECT_GE(once, 2);
+  EXPECT_LE(changed, once);
+  EXPECT_LE(nested, once);
+  EXPECT_NE(child.output().find("ended\n"), std::string::npos) << child.output();
 }
 
 std::size_t count_of(const std::string &text, const std::string &part) {

@@ -28,8 +28,10 @@
 #include <Xm/Xm.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,6 +55,7 @@ constexpr const char *kFontTag = "New_Font";
 // The widgets of one level's window.
 struct LevelWidgets {
   Widget shell = nullptr;
+  unsigned serial = 0;  // which window of the process it is (from 1)
   Widget menu_bar = nullptr;
   Widget file_pane = nullptr;
   Widget help_button = nullptr;
@@ -60,11 +63,24 @@ struct LevelWidgets {
   std::vector<Widget> file_dialogs;  // open file selection dialogs
 };
 
+// An X font of the widget font and the windows (by serial) that have widgets
+// made with it: a widget keeps the font of its font list and measures and
+// draws its text with it, so a font is unloaded only when it is no longer the
+// widget font and every window that showed it is gone. A widget whose window
+// cannot be told (serial 0) keeps its font loaded.
+struct WidgetFont {
+  XFontStruct *font = nullptr;
+  std::vector<unsigned> windows;
+};
+
 struct Motif {
   XtAppContext app = nullptr;
   Display *display = nullptr;
   Widget base = nullptr;           // a shell that is never shown
   XmFontList font_list = nullptr;  // the widget font, when one was loaded
+  WidgetFont font;                 // the font of font_list
+  std::vector<WidgetFont> replaced;  // earlier widget fonts, still shown
+  unsigned windows_made = 0;       // serial of the last window made
   std::array<Widget, kMaxWidgets> wid{};    // the widget of each entry
   std::array<Widget, kMaxWidgets> outer{};  // a list's scrolled window, a labelled field's label
   std::array<LevelWidgets, kMaxLevels> levels;
@@ -73,6 +89,58 @@ struct Motif {
 Atom delete_atom() { return XmInternAtom(g.display, const_cast<char *>("WM_DELETE_WINDOW"), False); }
 
 const char *tag() { return g.font_list != nullptr ? kFontTag : XmFONTLIST_DEFAULT_TAG; }
+
+// ---- Widget fonts --------------------------------------------------------------
+
+// The serial of the level window that holds w, 0 when none does.
+unsigned window_serial_of(Widget w) {
+  for (; w != nullptr; w = XtParent(w)) {
+    for (const LevelWidgets &lw : g.levels) {
+      if (lw.shell == w) return lw.serial;
+    }
+  }
+  return 0;
+}
+
+// A widget with the widget font is made in parent.
+void font_shown_in(Widget parent) {
+  const unsigned serial = window_serial_of(parent);
+  std::vector<unsigned> &windows = g.font.windows;
+  if (std::find(windows.begin(), windows.end(), serial) == windows.end()) windows.push_back(serial);
+}
+
+void forget_window(std::vector<unsigned> &windows, unsigned serial) {
+  windows.erase(std::remove(windows.begin(), windows.end(), serial), windows.end());
+}
+
+// The destroy callback of a window's shell: the window and all its widgets
+// are gone.
+void window_destroyed(Widget, XtPointer serial_data, XtPointer) {
+  const auto serial = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(serial_data));
+  forget_window(g.font.windows, serial);
+  for (WidgetFont &f : g.replaced) forget_window(f.windows, serial);
+}
+
+// Unloads the replaced widget fonts that no window shows any more.
+void unload_unshown_fonts() {
+  const auto unshown = [](const WidgetFont &f) { return f.windows.empty(); };
+  for (const WidgetFont &f : g.replaced) {
+    if (unshown(f)) XFreeFont(g.display, f.font);
+  }
+  g.replaced.erase(std::remove_if(g.replaced.begin(), g.replaced.end(), unshown), g.replaced.end());
+}
+
+// Before a new widget font: the font list goes, the font goes too unless a
+// window still shows it.
+void drop_widget_font() {
+  if (g.font_list != nullptr) {
+    XmFontListFree(g.font_list);
+    g.font_list = nullptr;
+  }
+  if (g.font.font != nullptr) g.replaced.push_back(g.font);
+  g.font = WidgetFont();
+  unload_unshown_fonts();
+}
 
 // A compound string of the widget font, freed with the list.
 class Strings {
@@ -111,8 +179,12 @@ class Args {
     list_.push_back(a);
     return *this;
   }
-  Args &font() {
-    if (g.font_list != nullptr) set(XmNfontList, reinterpret_cast<XtArgVal>(g.font_list));
+  // The widget font for a widget made in parent.
+  Args &font(Widget parent) {
+    if (g.font_list != nullptr) {
+      set(XmNfontList, reinterpret_cast<XtArgVal>(g.font_list));
+      font_shown_in(parent);
+    }
     return *this;
   }
   ArgList data() { return list_.data(); }
@@ -363,7 +435,7 @@ Widget make_widget(int index, HeightRule rule, WidgetClass cls, const char *name
   Args placed;
   place(placed, place_widget(s.table.data(), s.nwid, e.parent, index, rule, s.metrics, s.layout));
   for (Cardinal i = 0; i < args.size(); ++i) placed.set(args.data()[i].name, args.data()[i].value);
-  placed.font();
+  placed.font(form_of(e.parent));
   Widget w = XtCreateManagedWidget(name, cls, form_of(e.parent), placed.data(), placed.size());
   g.wid[static_cast<std::size_t>(index)] = w;
   const int height = rule == HeightRule::kNone ? natural_height(w) : height_of(w);
@@ -407,7 +479,7 @@ void make_list(int index, const std::string &items_text) {
     g.outer[static_cast<std::size_t>(index)] = sw;
     const Entry &parent = E(e.parent);
     if (parent.layout != kFree) args.set(XmNwidth, parent.geometry.width);
-    args.font();
+    args.font(sw);
     list = XtCreateManagedWidget("List", xmListWidgetClass, sw, args.data(), args.size());
     g.wid[static_cast<std::size_t>(index)] = list;
     Widget h = nullptr, v = nullptr;
@@ -444,7 +516,7 @@ void make_box(int index, const std::string &items_text) {
   args.set(XmNorientation, s.box_horizontal ? XmHORIZONTAL : XmVERTICAL);
   args.set(XmNradioBehavior, True);
   place(args, place_widget(s.table.data(), s.nwid, e.parent, index, HeightRule::kNone, s.metrics, s.layout));
-  args.font();
+  args.font(form_of(e.parent));
   Widget box = XmCreateRadioBox(form_of(e.parent), const_cast<char *>("RadioBox"), args.data(), args.size());
   g.wid[static_cast<std::size_t>(index)] = box;
   Strings strings;
@@ -452,7 +524,7 @@ void make_box(int index, const std::string &items_text) {
   for (int i = 0; i < n; ++i) {
     Args t;
     t.set(XmNlabelString, reinterpret_cast<XtArgVal>(strings.widget(items[static_cast<std::size_t>(i)])));
-    t.set(XmNset, i + 1 == e.selection ? True : False).font();
+    t.set(XmNset, i + 1 == e.selection ? True : False).font(box);
     Widget toggle = XtCreateManagedWidget("Toggle", xmToggleButtonWidgetClass, box, t.data(), t.size());
     XtAddCallback(toggle, XmNvalueChangedCallback, radio_callback, as_data(static_cast<long>(index) * 1000 + i));
     g.wid[static_cast<std::size_t>(index + 1 + i)] = toggle;
@@ -460,7 +532,12 @@ void make_box(int index, const std::string &items_text) {
   }
   XtManageChild(box);
   if (s.box_horizontal) {
-    record_widget(s.table.data(), s.nwid, e.parent, natural_height(box), s.metrics, s.layout, s.extent);
+    // The row of toggles counts as its first toggle alone, with that
+    // toggle's height (less than the box's, which has its margins around).
+    if (!toggles.empty()) {
+      record_widget(s.table.data(), s.nwid, e.parent, natural_height(toggles.front()), s.metrics, s.layout,
+                    s.extent);
+    }
   } else {
     // The toggles stand in the layout as widgets of their own.
     for (int i = 0; i < n; ++i) {
@@ -488,12 +565,12 @@ void make_labelled_text(int index) {
   Args label;
   place(label, lt.label);
   label.set(XmNlabelString, reinterpret_cast<XtArgVal>(strings.widget(E(index - 1).label)));
-  label.set(XmNalignment, XmALIGNMENT_BEGINNING).font();
+  label.set(XmNalignment, XmALIGNMENT_BEGINNING).font(form_of(e.parent));
   Widget lw = XtCreateManagedWidget("Label", xmLabelWidgetClass, form_of(e.parent), label.data(), label.size());
   g.wid[static_cast<std::size_t>(index - 1)] = lw;
   Args field;
   place(field, lt.field);
-  field.set(XmNmaxLength, static_cast<int>(kTextMax)).font();
+  field.set(XmNmaxLength, static_cast<int>(kTextMax)).font(form_of(e.parent));
   Widget fw = XtCreateManagedWidget("TextField", xmTextFieldWidgetClass, form_of(e.parent), field.data(),
                                     field.size());
   g.wid[static_cast<std::size_t>(index)] = fw;
@@ -512,14 +589,14 @@ void make_file_field(int index) {
     lw.file_pane = XmCreatePulldownMenu(lw.menu_bar, const_cast<char *>("menu_pane"), nullptr, 0);
   }
   Args args;
-  args.font();
+  args.font(lw.file_pane);
   Widget button = XtCreateManagedWidget(menu_entry.label.c_str(), xmPushButtonWidgetClass, lw.file_pane, args.data(),
                                         args.size());
   XtAddCallback(button, XmNactivateCallback, file_menu_callback, as_data(index));
   g.wid[static_cast<std::size_t>(index - 1)] = button;
   if (!ls.file_cascade) {
     Args cascade;
-    cascade.set(XmNsubMenuId, reinterpret_cast<XtArgVal>(lw.file_pane)).font();
+    cascade.set(XmNsubMenuId, reinterpret_cast<XtArgVal>(lw.file_pane)).font(lw.menu_bar);
     XtCreateManagedWidget("File", xmCascadeButtonWidgetClass, lw.menu_bar, cascade.data(), cascade.size());
     ls.file_cascade = true;
   }
@@ -551,7 +628,7 @@ void make_popup(int index) {
   LevelWidgets &lw = g.levels[static_cast<std::size_t>(s.nlevel - 1)];
   Widget pane = XmCreatePulldownMenu(lw.menu_bar, const_cast<char *>("menu_pane"), nullptr, 0);
   Args cascade;
-  cascade.set(XmNsubMenuId, reinterpret_cast<XtArgVal>(pane)).font();
+  cascade.set(XmNsubMenuId, reinterpret_cast<XtArgVal>(pane)).font(lw.menu_bar);
   XtCreateManagedWidget(e.label.c_str(), xmCascadeButtonWidgetClass, lw.menu_bar, cascade.data(), cascade.size());
   g.wid[static_cast<std::size_t>(index)] = pane;
 }
@@ -559,7 +636,7 @@ void make_popup(int index) {
 void make_menu_entry(int index) {
   const Entry &e = E(index);
   Args args;
-  args.font();
+  args.font(g.wid[static_cast<std::size_t>(e.parent)]);
   Widget w = XtCreateManagedWidget(e.label.c_str(), xmPushButtonWidgetClass, g.wid[static_cast<std::size_t>(e.parent)],
                                    args.data(), args.size());
   XtAddCallback(w, XmNactivateCallback, general_callback, as_data(index));
@@ -691,22 +768,25 @@ class MotifBackend final : public Backend {
 
   void load_font(const std::string &font, Metrics &metrics) override {
     static const char *kDefault = "*-Helvetica-Bold-R-Normal--14*1";
-    if (g.font_list != nullptr) {
-      XmFontListFree(g.font_list);
-      g.font_list = nullptr;
-    }
+    // The fonts no window shows are unloaded before the new one is loaded:
+    // the loading's round trip then finds them closed on the server.
+    drop_widget_font();
     XFontStruct *fs = nullptr;
     if (!font.empty()) {
       fs = XLoadQueryFont(g.display, font.c_str());
       if (fs == nullptr) std::printf(">>>> Font cannot be loaded: %s\n", font.c_str());
     }
     if (fs == nullptr) fs = XLoadQueryFont(g.display, kDefault);
-    if (fs != nullptr) g.font_list = font_list_of(fs);
+    if (fs != nullptr) {
+      g.font.font = fs;
+      g.font_list = font_list_of(fs);
+    }
     // The cell of the widget font, or of "fixed" where Motif's own font is
     // shown.
     XmFontList measure = g.font_list;
+    XFontStruct *fixed = nullptr;
     if (measure == nullptr) {
-      XFontStruct *fixed = XLoadQueryFont(g.display, "fixed");
+      fixed = XLoadQueryFont(g.display, "fixed");
       if (fixed != nullptr) measure = font_list_of(fixed);
     }
     if (measure != nullptr) {
@@ -716,6 +796,7 @@ class MotifBackend final : public Backend {
       XmStringFree(cells);
       if (measure != g.font_list) XmFontListFree(measure);
     }
+    if (fixed != nullptr) XFreeFont(g.display, fixed);
     const int screen = DefaultScreen(g.display);
     metrics.nxres = DisplayWidth(g.display, screen);
     metrics.nyres = DisplayHeight(g.display, screen);
@@ -732,6 +813,8 @@ class MotifBackend final : public Backend {
     if (frame.width > 0 && frame.height > 0) shell.set(XmNwidth, frame.width).set(XmNheight, frame.height);
     lw.shell = XtAppCreateShell(s.title.c_str(), "tavrin", applicationShellWidgetClass, g.display, shell.data(),
                                 shell.size());
+    lw.serial = ++g.windows_made;
+    XtAddCallback(lw.shell, XmNdestroyCallback, window_destroyed, reinterpret_cast<XtPointer>(std::uintptr_t{lw.serial}));
     XmAddWMProtocolCallback(lw.shell, delete_atom(), close_window_callback, as_data(level));
     Widget main = XmCreateMainWindow(lw.shell, const_cast<char *>("main"), nullptr, 0);
     XtManageChild(main);
@@ -880,6 +963,9 @@ class MotifBackend final : public Backend {
       g.outer[static_cast<std::size_t>(i)] = nullptr;
     }
     lw = LevelWidgets();
+    // The window is gone at once unless it was destroyed from a callback:
+    // then its fonts are unloaded later, after the toolkit has destroyed it.
+    unload_unshown_fonts();
     XFlush(g.display);
   }
 
@@ -932,7 +1018,7 @@ class MotifBackend final : public Backend {
     Args args;
     args.set(XmNdialogTitle, reinterpret_cast<XtArgVal>(strings.plain(s.title_set ? s.title : " ")));
     args.set(XmNokLabelString, reinterpret_cast<XtArgVal>(strings.plain("Close")));
-    args.set(XmNmessageString, reinterpret_cast<XtArgVal>(strings.widget(text))).font();
+    args.set(XmNmessageString, reinterpret_cast<XtArgVal>(strings.widget(text))).font(form);
     Widget box = XmCreateMessageDialog(form, const_cast<char *>("helpbox"), args.data(), args.size());
     unmanage_child(box, XmDIALOG_CANCEL_BUTTON);
     unmanage_child(box, XmDIALOG_HELP_BUTTON);
