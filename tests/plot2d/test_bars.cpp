@@ -350,7 +350,9 @@ TEST_F(Bars, BarsBeyondTheRangeOfPlotCoordinatesAreLeftOut) {
     }
     const auto got = faces();
     ASSERT_EQ(got.size(), c.faces);
-    if (!got.empty()) EXPECT_EQ(got[0].corners, c.first);
+    if (!got.empty()) {
+      EXPECT_EQ(got[0].corners, c.first);
+    }
     EXPECT_EQ(g_ivray[iv::legend_curve_count], 1);  // the set keeps its legend entry
     endgrf();
   }

@@ -166,7 +166,7 @@ TEST_F(ShadedOutput, SortedSceneAgreesAcrossDevices) {
          // The plot page sits at the bottom of the PDF page.
          const double scale = r.image.width / kPageW;
          const int height = r.image.height;
-         r.pixel = [scale, height, kPageH](double x, double y, int *col, int *row) {
+         r.pixel = [scale, height](double x, double y, int *col, int *row) {
            *col = static_cast<int>(x * scale);
            *row = static_cast<int>(height - (kPageH - y) * scale);
            return true;
