@@ -267,6 +267,13 @@ TEST_F(Dates, DateAndTimeTexts) {
 // The clock frozen by faketime (-f: an absolute time that does not advance).
 TEST_F(Dates, DateAndTimeFromTheClock) {
   if (access("/usr/bin/faketime", X_OK) != 0) GTEST_SKIP() << "faketime is not installed";
+#if defined(TAV_ADDRESS_SANITIZER) && defined(__clang__)
+  // libfaketime's first clock_gettime looks its symbols up with dlsym, which
+  // allocates; clang's AddressSanitizer reads the clock inside its allocator
+  // when it maps a new region, so the two can deadlock in a process of
+  // their own. The plain build runs the cases.
+  GTEST_SKIP() << "libfaketime and clang's AddressSanitizer runtime can deadlock";
+#endif
   struct Case {
     const char *clock, *expected;
   };

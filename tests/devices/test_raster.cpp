@@ -956,15 +956,6 @@ TEST_F(RasterPlot, PictureFilesOfEveryKind) {
 
 namespace {
 
-// AddressSanitizer, as g++ and clang tell it.
-#if defined(__SANITIZE_ADDRESS__)
-#define TAV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAV_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 TEST_F(Raster, NoMemoryForTheRasterEndsTheProcess) {
 #if defined(TAV_ADDRESS_SANITIZER)
   GTEST_SKIP() << "an address-space limit cannot be combined with AddressSanitizer";

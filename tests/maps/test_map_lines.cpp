@@ -21,8 +21,6 @@ using namespace tavtest;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 class MapLines : public AxisTest {
  protected:
   // Polylines of recorded plot points: each move starts one.

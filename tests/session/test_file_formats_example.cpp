@@ -13,19 +13,30 @@ class FileFormatsExample : public tavtest::TavTest {};
 TEST_F(FileFormatsExample, SixFormatsAndTheIncludedPage) {
   const std::string faketime = tavtest::find_tool("faketime");
   if (faketime.empty()) GTEST_SKIP() << "faketime is not installed";
+#if defined(TAV_ADDRESS_SANITIZER) && defined(__clang__)
+  // libfaketime and clang's AddressSanitizer runtime can deadlock (the
+  // clock read inside the allocator calls dlsym, which allocates): here the
+  // example runs on the real clock, and the plain build checks the dates.
+  const bool fixed_clock = false;
+#else
+  const bool fixed_clock = true;
+#endif
   // faketime preloads its library ahead of a sanitizer runtime, which the
   // sanitizer build then has to be told to accept.
   const char *asan = std::getenv("ASAN_OPTIONS");
   const std::string options =
       std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "verify_asan_link_order=0";
-  const tavtest::ProcessResult run = tavtest::run_program(
-      {"/usr/bin/env", options, faketime, "2024-01-02 03:04:05", std::string(TAV_EXAMPLES_DIR) + "/file_formats", dir_},
-      dir_);
+  const std::string example = std::string(TAV_EXAMPLES_DIR) + "/file_formats";
+  const tavtest::ProcessResult run =
+      fixed_clock ? tavtest::run_program({"/usr/bin/env", options, faketime, "2024-01-02 03:04:05", example, dir_}, dir_)
+                  : tavtest::run_program({example, dir_}, dir_);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   const std::string cgm = tavtest::read_file(dir_ + "/scene.cgm");
-  EXPECT_NE(cgm.find("\"Date:20240102\""), std::string::npos);
   const std::string java = tavtest::read_file(dir_ + "/scene.java");
-  EXPECT_NE(java.find("// Date   : 02.01.2024, 03:04:"), std::string::npos);
+  if (fixed_clock) {
+    EXPECT_NE(cgm.find("\"Date:20240102\""), std::string::npos);
+    EXPECT_NE(java.find("// Date   : 02.01.2024, 03:04:"), std::string::npos);
+  }
   EXPECT_NE(java.find("\npublic class scene extends Applet {\n"), std::string::npos);
   EXPECT_EQ(tavtest::read_file(dir_ + "/scene.met").substr(0, 21), "      29.7      21.0\n");
   EXPECT_EQ(tavtest::read_file(dir_ + "/scene.hpg").substr(0, 6), " SP1;\n");

@@ -8,6 +8,15 @@
 #include <string>
 #include <vector>
 
+// Defined in a build under AddressSanitizer, as g++ and clang tell it.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace tavtest {
 
 // Zeroes every parameter block and loads the pre-initialisation defaults, as a
