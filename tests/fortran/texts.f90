@@ -1,5 +1,5 @@
 ! The text helpers and the unit numbers from Fortran: TRMLEN as a REAL
-! function (length + 0.5, so that an INTEGER assignment gives the length),
+! function (length + 0.5, so that its conversion to INTEGER gives the length),
 ! UPSTR in place over the declared length or a substring, GETUNI and UNIT
 ! (unit 0 silences the messages, the end protocol among them, and keeps the
 ! stream; a unit the library does not know changes nothing).
@@ -14,7 +14,7 @@ program texts
   print '(A,F4.1)', 'trmlen AB   ', trmlen(c4)
   c4 = ' '
   print '(A,F4.1)', 'trmlen blank', trmlen(c4)
-  n = trmlen('abc  ')
+  n = int(trmlen('abc  '))
   print '(A,I3)', 'length abc  ', n
   c10 = 'mixed case'
   call upstr(c10(1:5))

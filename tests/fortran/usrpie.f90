@@ -1,6 +1,7 @@
 ! A Fortran program's own USRPIE replaces the library's hook: it is called
-! once per segment with its arguments by address, and what it changes
-! reaches the plot. The same pie is drawn twice, into a.met unchanged and
+! once per segment with its arguments by address (each printed: number,
+! value, percentage, radius above 200, offset, direction, label shift and
+! the two drawing switches), and what it changes reaches the plot. The same pie is drawn twice, into a.met unchanged and
 ! into b.met with a smaller radius and segment 2 left out; the second file
 ! is the smaller one.
 subroutine usrpie(iseg, xdat, xper, nrad, noff, angle, nvy, idrw, iann)
@@ -9,7 +10,7 @@ subroutine usrpie(iseg, xdat, xper, nrad, noff, angle, nvy, idrw, iann)
   real :: xdat, xper, angle
   logical :: change
   common /hook/ change
-  print '(A,I2,2F9.3,L2)', 'segment', iseg, xdat, xper, nrad > 200
+  print '(A,I2,2F9.3,L2,I3,F9.3,3I2)', 'segment', iseg, xdat, xper, nrad > 200, noff, angle, nvy, idrw, iann
   if (change) then
     nrad = 100
     if (iseg == 2) idrw = 0

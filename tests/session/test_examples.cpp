@@ -1,6 +1,7 @@
 // The example programs, run against the shared library; their PostScript is
 // checked with ghostscript: no error, the page count, the bounding box, and
 // the colours and patterns rendered where the program put them.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -409,6 +410,61 @@ TEST_F(Examples, Maps) {
     if (std::max({r, g, b}) - std::min({r, g, b}) > 100) coloured += c.second;
   }
   EXPECT_GT(coloured, 20000);
+}
+
+// The README's command for the maps example in a tree where nothing was
+// installed: from the top of a tree laid out as a fresh clone after the first
+// command (data/map, build/examples/maps), with TAVRIN set by the command
+// alone. It draws the same picture as with installed outline data, without an
+// open error, and its usage line goes to data/tavrin.log, which git ignores.
+TEST_F(Examples, MapsFromTheTreeAsTheReadmeSays) {
+  const std::string readme = tavtest::read_file(std::string(TAV_SOURCE_DIR) + "/README.md");
+  const std::size_t run = readme.find("./build/examples/maps");
+  ASSERT_NE(run, std::string::npos);
+  const std::size_t start = readme.rfind('`', run), end = readme.find('`', run);
+  ASSERT_NE(start, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  const std::string command = readme.substr(start + 1, end - start - 1);
+  ASSERT_EQ(command.rfind("TAVRIN=", 0), 0u) << command;
+
+  const std::string tree = dir_ + "/tree";
+  tavtest::install_map_data(tree + "/data");
+  ASSERT_EQ(mkdir((tree + "/build").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((tree + "/build/examples").c_str(), 0755), 0);
+  ASSERT_EQ(symlink(kMaps.c_str(), (tree + "/build/examples/maps").c_str()), 0);
+  // TAVRIN of the test's own points elsewhere, at an empty directory.
+  const auto r = tavtest::run_program({"/bin/sh", "-c", command}, tree);
+  ASSERT_EQ(r.exit_status, 0) << command << "\n" << r.out << r.err;
+  EXPECT_EQ(r.out.find("Open error"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Warnings: 0 "), std::string::npos) << r.out;
+  const std::string log = tavtest::read_file(tree + "/data/tavrin.log");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_EQ(log.substr(log.size() - 4), "  c\n") << log;
+
+  // The picture of installed outline data, byte for byte (without the
+  // outlines the file has some 26 kB, with them some 60 kB).
+  tavtest::install_map_data(tavrin_dir_);
+  const auto installed = tavtest::run_program({kMaps, "PNG"}, dir_);
+  ASSERT_EQ(installed.exit_status, 0) << installed.out << installed.err;
+  const std::string picture = tavtest::read_file(dir_ + "/tavrin.png");
+  ASSERT_GT(picture.size(), 45000u);
+  EXPECT_EQ(tavtest::read_file(tree + "/tavrin.png"), picture);
+
+  // The source tree ignores the log that such a run leaves in data/, and
+  // keeps nothing there but the map files.
+  const std::string git = tavtest::find_tool("git");
+  if (git.empty() || access((std::string(TAV_SOURCE_DIR) + "/.git").c_str(), F_OK) != 0) return;
+  // A tree that git will not read (another owner's) has nothing to show.
+  if (tavtest::run_program({git, "-C", TAV_SOURCE_DIR, "rev-parse", "--git-dir"}, dir_).exit_status != 0) return;
+  const auto ignored =
+      tavtest::run_program({git, "-C", TAV_SOURCE_DIR, "check-ignore", "-q", "data/tavrin.log"}, dir_);
+  EXPECT_EQ(ignored.exit_status, 0) << ignored.out << ignored.err;
+  const auto tracked = tavtest::run_program({git, "-C", TAV_SOURCE_DIR, "ls-files", "data"}, dir_);
+  ASSERT_EQ(tracked.exit_status, 0) << tracked.err;
+  std::istringstream files(tracked.out);
+  int map_files = 0;
+  for (std::string file; std::getline(files, file); ++map_files) EXPECT_EQ(file.rfind("data/map/", 0), 0u) << file;
+  EXPECT_GT(map_files, 0);
 }
 
 // The surfaces example; on its rendered PostScript page the mesh's top

@@ -1,10 +1,12 @@
 // cmake --install into a temporary prefix: the shared object with its
 // soname links, the header, the pkg-config file, the CMake package and the
-// data directory; then the README's first program built both ways against
-// the installed library and run with TAVRIN set to <prefix>/tavrin, and a
-// world map drawn from the installed map files. The Motif module lies
-// beside the installed library, and a program built against the prefix
-// opens it from there when a dialog is to appear on a display.
+// data directory, without a usage log of the tree's; then the README's first
+// program built both ways against the installed library and run with TAVRIN
+// set to <prefix>/tavrin, and a world map drawn from the installed map
+// files. The Motif module lies beside the installed library, and a program
+// built against the prefix opens it from there when a dialog is to appear on
+// a display.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,10 +76,40 @@ class Installation : public tavtest::TavTest {
   }
 };
 
+// A usage log in data/ of the tree for the length of a test: written when
+// the tree has none (as a run of a program with TAVRIN pointing at data/
+// leaves one) and removed again; one that was there stays untouched.
+class TreeUsageLog {
+ public:
+  TreeUsageLog() {
+    const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+    if (fd < 0) return;
+    const char line[] = "tester       01.01.2026  00:00:00  7.0  c\n";
+    written_ = write(fd, line, sizeof line - 1) == static_cast<ssize_t>(sizeof line - 1);
+    close(fd);
+    if (!written_) unlink(path_.c_str());
+  }
+  ~TreeUsageLog() {
+    if (written_) unlink(path_.c_str());
+  }
+  TreeUsageLog(const TreeUsageLog &) = delete;
+  TreeUsageLog &operator=(const TreeUsageLog &) = delete;
+
+ private:
+  const std::string path_ = std::string(TAV_SOURCE_DIR) + "/data/tavrin.log";
+  bool written_ = false;
+};
+
 TEST_F(Installation, InstalledAsUsersExpect) {
   if (tavtest::find_tool("pkg-config").empty()) GTEST_SKIP() << "pkg-config is not installed";
   const std::string prefix = dir_ + "/prefix";
-  sh("cmake --install '" TAV_BINARY_DIR "' --prefix '" + prefix + "' >/dev/null", dir_);
+  {
+    // The tree's usage log is not installed: an installation starts with
+    // no usage line.
+    const TreeUsageLog tree_log;
+    sh("cmake --install '" TAV_BINARY_DIR "' --prefix '" + prefix + "' >/dev/null", dir_);
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(prefix + "/tavrin/tavrin.log")));
 
   // The library with its soname links, the header, pkg-config and CMake
   // files, the data directory.
@@ -102,13 +134,16 @@ TEST_F(Installation, InstalledAsUsersExpect) {
   ASSERT_TRUE(fs::is_directory(prefix + "/tavrin"));
   // Every data file of the tree (map files under map/) lies in <prefix>/tavrin.
   const fs::path data = fs::path(TAV_SOURCE_DIR) / "data";
+  int map_files = 0;
   if (fs::is_directory(data)) {
     for (const auto &entry : fs::recursive_directory_iterator(data)) {
-      if (!entry.is_regular_file()) continue;
+      if (!entry.is_regular_file() || entry.path().filename() == "tavrin.log") continue;
       const fs::path relative = fs::relative(entry.path(), data);
       EXPECT_EQ(read_file((fs::path(prefix) / "tavrin" / relative).string()), read_file(entry.path().string()))
           << relative;
+      if (relative.parent_path() == "map") ++map_files;
     }
+    EXPECT_GT(map_files, 0);
   }
 
   // The README's first program, built with pkg-config ...

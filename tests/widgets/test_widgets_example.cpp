@@ -24,7 +24,7 @@ TEST_F(WidgetsExample, TranscriptIsTheReadmes) {
   const std::string command = "$ printf '";
   const std::size_t start = readme.find(command + "Damped wave");
   ASSERT_NE(start, std::string::npos);
-  const std::size_t input_end = readme.find("' | widgets_text\n", start);
+  const std::size_t input_end = readme.find("' | ./build/examples/widgets_text\n", start);
   ASSERT_NE(input_end, std::string::npos);
   // The answers as printf gives them.
   std::string input = readme.substr(start + command.size(), input_end - start - command.size());
