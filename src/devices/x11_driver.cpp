@@ -153,6 +153,8 @@ short clamp16(long long v) { return static_cast<short>(std::clamp<long long>(v, 
 bool slot_open(int s) { return s >= 0 && s < kSlots && g.slots[s].state != kClosed; }
 Slot &current_slot() { return g.slots[g.current]; }
 bool window_gone(int s) { return slot_open(s) && g.slots[s].gone; }
+// An open slot whose window no other client destroyed.
+bool live_slot(int s) { return slot_open(s) && !g.slots[s].gone; }
 
 // The slot of an own window, -1 when no slot has it.
 int own_slot_of(Window window) {
@@ -920,7 +922,7 @@ void qqwfnt(const char *name, const char *ending, int size, float angle, std::in
 bool font_loaded() { return g.display != nullptr && g.font_loaded; }
 
 void qqwmb2() {
-  if (g.display == nullptr || !slot_open(g.current) || current_slot().gone) return;
+  if (g.display == nullptr || !live_slot(g.current)) return;
   XEvent ev = g.last_event;
   ev.type = ButtonPress;
   ev.xbutton.display = g.display;
@@ -1080,7 +1082,7 @@ void qqwnpg() {
 
 bool next_pointer_event(CursorEvent *event) {
   // Input ends when another client destroys the window.
-  if (g.display == nullptr || !slot_open(g.current) || event == nullptr || current_slot().gone) return false;
+  if (g.display == nullptr || !live_slot(g.current) || event == nullptr) return false;
   if (g.cursor == 0) {
     g.cursor = xl->XCreateFontCursor(g.display, XC_crosshair);
     xl->XDefineCursor(g.display, current_slot().window, g.cursor);
@@ -1115,7 +1117,7 @@ bool next_pointer_event(CursorEvent *event) {
 void end_pointer_input() {
   if (g.display == nullptr) return;
   if (g.cursor != 0) {
-    if (slot_open(g.current) && !current_slot().gone) xl->XUndefineCursor(g.display, current_slot().window);
+    if (live_slot(g.current)) xl->XUndefineCursor(g.display, current_slot().window);
     xl->XFreeCursor(g.display, g.cursor);
     g.cursor = 0;
   }

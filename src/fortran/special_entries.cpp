@@ -32,8 +32,8 @@ void to_fortran_order(void *a, float *w, int n, int m) {
 
 }  // namespace
 
-// Starts a dialog and makes the widget callbacks take their arguments by
-// address, as a Fortran routine expects them.
+// Starts a dialog whose widget callbacks get their arguments by address,
+// as Fortran routines take them.
 TAV_FORTRAN int wgini_(const char *layout, int *id, std::size_t layout_len) {
   char keyword[5];
   tav::fortran::qqwrcp(keyword, layout, 4, layout_len);
@@ -64,9 +64,8 @@ TAV_FORTRAN void upstr_(char *text, std::size_t len) {
   }
 }
 
-// Counts the characters before the trailing blanks and returns that count
-// plus one half as a REAL, so that a Fortran INTEGER assignment truncates it
-// back to the count.
+// The length of the text without its trailing blanks, plus 0.5, as a REAL:
+// a program that converts the result to INTEGER gets the length itself.
 TAV_FORTRAN float trmlen_(const char *text, std::size_t len) {
   return static_cast<float>(tav::fortran::trimmed_length(text, len)) + 0.5f;
 }

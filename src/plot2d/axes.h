@@ -23,6 +23,10 @@ namespace tav {
 // Plot coordinates are limited to this many units either way.
 inline constexpr double kPlotLimit = 1e6;
 
+// Whether a plot coordinate lies within the range of plot coordinates; NaN
+// does not.
+inline bool within_plot_range(double v) { return std::fabs(v) <= kPlotLimit; }
+
 // The stored mapping of one axis (0 X, 1 Y) from user values to plot
 // coordinates before the origin shift, read from the blocks when it is made:
 // a loop over many points makes it once. Exponents of ten on logarithmic

@@ -34,10 +34,6 @@ bool g_label_box = false;
 int nint(double v) { return nintqq(narrow(v)); }
 int to_int(double v) { return saturating_int(v); }
 
-// Whether a plot coordinate lies within the range of plot coordinates; NaN
-// does not.
-bool within_plot_range(double v) { return std::fabs(v) <= kPlotLimit; }
-
 // A user value of a position: 10 to the tick value on a logarithmic axis.
 double tick_value(double v, bool log) { return log ? std::pow(10.0, v) : v; }
 

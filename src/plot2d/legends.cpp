@@ -406,8 +406,8 @@ void legend(const char *cbuf, int ncor) {
   // A legend beyond the range of plot coordinates (factors of legopt or a
   // line spacing far too large for the page) cannot be drawn; inside it
   // every position below is a sum of a few parts of its box.
-  const auto inside = [](double v) { return std::fabs(v) <= kPlotLimit; };
-  if (!inside(corner_x) || !inside(corner_y) || !inside(corner_x + w) || !inside(corner_y + h)) {
+  if (!within_plot_range(corner_x) || !within_plot_range(corner_y) || !within_plot_range(corner_x + w) ||
+      !within_plot_range(corner_y + h)) {
     warnin(2);
     return;
   }

@@ -1,8 +1,8 @@
 # texts.f90: trmlen, upstr, getuni and unit called from gfortran.
 tavrin_fortran_program(texts texts.f90)
 
-# scene.c and scene.f90 make the same calls; their TAVMET and PNG files
-# must be byte for byte equal.
+# scene.c and scene.f90 make the same calls; compare_outputs.sh compares
+# their TAVMET and PNG files byte for byte.
 add_executable(scene_c scene.c)
 target_link_libraries(scene_c PRIVATE tavvf90 m)
 tavrin_fortran_program(scene scene.f90 NO_TEST)
@@ -27,9 +27,9 @@ add_dependencies(tavrin_fortran_tests fortran_callback)
 # widget_items.f90: list and box item strings with DISPLAY unset.
 tavrin_fortran_program(widget_items widget_items.f90)
 
-# surfcp_picture.F90 is built twice, once with LIT defined (lighting on); the
-# two PNG files must match. surfcp_checks.f90 covers an open z-buffer and
-# steps pointing away from the end.
+# surfcp_picture.F90 is built twice, once with LIT defined (lighting on);
+# compare_outputs.sh compares the two PNG files. surfcp_checks.f90 covers an
+# open z-buffer and steps pointing away from the end.
 tavrin_fortran_program(surfcp_picture surfcp_picture.F90 NO_TEST)
 tavrin_fortran_program(surfcp_picture_lit surfcp_picture.F90 NO_TEST)
 target_compile_definitions(fortran_surfcp_picture_lit PRIVATE LIT)
